@@ -1,0 +1,411 @@
+// The object store: slot allocation, record reset and the document release.
+#include "document/ObjectStore.h"
+
+#include "document/DocumentHeader.h"
+#include "document/ImageCache.h"
+#include "document/Messages.h"
+
+#include <filesystem>
+#include <new>
+
+namespace tavo {
+
+const char* const OutOfMemoryMessage =
+    "Non c'\xE8 sufficiente memoria:\r\nchiudi qualche applicazione e\r\nriprova";
+
+ECreazioneTab::ECreazioneTab() : std::runtime_error(OutOfMemoryMessage) {}
+
+TObjectStore ObjectStore;
+std::string ExtractionFolder;
+
+namespace {
+
+DocumentHost* Host = nullptr;
+AllocationFailureHook FailureHook;
+
+bool AllocationFails(StoreAllocation what) { return FailureHook && FailureHook(what); }
+
+// The text of a page that the RTF import will replace.
+const char RtfPlaceholder[] =
+    "\n[<I>Pagina vuota</I> - Sar\xE0 sostituita proseguendo con l'importazione RTF dei files "
+    "collegati all'ipertesto che si sta importando. \nNon modificare.]<BR>";
+
+std::string StoredForm(std::string_view chars) {
+    std::string s(chars);
+    s.push_back('\0');
+    s.push_back('\0');
+    return s;
+}
+
+const std::string& DefaultPageText() {
+    static const std::string text = StoredForm("\n<BR>");
+    return text;
+}
+
+std::unique_ptr<ObjectRecord> NewRecordOfKind(uint8_t kind) {
+    switch (kind) {
+    case testoHtml: return std::make_unique<TPageRecord>();
+    case internetLink: return std::make_unique<TUrlRecord>();
+    case zipLink:
+    case genLink: return std::make_unique<TFileLinkRecord>();
+    case keyword: return std::make_unique<TKeywordRecord>();
+    case immagine: return std::make_unique<TImageRecord>();
+    case mappaClic: return std::make_unique<TImageMapRecord>();
+    case programma: return std::make_unique<TProgramRecord>();
+    case tabellaHtml: return std::make_unique<TTableRecord>();
+    case mappaFrame: return std::make_unique<TMultitextRecord>();
+    case formato: return std::make_unique<TTextFormatRecord>();
+    case inputStat: return std::make_unique<TFormFieldRecord>();
+    case inputDin: return std::make_unique<TDynamicFieldRecord>();
+    case bottoneCGI: return std::make_unique<TFormButtonRecord>();
+    case inizioForm: return std::make_unique<TFormStartRecord>();
+    case multiMedia: return std::make_unique<TMultimediaRecord>();
+    default: return nullptr;
+    }
+}
+
+// Resets the table and form records whose tags stand in a page's text.
+void ResetObjectsOfText(const std::string& text) {
+    for (size_t pos = text.find("<$"); pos != std::string::npos; pos = text.find("<$", pos + 2)) {
+        if (pos + 10 > text.size()) break;
+        if (text.find('\0', pos) < pos + 10) break; // the tag runs past the markup's end
+        int32_t index = 0;
+        uint8_t kind = 0;
+        DecodeObjectRef(text.data() + pos + 1, index, kind);
+        switch (kind) {
+        case tabellaHtml:
+        case inputStat:
+        case inputDin:
+        case bottoneCGI:
+        case inizioForm:
+            if (ObjectStore.Has(kind, index)) ResetObjectRecord(kind, ObjectStore.Record(kind, index), index);
+            break;
+        default: break;
+        }
+    }
+}
+
+void ResetImagePart(TImageRecord& r) {
+    r.Status = 3;
+    r.CacheState = -1;
+    r.Width = 0;
+    r.Height = 0;
+    r.Transparent = -2;
+    r.VAlign = 4;
+    r.Alias.assignPadded(DefaultObjectTitle);
+    r.Path.assign(DefaultPicturePath);
+    r.Extracted.Clear();
+}
+
+} // namespace
+
+// ---- the store ------------------------------------------------------------
+
+bool KindHasRecords(uint8_t kind) { return kind <= mappaFrame || (kind >= formato && kind <= multiMedia); }
+
+uint8_t FreeMarkOfKind(uint8_t kind) {
+    switch (kind) {
+    case testoHtml:
+    case immagine:
+    case mappaClic:
+    case testoHtmlRtf: return 3;
+    case internetLink:
+    case zipLink:
+    case genLink: return 5;
+    case programma:
+    case mappaFrame: return 1;
+    default: return 0;
+    }
+}
+
+bool TObjectStore::AllocateArrays() {
+    if (hasArrays_) return true;
+    try {
+        if (AllocationFails(StoreAllocation::Arrays)) throw std::bad_alloc();
+        std::array<Entry, ObjectKindCount> fresh{};
+        for (int k = 0; k <= tohUltimo; ++k) {
+            if (k >= spazio0 && k <= spazio8) continue;
+            fresh[k].records = std::make_unique<std::unique_ptr<ObjectRecord>[]>(MaxRecords);
+        }
+        entries_ = std::move(fresh);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    hasArrays_ = true;
+    return true;
+}
+
+void TObjectStore::FreeArrays() {
+    for (auto& e : entries_) {
+        e.records.reset();
+        e.count = 0;
+    }
+    hasArrays_ = false;
+}
+
+ObjectRecord& TObjectStore::Record(uint8_t kind, int32_t index) {
+    if (!Has(kind, index)) throw std::out_of_range("object index");
+    return *entries_[kind].records[index];
+}
+
+const ObjectRecord& TObjectStore::Record(uint8_t kind, int32_t index) const {
+    if (!Has(kind, index)) throw std::out_of_range("object index");
+    return *entries_[kind].records[index];
+}
+
+ObjectRecord* TObjectStore::Find(uint8_t kind, int32_t index) {
+    return Has(kind, index) ? entries_[kind].records[index].get() : nullptr;
+}
+
+TFileLinkRecord& TObjectStore::FileLink(uint8_t kind, int32_t i) {
+    if (kind != zipLink && kind != genLink) throw std::out_of_range("object kind");
+    return As<TFileLinkRecord>(kind, i);
+}
+
+TImageRecord& TObjectStore::Image(uint8_t kind, int32_t i) {
+    if (kind != immagine && kind != mappaClic) throw std::out_of_range("object kind");
+    return As<TImageRecord>(kind, i);
+}
+
+// ---- slots and records ----------------------------------------------------
+
+std::unique_ptr<ObjectRecord> CreateObjectRecord(uint8_t kind) {
+    if (kind == testoHtmlRtf) kind = testoHtml;
+    if (!KindHasRecords(kind)) throw ECreazioneTab();
+    try {
+        if (AllocationFails(StoreAllocation::Record)) throw std::bad_alloc();
+        auto rec = NewRecordOfKind(kind);
+        ResetObjectRecord(kind, *rec, -1);
+        return rec;
+    } catch (const std::bad_alloc&) {
+        throw ECreazioneTab();
+    }
+}
+
+int32_t TakeSlot(uint8_t kind, bool append) {
+    const bool rtfPage = kind == testoHtmlRtf;
+    const uint8_t listKind = rtfPage ? testoHtml : kind;
+    if (!KindHasRecords(listKind) || !ObjectStore.hasArrays_) throw ECreazioneTab();
+    auto& entry = ObjectStore.entries_[listKind];
+    int32_t candidate = entry.count;
+    if (!append && listKind != keyword) {
+        const uint8_t freeMark = FreeMarkOfKind(kind);
+        for (int32_t i = 0; i < entry.count; ++i) {
+            if (entry.records[i]->StatusByte() == freeMark) {
+                candidate = i;
+                break;
+            }
+        }
+    }
+    if (candidate == entry.count) {
+        if (entry.count >= TObjectStore::MaxRecords) throw ECreazioneTab();
+        auto rec = CreateObjectRecord(listKind);
+        if (rtfPage) {
+            try {
+                static_cast<TPageRecord&>(*rec).SetStoredText(StoredForm(RtfPlaceholder));
+            } catch (const std::bad_alloc&) {
+                throw ECreazioneTab();
+            }
+        }
+        entry.records[candidate] = std::move(rec);
+        entry.count = static_cast<uint16_t>(candidate + 1);
+    }
+    return candidate;
+}
+
+int32_t AllocObjectSlot(uint8_t kind) { return TakeSlot(kind, false); }
+int32_t AppendObjectSlot(uint8_t kind) { return TakeSlot(kind, true); }
+
+void ResetObjectRecord(uint8_t kind, ObjectRecord& record, int32_t index) {
+    try {
+        switch (kind) {
+        case testoHtml:
+        case testoHtmlRtf: {
+            auto& r = static_cast<TPageRecord&>(record);
+            if (!r.Text.empty()) {
+                std::string old;
+                old.swap(r.Text);
+                ResetObjectsOfText(old);
+            }
+            r.SetStoredText(DefaultPageText());
+            r.Multitext = -1;
+            r.Status = 3;
+            r.Title.assignPadded(DefaultObjectTitle);
+            r.Background = -1;
+            r.Keywords.fill(-1);
+            r.TextColor = 0;
+            r.LinkColor = 0x00FF0000;
+            r.VisitedColor = 0x000000FF;
+            r.BackColor = 0x00C0C0C0;
+            break;
+        }
+        case internetLink: {
+            auto& r = static_cast<TUrlRecord&>(record);
+            r.Status = 5;
+            r.Url.assignPadded(DefaultObjectTitle);
+            break;
+        }
+        case zipLink:
+        case genLink: {
+            auto& r = static_cast<TFileLinkRecord&>(record);
+            r.Status = 5;
+            r.FileName.assignPadded(DefaultObjectTitle);
+            r.Extracted.Clear();
+            break;
+        }
+        case keyword: static_cast<TKeywordRecord&>(record).Keyword.assignPadded(""); break;
+        case immagine:
+        case mappaClic: {
+            auto& r = static_cast<TImageRecord&>(record);
+            if (index >= 0 && ObjectStore.Find(kind, index) == &record) EvictImage(kind, index);
+            r.Picture.reset();
+            ResetImagePart(r);
+            if (kind == mappaClic) {
+                auto& m = static_cast<TImageMapRecord&>(record);
+                for (auto& z : m.Zones) {
+                    z.TargetPage = -1;
+                    z.Left = 0;
+                    z.Top = 0;
+                    z.Width = 1;
+                    z.Height = 1;
+                }
+            }
+            break;
+        }
+        case programma: {
+            auto& r = static_cast<TProgramRecord&>(record);
+            r.Status = 1;
+            r.Description.assignPadded(DefaultObjectTitle);
+            r.CommandLine.assign("");
+            r.WebReference.assign("");
+            break;
+        }
+        case tabellaHtml: {
+            auto& r = static_cast<TTableRecord&>(record);
+            if (r.Status == 1) break; // a read-only table of an old document stays as it is
+            r.CellColors.reset();
+            r.CellColors2.reset();
+            r.Name.assignPadded(DefaultObjectTitle);
+            r.Rows = 1;
+            r.Columns = 1;
+            r.Border = 1;
+            r.CellSpacing = 2;
+            r.CellPadding = 3;
+            r.WidthPercent = 100;
+            r.HeightPercent = 100;
+            r.VAlign = 1;
+            r.HAlign = 0;
+            r.Fixed = 0;
+            r.ColumnWidths.fill(0);
+            r.ColumnWidths[0] = 100;
+            r.TableBackground = -1;
+            r.Status = 0;
+            r.DataOffset = -1;
+            r.Reserved197 = -1;
+            r.CellColorsSize = 0;
+            r.ReservedColor211 = 0x00FFFFFF;
+            r.Reserved215 = 0;
+            break;
+        }
+        case mappaFrame: {
+            auto& r = static_cast<TMultitextRecord&>(record);
+            r.RootFrame.reset();
+            r.Name.assignPadded(DefaultObjectTitle);
+            r.Status = 1;
+            r.FrameSpecSize = TMultitextRecord::StoredFrameSpecSize;
+            break;
+        }
+        case formato: {
+            auto& r = static_cast<TTextFormatRecord&>(record);
+            r.Status = 0;
+            r.DataBlockSize = 0;
+            r.Name.assignPadded(DefaultFormatName);
+            r.Style = 0;
+            r.Face = 0;
+            r.SizeIndex = 2;
+            r.Color = 0;
+            r.Bytes65.fill(0);
+            break;
+        }
+        case inputStat:
+        case multiMedia: {
+            auto& r = static_cast<TBlockElementHead&>(record);
+            r.Subtype = 0;
+            r.ClearBlock();
+            r.Control.reset();
+            break;
+        }
+        case inputDin: {
+            auto& r = static_cast<TDynamicFieldRecord&>(record);
+            r.ClearBlock();
+            r.Control.reset();
+            r.Subtype = 0;
+            r.Memory184 = 0;
+            r.Memory188 = 0;
+            break;
+        }
+        case bottoneCGI: {
+            auto& r = static_cast<TFormButtonRecord&>(record);
+            r.Subtype = 0;
+            r.Control.reset();
+            r.TargetPage = -1;
+            break;
+        }
+        case inizioForm: {
+            auto& r = static_cast<TFormStartRecord&>(record);
+            r.Subtype = 0;
+            r.Control.reset();
+            break;
+        }
+        default: break;
+        }
+    } catch (const std::bad_alloc&) {
+        // Out of memory inside a reset: the record stays partly reset.
+    }
+}
+
+void ReleaseObjectData(uint8_t kind, ObjectRecord& record) {
+    if (kind == testoHtml || kind == testoHtmlRtf) {
+        std::string().swap(static_cast<TPageRecord&>(record).Text);
+    } else if (kind == immagine || kind == mappaClic) {
+        static_cast<TImageRecord&>(record).Picture.reset();
+    }
+}
+
+DocumentHost* SetDocumentHost(DocumentHost* host) {
+    DocumentHost* old = Host;
+    Host = host;
+    return old;
+}
+
+void SetAllocationFailureHook(AllocationFailureHook hook) { FailureHook = std::move(hook); }
+
+void ResetDocument() {
+    if (Host) Host->ReleasePageView();
+    DocHeader.Reset();
+    if (Host) Host->DocumentHeaderReset(DocHeader);
+    if (!ExtractionFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(ExtractionFolder, ec);
+        ExtractionFolder.clear();
+    }
+    if (Host) Host->ClearFormatList();
+    bool failed = false;
+    for (int k = 0; k <= tohUltimo; ++k) {
+        auto& entry = ObjectStore.entries_[k];
+        try {
+            for (int32_t i = entry.count - 1; i >= 0; --i) {
+                if ((k == immagine || k == mappaClic) && entry.records[i]) EvictImage(static_cast<uint8_t>(k), i);
+            }
+            for (int32_t i = 0; i < entry.count; ++i) entry.records[i].reset();
+        } catch (...) {
+            failed = true;
+        }
+        entry.count = 0;
+    }
+    ImageCache.clear();
+    if (failed)
+        ShowInfo("Errore liberando memoria. Sarebbe meglio uscire dal\rprogramma e ricominciare.");
+}
+
+} // namespace tavo
