@@ -1,0 +1,85 @@
+// The character entities of page markup: the name table, its decoder and the escaping of typed text.
+#include "document/EntityTable.h"
+
+#include <cstring>
+
+namespace tavo {
+
+const char EntityTable[EntityCount][EntityNameSlot] = {
+    "quot",   "amp",    "lt",     "gt",                                         // 34 38 60 62
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect", // 160
+    "uml",    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "hibar", // 168
+    "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", // 176
+    "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", // 184
+    "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", // 192
+    "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   // 200
+    "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  // 208
+    "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  // 216
+    "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", // 224
+    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   // 232
+    "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", // 240
+    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",   // 248
+};
+
+unsigned char EntityCharacter(int entry) {
+    static constexpr unsigned char first[4] = {34, 38, 60, 62};
+    return entry < 4 ? first[entry] : static_cast<unsigned char>(entry + 156);
+}
+
+unsigned char DecodeEntity(const char* text, int& length) {
+    unsigned char c = ' ';
+    length = 1;
+    if (text[1] == '#') {
+        // A '#' without a digit after it converts to nothing: treated as an
+        // unknown name, so only the '&' is consumed.
+        int value = 0, digits = 0;
+        while (digits < 3 && text[2 + digits] >= '0' && text[2 + digits] <= '9') {
+            value = value * 10 + (text[2 + digits] - '0');
+            ++digits;
+        }
+        if (digits > 0) {
+            c = static_cast<unsigned char>(value % 256);
+            length = 2 + digits;
+        }
+    } else {
+        for (int i = 0; i < EntityCount; ++i) {
+            size_t n = std::strlen(EntityTable[i]);
+            if (std::strncmp(text + 1, EntityTable[i], n) == 0) {
+                c = EntityCharacter(i);
+                length = static_cast<int>(1 + n);
+                break;
+            }
+        }
+    }
+    if (text[length] == ';') ++length;
+    return c;
+}
+
+std::string EscapeChar(unsigned char c, size_t maxLength) {
+    std::string s;
+    switch (c) {
+    case '&': s = "&amp;"; break;
+    case '>': s = "&gt;"; break;
+    case '<': s = "&lt;"; break;
+    default:
+        // A NUL would end the page text where it is inserted.
+        if (c <= 31) return s;
+        s.assign(1, static_cast<char>(c));
+    }
+    if (s.size() > maxLength) s.resize(maxLength);
+    return s;
+}
+
+std::string EscapeSearchText(std::string_view text, size_t maxLength) {
+    std::string out;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c <= ' ') continue;
+        out += EscapeChar(c);
+        if (out.size() >= maxLength) break;
+    }
+    if (out.size() > maxLength) out.resize(maxLength);
+    return out;
+}
+
+} // namespace tavo
