@@ -78,3 +78,19 @@ TEST(WindowsDir, FileNamesMatchWithoutRegardToCase) {
 
 } // namespace
 } // namespace tavo
+
+#include "platform/core/CommandLine.h"
+
+namespace tavo {
+namespace {
+
+TEST(CommandLine, SplitsOnBlanksAndKeepsQuotedStretchesWhole) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(SplitCommandLine("  prog  a\tb "), (V{"prog", "a", "b"}));
+    EXPECT_EQ(SplitCommandLine("\"/opt/my prog\" \"\" x;rm -rf $HOME"),
+              (V{"/opt/my prog", "", "x;rm", "-rf", "$HOME"}));
+    EXPECT_EQ(SplitCommandLine(""), V{});
+}
+
+} // namespace
+} // namespace tavo

@@ -1,0 +1,16 @@
+// Starting another program: an argument list run without a shell, never waited for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+// Starts program with arguments (Windows-1252 texts); a program without a folder is
+// looked up on PATH. False when it could not be started; `error` (if given) then says why.
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  std::string* error = nullptr);
+// The same for a stored command text (program and arguments in one line).
+bool StartCommandLine(const std::string& commandLine, std::string* error = nullptr);
+
+} // namespace tavo

@@ -1,0 +1,79 @@
+// Message boxes over QMessageBox and program start without a shell.
+#include "platform/ProgramStart.h"
+#include "platform/QtMessageSink.h"
+#include "platform/Text.h"
+
+#include "TempDir.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tavo {
+namespace {
+
+struct SeenBox {
+    QString title, text;
+    QStringList buttons;
+};
+
+// Presses the button with `press` on the next box that opens, and records the box.
+void PressOnNextBox(const QString& press, SeenBox& seen) {
+    QTimer::singleShot(0, [press, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return PressOnNextBox(press, seen);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        for (QAbstractButton* b : box->buttons()) {
+            seen.buttons << b->text();
+            if (b->text() == press) b->click();
+        }
+    });
+}
+
+TEST(QtMessageSink, ShowsTheSystemsBoxesAndReturnsTheButtonPressed) {
+    QtMessageSink sink;
+    SetProgramName("TAVOedit");
+    struct Case {
+        QString press;
+        int expect;
+    } cases[] = {{ToQString("S\xEC"), IDYES}, {"No", IDNO}, {"Annulla", IDCANCEL}};
+    for (const Case& c : cases) {
+        SeenBox seen;
+        PressOnNextBox(c.press, seen);
+        EXPECT_EQ(AskYesNoCancel("Salvo?\rDavvero?"), c.expect);
+        EXPECT_EQ(seen.title, "TAVOedit");
+        EXPECT_EQ(seen.text, "Salvo?\nDavvero?");
+        EXPECT_EQ(seen.buttons.size(), 3);
+    }
+    SeenBox seen;
+    PressOnNextBox("OK", seen);
+    ShowError(std::string("Prima\r\nriga\0nascosta", 21));
+    EXPECT_EQ(seen.title, "TAVOtool-KR: errore");
+    EXPECT_EQ(seen.text, "Prima\nriga");
+}
+
+TEST(ProgramStart, ArgumentsReachTheProgramLiterally) {
+    test::TempDir dir;
+    std::string odd = (dir / "a;b $HOME `x`").string();
+    ASSERT_TRUE(StartProgram("touch", {odd}));
+    for (int i = 0; i < 200 && !std::filesystem::exists(odd); ++i) QTest::qWait(10);
+    EXPECT_TRUE(std::filesystem::exists(odd));
+    ASSERT_TRUE(StartCommandLine("touch \"" + (dir / "two words").string() + "\""));
+    for (int i = 0; i < 200 && !std::filesystem::exists(dir / "two words"); ++i) QTest::qWait(10);
+    EXPECT_TRUE(std::filesystem::exists(dir / "two words"));
+}
+
+TEST(ProgramStart, AProgramThatCannotStartIsReported) {
+    std::string error;
+    EXPECT_FALSE(StartProgram("/nonexistent/tavo-program", {}, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(StartCommandLine("   ", &error));
+}
+
+} // namespace
+} // namespace tavo
