@@ -1,4 +1,4 @@
-// Runs the test upload script as a CGI program on a fresh copy of its server tree.
+// Runs the test upload script as a CGI program on a fresh copy of its document root.
 #pragma once
 
 #include "TempDir.h"
@@ -27,13 +27,13 @@ public:
     CgiScript() {
         namespace fs = std::filesystem;
         fs::path server = fs::path(TAVO_TESTS_DIR) / "server";
-        fs::copy(server / "www", www(), fs::copy_options::recursive);
-        fs::copy(server / "tavoup-data", dir_ / "tavoup-data", fs::copy_options::recursive);
+        fs::copy(server / "htdocs", www(), fs::copy_options::recursive);
+        fs::create_directory(dir_ / "state");
         script_ = server / "tavoup.cgi";
     }
 
-    std::filesystem::path www() const { return dir_ / "www"; }
-    std::filesystem::path data() const { return dir_ / "tavoup-data"; }
+    // The document root; the script's state goes beside it.
+    std::filesystem::path www() const { return dir_ / "htdocs"; }
     const std::filesystem::path& script() const { return script_; }
 
     // The request as the client sends it: head lines, an empty line, the body. Only the body
@@ -50,6 +50,7 @@ public:
 
     CgiAnswer Run(const std::string& input, std::vector<std::string> env) const {
         env.push_back("DOCUMENT_ROOT=" + www().string());
+        env.push_back("TAVO_SERVER_STATE=" + (dir_ / "state").string());
         env.push_back("PATH=/usr/bin:/bin");
         int in[2], out[2];
         EXPECT_EQ(pipe(in), 0);

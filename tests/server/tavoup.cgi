@@ -5,13 +5,14 @@ Every request is a POST whose body is CR LF lines: user=, pass=, base=, actn=, t
 action's arguments (for PUT the remote name, the size, then the raw bytes). Answers are
 text/plain; for the yes/no actions the first body line begins with Y or N.
 
-Data (outside the web tree): the folder named by $TAVOUP_DATA, else "tavoup-data" beside
-the document root. It holds
+Data (outside the web tree): the fixture folder "tavoup-data" beside the script (or
+$TAVOUP_DATA), which holds
   users.txt    one "name password" a line (blank-separated; '#' starts a comment)
   rights.txt   the rights lines as sent: name, write folder, read folder, description
   tavoup.conf  optional "rights-password=..." (default zorb!)
-and the script keeps its challenges there. Write folders are paths below the document
-root; a PUT or DEL reaches only a write folder listed for the user who logged in.
+and never changes. What the script writes (its challenges, changed passwords) goes to the
+state folder $TAVO_SERVER_STATE (else the fixture folder). Write folders are paths below the
+document root; a PUT or DEL reaches only a write folder listed for the user who logged in.
 
 MD5 comes from hashlib; DES is the small implementation below, written from FIPS 46
 independently of the editor's own, so each side checks the other.
@@ -149,10 +150,13 @@ class Refused(Exception):
 
 
 def data_folder():
-    folder = os.environ.get("TAVOUP_DATA")
-    if not folder:
-        root = os.environ.get("DOCUMENT_ROOT", ".")
-        folder = os.path.join(os.path.dirname(os.path.abspath(root.rstrip("/"))), "tavoup-data")
+    return os.environ.get("TAVOUP_DATA") or os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "tavoup-data")
+
+
+def state_folder():
+    folder = os.environ.get("TAVO_SERVER_STATE") or data_folder()
+    os.makedirs(folder, exist_ok=True)
     return folder
 
 
@@ -160,17 +164,19 @@ def document_root():
     return os.path.realpath(os.environ.get("DOCUMENT_ROOT", "."))
 
 
-def read_lines(name):
+def read_lines(name, folder=None):
     try:
-        with open(os.path.join(data_folder(), name), "rb") as f:
+        with open(os.path.join(folder or data_folder(), name), "rb") as f:
             return f.read().splitlines()
     except FileNotFoundError:
         return []
 
 
 def read_users():
+    # Passwords changed in this run live in the state folder.
+    lines = read_lines("users.txt", state_folder()) or read_lines("users.txt")
     users = {}
-    for line in read_lines("users.txt"):
+    for line in lines:
         fields = line.split()
         if len(fields) == 2 and not fields[0].startswith(b"#"):
             users[fields[0]] = fields[1]
@@ -179,7 +185,7 @@ def read_users():
 
 def write_users(users):
     text = b"".join(name + b" " + password + b"\n" for name, password in users.items())
-    replace_file(os.path.join(data_folder(), "users.txt"), text)
+    replace_file(os.path.join(state_folder(), "users.txt"), text)
 
 
 def rights_password():
@@ -215,9 +221,9 @@ class Challenges:
     LIFETIME = 300
 
     def __enter__(self):
-        self.lock = open(os.path.join(data_folder(), "challenges.lock"), "w")
+        self.lock = open(os.path.join(state_folder(), "challenges.lock"), "w")
         fcntl.flock(self.lock, fcntl.LOCK_EX)
-        self.path = os.path.join(data_folder(), "challenges.json")
+        self.path = os.path.join(state_folder(), "challenges.json")
         try:
             with open(self.path) as f:
                 self.table = json.load(f)
