@@ -1,0 +1,708 @@
+// The page layout: lines, x positions, lists, alignment, tables and map hot spots.
+#include "document/Layout.h"
+
+#include "document/CommonServices.h"
+#include "document/EditorEngine.h"
+#include "document/EntityTable.h"
+#include "document/ObjectRef.h"
+#include "document/ProgramSettings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+namespace tavo {
+
+namespace {
+
+// Room kept at the end of the destination buffers: a token that would not fit
+// ends the layout instead of being written past them.
+constexpr int DestCapacity = TextBufferSize - 1;
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// An object tag is "<$", eight hexadecimal digits and '>'; anything shorter or
+// malformed is laid out as an ordinary tag, so no digit is read past the text.
+bool IsObjectTag(const char* t) {
+    for (int i = 2; i < 10; ++i)
+        if (!IsHexDigit(t[i])) return false;
+    return t[10] == '>';
+}
+
+FontKey KeyOf(const LineWork& w) {
+    return FontKey{static_cast<uint8_t>(w.rec.Style & (StyleBold | StyleItalic)), w.fixedFace,
+                   w.rec.Size};
+}
+
+void SelectFont(LineWork& w) {
+    TextMeasurer* m = w.editor->Measurer;
+    m->SetFont(KeyOf(w));
+    w.font = m->Metrics();
+    w.advances = m->Advances();
+    w.metricsStale = false;
+}
+
+void RefreshMetrics(LineWork& w) {
+    if (!w.metricsStale) return;
+    SelectFont(w);
+    w.ascent = std::max(w.ascent, w.font.ascent);
+    w.height = std::max(w.height, w.font.height);
+}
+
+void ResetFont(LineWork& w) {
+    w.rec.Face = 0;
+    w.rec.Style = 0;
+    w.rec.Size = 2;
+    w.rec.Color = w.editor->PageTextColor();
+    w.fixedFace = false;
+    w.metricsStale = true;
+}
+
+int16_t Clamp16(int32_t v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
+}
+
+void TableStart(LineWork& w, uint32_t index) {
+    EditorEngine& ed = *w.editor;
+    TableLayoutInfo t;
+    if (ed.InFullLayout && ed.Host && ed.Host->Table(index, t) && t.rows > 0 && t.columns > 0) {
+        const int cols = std::min(t.columns, 100);
+        const int rows = t.rows;
+        if (!ed.AfterTableBreak) w.rec.Top += w.height;
+        PushTableContext(ed, TTableContext{w.rec.Left, Clamp16(-int32_t(w.rec.Width)),
+                                           ed.CurrentRowGroup, w.rec.Alignment, t.background});
+        const int32_t lineWidth = w.rec.Width;
+        const int32_t tw = lineWidth * t.widthPercent / 100;
+        int32_t left = w.rec.Left;
+        if (w.rec.Alignment == AlignCentre) left += (100 - t.widthPercent) * lineWidth / 200;
+        else if (w.rec.Alignment == AlignRight) left += (100 - t.widthPercent) * lineWidth / 100;
+        PushLayoutValue(ed, left);
+        PushLayoutValue(ed, w.rec.Top);
+        const int32_t pad = 2 * t.padding;
+        const int32_t sp = 2 * t.spacing;
+        int32_t cw = tw - sp * (cols + 1) - 2 * pad * cols;
+        if (cw < 0) cw = 10;
+        for (int r = rows - 1; r >= 0; --r) {
+            ++ed.CurrentRowGroup;
+            int32_t x = left + tw + pad;
+            int32_t acc = 0;
+            for (int c = cols - 1; c >= 0; --c) {
+                const int32_t pct = t.columnWidths[c];
+                int32_t cellW = cw * pct / 100;
+                acc += (cw * pct) % 100;
+                if (acc > 100) {
+                    ++cellW;
+                    acc -= 100;
+                }
+                x = x - sp - 2 * pad - cellW;
+                PushTableContext(ed, TTableContext{Clamp16(x), Clamp16(cellW), ed.CurrentRowGroup,
+                                                   static_cast<uint8_t>(t.hAlign),
+                                                   ed.Host->CellBackground(index, r * cols + c)});
+            }
+        }
+        TTableContext first{w.rec.Left, w.rec.Width, 0, w.rec.Alignment, -1};
+        PeekTableContext(ed, first);
+        w.rec.Left = first.X;
+        w.rec.Width = static_cast<int16_t>(std::abs(first.Width));
+        w.rec.Alignment = first.Alignment;
+        w.rec.Top += pad + sp;
+        PushLayoutValue(ed, w.rec.Top);
+        PushCellRecord(ed, TCellRecord{0, -1, static_cast<int16_t>(pad),
+                                       static_cast<int16_t>(pad + sp),
+                                       static_cast<uint8_t>(t.border)});
+    }
+    ResetFont(w);
+    w.kind = TokenTableStart;
+}
+
+void CellEnd(LineWork& w) {
+    EditorEngine& ed = *w.editor;
+    TCellRecord cr;
+    if (ed.InFullLayout && PopCellRecord(ed, cr)) {
+        TTableContext cc{w.rec.Left, w.rec.Width, ed.CurrentRowGroup, w.rec.Alignment, -1};
+        PopTableContext(ed, cc);
+        TCellBox box;
+        box.Left = cc.X - cr.Padding;
+        box.Right = cc.X + std::abs(int32_t(cc.Width)) + cr.Padding;
+        box.Background = cc.Background;
+
+        TTableContext next{w.rec.Left, w.rec.Width, ed.CurrentRowGroup, w.rec.Alignment, -1};
+        const bool haveNext = PeekTableContext(ed, next);
+        w.rec.Left = next.X;
+        w.rec.Width = static_cast<int16_t>(std::abs(int32_t(next.Width)));
+        w.rec.Alignment = next.Alignment;
+
+        // The index this cell's box takes; a full list links nothing to it.
+        const int boxIndex = ed.BoxCount;
+        const bool boxFits = boxIndex < BoxListSize;
+        if (cr.PreviousBox >= 0 && cr.PreviousBox < ed.BoxCount && boxFits)
+            ed.BoxList[cr.PreviousBox].Next = static_cast<uint16_t>(boxIndex);
+        cr.PreviousBox = boxFits ? static_cast<int16_t>(boxIndex) : int16_t(-1);
+        cr.RowBottom = std::max<int32_t>(cr.RowBottom, w.rec.Top + w.height);
+
+        if (haveNext && next.RowGroup == ed.CurrentRowGroup) {
+            PushCellRecord(ed, cr);
+            int32_t rowTop = w.rec.Top;
+            PeekLayoutValue(ed, rowTop);
+            w.rec.Top = rowTop;
+            box.Bottom = cr.RowBottom + cr.Padding;
+            box.Top = rowTop - cr.Padding;
+            box.Border = cr.Border;
+            PushCellBox(ed, box);
+        } else {
+            const int32_t rowBottom = cr.RowBottom;
+            cr.PreviousBox = -1;
+            int32_t rowTop = w.rec.Top;
+            PopLayoutValue(ed, rowTop);
+            box.Top = rowTop - cr.Padding;
+            cr.RowBottom = 0;
+            PushCellRecord(ed, cr);
+            ed.CurrentRowGroup = next.RowGroup;
+            const int32_t nextRowTop = rowBottom + cr.PaddingSpacing + cr.Padding;
+            box.Bottom = rowBottom + cr.Padding;
+            box.Border = cr.Border;
+            box.Next = 0;
+            if (!haveNext || next.Width < 0) {
+                PushCellBox(ed, box);
+                const int32_t spacing = cr.PaddingSpacing - cr.Padding;
+                const int32_t tableBottom = rowBottom + cr.PaddingSpacing;
+                TCellBox table;
+                table.Top = tableBottom;
+                table.Left = box.Right + spacing;
+                int32_t tableTop = tableBottom;
+                int32_t tableLeft = box.Right + spacing;
+                PopLayoutValue(ed, tableTop);
+                PopLayoutValue(ed, tableLeft);
+                table.Bottom = tableTop;
+                table.Right = tableLeft;
+                table.Border = cr.Border;
+                table.Next = 0;
+                table.Background = next.Background;
+                PushCellBox(ed, table);
+                TCellRecord dropped;
+                PopCellRecord(ed, dropped);
+                TTableContext saved;
+                PopTableContext(ed, saved);
+                w.rec.Top = tableBottom;
+            } else {
+                w.rec.Top = nextRowTop;
+                PushLayoutValue(ed, nextRowTop);
+                PushCellBox(ed, box);
+            }
+        }
+    }
+    ResetFont(w);
+    w.kind = TokenCellEnd;
+}
+
+void MeasureObjectTag(LineWork& w, const char* t) {
+    EditorEngine& ed = *w.editor;
+    int32_t index = 0;
+    uint8_t kind = 0;
+    const uint32_t ref = DecodeObjectRef(t + 1, index, kind);
+    w.kind = TokenObject;
+    switch (kind) {
+    case 0: case 1: case 2: case 3: case 7:
+        w.rec.Style |= StyleUnderline;
+        w.rec.Color = ed.PageLinkColor();
+        break;
+    case 8:
+        TableStart(w, static_cast<uint32_t>(index));
+        break;
+    case 5: case 6: case 20: case 21: case 22: case 23: case 24: {
+        ObjectMeasure m;
+        m.kind = kind == 5 ? TokenText
+                 : kind == 6 ? TokenMap
+                 : kind == 23 ? TokenFormStart
+                              : TokenFormElement;
+        m.ascent = w.ascent;
+        m.height = w.height;
+        m.lineTop = w.rec.Top;
+        m.lineLeft = w.rec.Left;
+        m.lineWidth = w.rec.Width;
+        if (ed.Host) ed.Host->MeasureObject(ed, ref, m);
+        w.kind = m.kind;
+        w.width = m.width;
+        w.ascent = m.ascent;
+        w.height = m.height;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MeasureTag(LineWork& w, const char* t) {
+    int len = TagLength(t);
+    const char c1 = t[1];
+    if (c1 == '$' && IsObjectTag(t)) {
+        MeasureObjectTag(w, t);
+        w.length = 11;
+        return;
+    }
+    switch (c1) {
+    case '%':
+        w.rec.Style &= ~StyleUnderline;
+        w.rec.Color = w.editor->PageTextColor();
+        w.metricsStale = true;
+        break;
+    case '/':
+        switch (t[2]) {
+        case 'B': w.rec.Style &= ~StyleBold; w.metricsStale = true; break;
+        case 'I': w.rec.Style &= ~StyleItalic; w.metricsStale = true; break;
+        case 'P':
+            w.rec.Face &= ~FacePre;
+            w.fixedFace = false;
+            w.metricsStale = true;
+            w.kind = TokenBreak;
+            break;
+        case 'T':
+            if (t[3] == 'T') {
+                w.rec.Face &= ~FaceTT;
+                w.fixedFace = false;
+                w.metricsStale = true;
+            }
+            break;
+        case 'U': w.kind = TokenListEnd; break;
+        default: break;
+        }
+        break;
+    case 'B':
+        if (t[2] == '>') {
+            w.rec.Style |= StyleBold;
+            w.metricsStale = true;
+        } else {
+            w.kind = TokenBreak;
+        }
+        break;
+    case 'C':
+        w.rec.Alignment = AlignCentre;
+        w.kind = TokenBreak;
+        break;
+    case 'D':
+        w.rec.Alignment = (len > 11 && t[11] == 'R') ? AlignRight : AlignLeft;
+        w.kind = TokenBreak;
+        break;
+    case 'F':
+        // Sizes and colours come from the page text: only well-formed values count.
+        if (len > 11 && t[6] == 'S') {
+            const int size = t[11] - '1';
+            if (size >= 0 && size < FontSizeCount) {
+                w.rec.Size = static_cast<uint8_t>(size);
+                w.metricsStale = true;
+            }
+        } else if (len > 19 && t[6] == 'C') {
+            bool hex = true;
+            for (int i = 13; i < 19; ++i) hex = hex && IsHexDigit(t[i]);
+            if (hex) {
+                w.rec.Color = ParseHtmlColor(std::string_view(t + 13, 6));
+                w.metricsStale = true;
+            }
+        }
+        break;
+    case 'H': w.kind = TokenRule; break;
+    case 'I': w.rec.Style |= StyleItalic; w.metricsStale = true; break;
+    case 'L': w.kind = TokenBreak; break;
+    case 'P':
+        w.rec.Face |= FacePre;
+        w.fixedFace = true;
+        w.metricsStale = true;
+        w.kind = TokenBreak;
+        break;
+    case 'T':
+        if (t[2] == 'T') {
+            w.rec.Face |= FaceTT;
+            w.fixedFace = true;
+            w.metricsStale = true;
+        } else if (t[2] == 'F' || t[2] == 'E') {
+            CellEnd(w);
+        }
+        break;
+    case 'U': w.kind = TokenListStart; break;
+    default: break;
+    }
+    w.length = len;
+}
+
+// Everything LayoutLine restores when a line wraps at its last break point.
+struct BreakState {
+    int source = 0;
+    int dest = 0;
+    int lastX = 0;
+    int remaining = 0;
+    int ascent = 0;
+    int height = 0;
+    TLineRecord rec;
+    FontMetrics font;
+    bool metricsStale = false;
+    bool fixedFace = false;
+};
+
+} // namespace
+
+int TagLength(const char* tag) {
+    int n = 1;
+    while (true) {
+        const unsigned char c = static_cast<unsigned char>(tag[n]);
+        if (c == 0) return n;
+        if (c == '>' || c < 32) return n + 1;
+        ++n;
+    }
+}
+
+void MeasureToken(LineWork& w, const char* token) {
+    w.kind = TokenText;
+    w.width = 0;
+    const unsigned char c = static_cast<unsigned char>(token[0]);
+    if (c == '<') {
+        MeasureTag(w, token);
+    } else if (c == '&') {
+        int len = 1;
+        const unsigned char ch = DecodeEntity(token, len);
+        RefreshMetrics(w);
+        w.width = w.advances[ch];
+        w.length = std::max(len, 1);
+    } else {
+        RefreshMetrics(w);
+        w.width = w.advances[c];
+        w.length = 1;
+    }
+}
+
+bool LayoutLine(const LineBuffers& b, LinePositions& p, EditorEngine& ed) {
+    if (b.line < 0 || b.line >= LineTableSize) {
+        p.lineEnded = true;
+        return true;
+    }
+    TLineRecord& line = b.lines->Lines[b.line];
+    LineWork w;
+    w.editor = &ed;
+    w.rec = line;
+    w.fixedFace = line.Face != 0;
+    SelectFont(w);
+    w.ascent = w.font.ascent;
+    w.height = w.font.height;
+
+    const char* src = b.source;
+    char* dst = b.dest;
+    int16_t* dx = b.destX;
+    int s = p.source;
+    int d = p.dest;
+    int remaining = line.Width;
+    bool haveBreak = false;
+    BreakState brk;
+    ed.LineHotSpots.clear();
+    bool ended = false;
+    bool wrapped = false;
+    bool truncated = false;
+    const uint8_t alignment = line.Alignment;
+    uint8_t lastKind = TokenText;
+    int lastWidth = 0;
+
+    dx[d] = line.Left;
+    const int lineFeed = d;
+    int lastX = d;
+    if (src[s] != 0) {
+        dst[d++] = '\n';
+        dx[d] = line.Left;
+        lastX = d;
+    }
+    if (src[s] == '\n') ++s;
+    if (!(w.rec.Face & FacePre) && src[s] == ' ') ++s;
+
+    while (src[s] != 0 && !ended && !wrapped && d < LayoutTextLimit) {
+        const unsigned char c = static_cast<unsigned char>(src[s]);
+        if (c == ' ' && !(w.rec.Face & FacePre) &&
+            (s == 0 || src[s - 1] == '\n' || src[s - 1] == ' ')) {
+            ++s;
+            continue;
+        }
+        if (c >= 1 && c <= 31) {
+            ++s;
+            continue;
+        }
+        MeasureToken(w, src + s);
+        const int len = w.length;
+        if (d + len >= DestCapacity) {
+            truncated = true;
+            break;
+        }
+        int x = dx[d] + w.width;
+        x = std::min(x, w.rec.Left + w.rec.Width);
+        for (int k = 0; k < len; ++k) dst[d + k] = src[s + k];
+        const int16_t x16 = Clamp16(x);
+        if (w.kind >= TokenText) {
+            for (int k = 1; k <= len; ++k) dx[d + k] = x16;
+            lastX = d + len;
+        } else {
+            for (int k = 1; k < len; ++k) dx[d + k] = x16;
+            lastX = std::max(lastX, d + len - 1);
+        }
+        const bool startsWithBlank = src[s] == ' ';
+        s += len;
+        d += len;
+        lastKind = w.kind;
+        lastWidth = w.width;
+
+        switch (w.kind) {
+        case TokenBreak:
+        case TokenFormStart:
+        case TokenRule:
+            w.rec.Top += w.height;
+            ended = true;
+            ed.AfterTableBreak = false;
+            break;
+        case TokenListStart:
+            if (w.rec.Width - ListIndent >= 0) {
+                w.rec.Width -= ListIndent;
+                ++w.rec.ListLevel;
+                w.rec.Left += ListIndent;
+            }
+            w.rec.Top += w.height;
+            ended = true;
+            ed.AfterTableBreak = false;
+            break;
+        case TokenListEnd:
+            if (w.rec.ListLevel > 0) {
+                --w.rec.ListLevel;
+                w.rec.Left -= ListIndent;
+                w.rec.Width += ListIndent;
+            }
+            w.rec.Top += w.height;
+            ended = true;
+            break;
+        case TokenTableStart:
+        case TokenCellEnd:
+            ended = true;
+            ed.AfterTableBreak = true;
+            break;
+        default: {
+            ed.AfterTableBreak = false;
+            remaining -= w.width;
+            if (remaining < 0) {
+                if (haveBreak) {
+                    s = brk.source;
+                    d = brk.dest;
+                    lastX = brk.lastX;
+                    remaining = brk.remaining;
+                    w.ascent = brk.ascent;
+                    w.height = brk.height;
+                    w.rec = brk.rec;
+                    w.font = brk.font;
+                    w.metricsStale = brk.metricsStale;
+                    w.fixedFace = brk.fixedFace;
+                    wrapped = true;
+                    w.rec.Top += w.height;
+                    break;
+                }
+                if (src[s] != ' ') {
+                    brk = {s, d, lastX, remaining, w.ascent, w.height, w.rec,
+                           w.font, w.metricsStale, w.fixedFace};
+                    haveBreak = true;
+                }
+            }
+            if (startsWithBlank || (len == 11 && w.width > 0)) {
+                brk = {s, d, lastX, remaining, w.ascent, w.height, w.rec,
+                       w.font, w.metricsStale, w.fixedFace};
+                haveBreak = true;
+            }
+            break;
+        }
+        }
+    }
+
+    bool atEnd = false;
+    if (src[s] == 0 || truncated) {
+        dst[d] = 0;
+        dx[d] = d > 0 ? Clamp16(int32_t(dx[d - 1]) + lastWidth) : line.Left;
+        lastX = std::max(lastX, d);
+        ++d;
+        p.lineEnded = true;
+        atEnd = true;
+    }
+    if (wrapped) p.lineEnded = true;
+
+    if (lastKind != TokenRule && (alignment == AlignRight || alignment == AlignCentre)) {
+        int shift = std::max(remaining, 0);
+        if (alignment == AlignCentre) shift /= 2;
+        if (shift > 0)
+            for (int i = lineFeed; i <= lastX; ++i) dx[i] = Clamp16(int32_t(dx[i]) + shift);
+    }
+
+    line.Ascent = static_cast<int16_t>(w.ascent);
+    line.Bottom = line.Top + w.height;
+    w.rec.FirstChar = static_cast<int16_t>(d);
+    if (b.line + 1 < LineTableSize) {
+        TLineRecord& next = b.lines->Lines[b.line + 1];
+        if (ed.InFullLayout || !wrapped) next = w.rec;
+        else next.FirstChar = static_cast<int16_t>(d);
+    }
+
+    // Hot spots of the maps on this line, one group per map tag in order.
+    if (!ed.LineHotSpots.empty()) {
+        size_t g = 0;
+        for (int i = lineFeed; i + 10 < d && g < ed.LineHotSpots.size(); ++i) {
+            if (dst[i] != '<' || dst[i + 1] != '$' || !IsObjectTag(dst + i)) continue;
+            int32_t index = 0;
+            uint8_t kind = 0;
+            DecodeObjectRef(dst + i + 1, index, kind);
+            if (kind != 6) continue;
+            const int mapX = dx[i];
+            for (; g < ed.LineHotSpots.size() && ed.LineHotSpots[g] >= 0; ++g) {
+                const int h = ed.LineHotSpots[g];
+                if (h >= static_cast<int>(ed.LayoutHotSpots.size())) continue;
+                HotSpot& spot = ed.LayoutHotSpots[h];
+                const int avail = spot.LineRight - mapX;
+                const int width = spot.Bounds.width();
+                if (avail < spot.PictureWidth && spot.PictureWidth > 0) {
+                    spot.Bounds.left = spot.ZoneLeft * avail / spot.PictureWidth + mapX;
+                    spot.Bounds.right = spot.Bounds.left + spot.ZoneWidth * avail / spot.PictureWidth;
+                } else {
+                    spot.Bounds.left = mapX + spot.ZoneLeft;
+                    spot.Bounds.right = spot.Bounds.left + width;
+                }
+                spot.Visible = true;
+            }
+            ++g; // the group's closing entry
+            i += 10;
+        }
+    }
+
+    p.source = s;
+    p.dest = d;
+    return atEnd;
+}
+
+void LayoutPage(EditorEngine& ed, const char* source, char* dest, const int16_t* sourceX,
+                int16_t* destX, int maxLines) {
+    ed.LayoutComplete = false;
+    ed.InFullLayout = true;
+    ed.LayoutHotSpots.clear();
+    ed.LineHotSpots.clear();
+    ed.OwnedObjectRefs.clear();
+    ed.TableStackCount = ed.ValueStackCount = ed.BoxCount = ed.CellStackCount = 0;
+    ed.CurrentRowGroup = 0;
+
+    const bool scrolling = ed.Spec.Scrolling != 0;
+    if (scrolling) ed.ScrollRange = std::max(ed.ScrollRange, ed.ScrollBoxHeight + 1);
+    else ed.ScrollRange = 0;
+
+    TLineTable& lines = *ed.Lines;
+    lines.Clear();
+    ed.Text = dest;
+    ed.XPos = destX;
+    dest[0] = 0;
+
+    TLineRecord& first = lines.Lines[0];
+    first.Style = 0;
+    first.Face = 0;
+    first.Size = 2;
+    first.Color = ed.PageTextColor();
+    first.Alignment = AlignLeft;
+    first.ListLevel = 0;
+    first.Top = FirstLineTop;
+    const int W = ed.ScrollBoxClientWidth;
+    int width = W - 2 * PageMargin;
+    int left = PageMargin;
+    if (2 * PageMargin > width) {
+        width = W;
+        left = 0;
+    }
+    if (2 * PageMargin > width) width = 2 * PageMargin;
+    first.Width = Clamp16(width);
+    first.Left = Clamp16(left);
+
+    ed.AfterTableBreak = false;
+    LinePositions pos;
+    int line = 0;
+    bool end = false;
+    const int limit = std::clamp(maxLines, 0, MaxLayoutLines);
+    while (!end && pos.dest < LayoutTextLimit && line < limit) {
+        LineBuffers b{&lines, line, source, dest, sourceX, destX};
+        end = LayoutLine(b, pos, ed);
+        ++line;
+    }
+    lines.TextLength = static_cast<int16_t>(pos.dest);
+    dest[std::min(pos.dest, DestCapacity)] = 0;
+    lines.LastLine = static_cast<int16_t>(line - 1);
+
+    if (scrolling) {
+        const int32_t bottom = line > 0 ? lines.Lines[line - 1].Bottom : 0;
+        ed.ScrollRange = bottom < ed.ScrollBoxHeight ? ed.ScrollBoxHeight + 1 : bottom;
+    }
+    ed.InFullLayout = false;
+    ed.LayoutComplete = true;
+}
+
+void Relayout(EditorEngine& ed) {
+    if (!ed.BuffersAllocated()) return;
+    ed.PageLoaded = false;
+    if (ed.Text == ed.TextA.get()) {
+        std::swap(ed.TextA, ed.TextB);
+        std::swap(ed.XPosA, ed.XPosB);
+    }
+    LayoutPage(ed, ed.Text, ed.TextA.get(), ed.XPos, ed.XPosA.get(), MaxLayoutLines);
+    // The freshly laid-out A buffers become the current B pair.
+    std::swap(ed.TextA, ed.TextB);
+    std::swap(ed.XPosA, ed.XPosB);
+    ed.Text = ed.TextB.get();
+    ed.XPos = ed.XPosB.get();
+    ed.PageLoaded = true;
+}
+
+bool PushTableContext(EditorEngine& ed, const TTableContext& v) {
+    if (!ed.TableStack || ed.TableStackCount >= TableStackSize) return false;
+    ed.TableStack[ed.TableStackCount++] = v;
+    return true;
+}
+bool PopTableContext(EditorEngine& ed, TTableContext& v) {
+    if (ed.TableStackCount <= 0) return false;
+    v = ed.TableStack[--ed.TableStackCount];
+    return true;
+}
+bool PeekTableContext(const EditorEngine& ed, TTableContext& v) {
+    if (ed.TableStackCount <= 0) return false;
+    v = ed.TableStack[ed.TableStackCount - 1];
+    return true;
+}
+bool PushLayoutValue(EditorEngine& ed, int32_t v) {
+    if (!ed.ValueStack || ed.ValueStackCount >= ValueStackSize) return false;
+    ed.ValueStack[ed.ValueStackCount++] = v;
+    return true;
+}
+bool PopLayoutValue(EditorEngine& ed, int32_t& v) {
+    if (ed.ValueStackCount <= 0) return false;
+    v = ed.ValueStack[--ed.ValueStackCount];
+    return true;
+}
+bool PeekLayoutValue(const EditorEngine& ed, int32_t& v) {
+    if (ed.ValueStackCount <= 0) return false;
+    v = ed.ValueStack[ed.ValueStackCount - 1];
+    return true;
+}
+bool PushCellBox(EditorEngine& ed, const TCellBox& v) {
+    if (!ed.BoxList || ed.BoxCount >= BoxListSize) return false;
+    ed.BoxList[ed.BoxCount++] = v;
+    return true;
+}
+bool PushCellRecord(EditorEngine& ed, const TCellRecord& v) {
+    if (!ed.CellStack || ed.CellStackCount >= CellStackSize) return false;
+    ed.CellStack[ed.CellStackCount++] = v;
+    return true;
+}
+bool PopCellRecord(EditorEngine& ed, TCellRecord& v) {
+    if (ed.CellStackCount <= 0) return false;
+    v = ed.CellStack[--ed.CellStackCount];
+    return true;
+}
+
+void AddMapHotSpot(EditorEngine& ed, const HotSpot& spot) {
+    ed.LineHotSpots.push_back(static_cast<int>(ed.LayoutHotSpots.size()));
+    ed.LayoutHotSpots.push_back(spot);
+}
+void CloseMapHotSpots(EditorEngine& ed) { ed.LineHotSpots.push_back(-1); }
+
+} // namespace tavo

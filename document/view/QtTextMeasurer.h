@@ -1,0 +1,57 @@
+// The text measurer of the editor widgets: the document's faces through Qt fonts.
+#pragma once
+
+#include "document/ProgramSettings.h"
+#include "document/TextMeasurer.h"
+
+#include <QFont>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tavo {
+
+// The face the machine has for a face name the system uses: the classic Windows
+// faces map to the metric-compatible Liberation faces; others are kept.
+QString MapFaceName(std::string_view face);
+
+class QtTextMeasurer : public TextMeasurer {
+public:
+    // `dpi`: the logical resolution the point sizes are turned into pixels at;
+    // 0 takes the primary screen's.
+    QtTextMeasurer(std::string_view proportionalFace, std::string_view fixedFace,
+                   const FontSizes& sizes, double dpi = 0);
+    // Faces and sizes from the document header and the settings.
+    static std::unique_ptr<QtTextMeasurer> ForDocument();
+
+    void SetFont(const FontKey& key) override;
+    FontMetrics Metrics() const override { return current_->metrics; }
+    const int* Advances() const override { return current_->advances.data(); }
+
+    // The font painting draws a key with (underline included).
+    QFont Font(const FontKey& key) const;
+    int PixelSize(int sizeIndex) const;
+
+private:
+    struct Entry {
+        bool ready = false;
+        FontMetrics metrics;
+        std::array<int, 256> advances{};
+    };
+    static int Slot(const FontKey& key) {
+        return ((key.style & (StyleBold | StyleItalic)) * 2 + (key.fixed ? 1 : 0)) * 7 +
+               (key.size < 7 ? key.size : 2);
+    }
+
+    QString proportional_;
+    QString fixed_;
+    FontSizes sizes_;
+    double dpi_;
+    std::array<Entry, 4 * 2 * 7> cache_{};
+    Entry* current_ = nullptr;
+};
+
+} // namespace tavo

@@ -1,0 +1,267 @@
+// The editor control: construction, placement of the scroll box and of frame editors, activation.
+#include "document/view/TKVEdit.h"
+
+#include "document/EntityTable.h"
+#include "document/Layout.h"
+#include "document/ObjectStore.h"
+#include "document/Records.h"
+#include "document/view/PageSketch.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tavo {
+
+TKVEdit* ActiveEditor = nullptr;
+
+namespace {
+
+void LoadRecordText(TKVEdit& editor, int32_t page) {
+    EditorEngine& e = editor.Engine();
+    if (!e.AllocateBuffers()) return;
+    e.Spec.Page = page;
+    e.PageRecord = ObjectStore.Has(testoHtml, page) ? &ObjectStore.Page(page) : nullptr;
+    editor.SetVerticalScrollPosition(0);
+    e.CaretState = {1, 1, 0, 0};
+    editor.SetPageText(e.PageRecord ? e.PageRecord->Markup() : "");
+}
+
+} // namespace
+
+void (*TKVEdit::LoadPage)(TKVEdit&, int32_t) = LoadRecordText;
+void (*TKVEdit::StorePage)(TKVEdit&) = nullptr;
+void (*TKVEdit::MainEditorActivated)(TKVEdit*) = nullptr;
+
+EditorPaintBox::EditorPaintBox(TKVEdit& editor, QWidget* parent)
+    : QWidget(parent), editor_(editor) {
+    setObjectName("PaintBox");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void EditorPaintBox::paintEvent(QPaintEvent* event) {
+    const EditorEngine& e = editor_.Engine();
+    if (!PaintEnabled || !e.PageLoaded) return;
+    QPainter painter(this);
+    SketchPage(painter, e, editor_.Measurer(), event->rect());
+}
+
+void EditorPaintBox::mousePressEvent(QMouseEvent* event) { event->ignore(); }
+
+TKVEdit::TKVEdit(QWidget* owner) : QWidget(owner) {
+    setObjectName("TKVEdit");
+    setVisible(false);
+    measurer_ = QtTextMeasurer::ForDocument();
+    engine_.Measurer = measurer_.get();
+
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName("ScrollBox");
+    scrollBox_->setFrameShape(QFrame::Box);
+    scrollBox_->setLineWidth(1);
+    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scrollBox_->verticalScrollBar()->setSingleStep(20);
+    scrollBox_->setWidgetResizable(false);
+    QFont font(MapFaceName("Times New Roman"));
+    font.setPointSize(10);
+    scrollBox_->setFont(font);
+
+    paintBox_ = new EditorPaintBox(*this, scrollBox_);
+    paintBox_->resize(1, 1024);
+    scrollBox_->setWidget(paintBox_);
+
+    blinkTimer_ = new QTimer(this);
+    blinkTimer_->setObjectName("BlinkTimer");
+    blinkTimer_->setInterval(500);
+}
+
+TKVEdit::~TKVEdit() {
+    setVisible(false);
+    OnSelect = nullptr;
+    // A destroyed editor must never stay the target of commands.
+    if (ActiveEditor == this) ActiveEditor = nullptr;
+}
+
+void TKVEdit::Configure(const TFrameSpec& spec, QWidget* parent, const TEditorSetup& setup,
+                        bool loadPage) {
+    engine_.Spec = spec;
+    setParent(parent);
+    engine_.Setup = setup;
+    SetMode(setup.Mode, setup.Editing);
+    if (loadPage && LoadPage) LoadPage(*this, spec.Page);
+}
+
+std::vector<TKVEdit*> TKVEdit::ChildEditors() const {
+    std::vector<TKVEdit*> editors;
+    for (QObject* child : children())
+        if (auto* editor = qobject_cast<TKVEdit*>(child)) editors.push_back(editor);
+    return editors;
+}
+
+void TKVEdit::SetBounds(int left, int top, int width, int height) {
+    if (tuttoCreato_) {
+        PlaceInside(width, height);
+        placedSize_ = QSize(width, height);
+    }
+    setGeometry(left, top, width, height);
+}
+
+void TKVEdit::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (tuttoCreato_ && size() != placedSize_) {
+        placedSize_ = size();
+        PlaceInside(width(), height());
+    }
+}
+
+void TKVEdit::PlaceInside(int width, int height) {
+    const std::vector<TKVEdit*> children = ChildEditors();
+    if (children.empty()) {
+        const ScrollBoxPlacement p = PlaceScrollBox(engine_.Spec, width, height);
+        scrollBox_->setFrameShape(p.bordered ? QFrame::Box : QFrame::NoFrame);
+        scrollBox_->setGeometry(p.bounds.left, p.bounds.top, std::max(p.bounds.width(), 0),
+                                std::max(p.bounds.height(), 0));
+        const bool scrolling = engine_.Spec.Scrolling != 0;
+        scrollBox_->setVerticalScrollBarPolicy(scrolling ? Qt::ScrollBarAlwaysOn
+                                                         : Qt::ScrollBarAlwaysOff);
+        const int frame = p.bordered ? scrollBox_->frameWidth() : 0;
+        const int bar = scrolling ? scrollBox_->verticalScrollBar()->sizeHint().width() : 0;
+        engine_.ScrollBoxClientWidth = std::max(p.bounds.width() - 2 * frame - bar, 0);
+        engine_.ScrollBoxHeight = std::max(p.bounds.height() - 2 * frame, 0);
+        if (engine_.BuffersAllocated()) {
+            PaintEnabled = 1;
+            Relayout();
+            engine_.CaretState.CaretChar = 1;
+            engine_.CaretState.CaretLine = 0;
+        } else {
+            SyncScrollBox();
+        }
+        SetVerticalScrollPosition(0);
+        scrollBox_->show();
+        return;
+    }
+    scrollBox_->hide();
+    for (TKVEdit* child : children) {
+        Rect r;
+        if (PlaceChildFrame(child->engine_.Spec, width, height, r))
+            child->SetBounds(r.left, r.top, r.width(), r.height());
+    }
+}
+
+void TKVEdit::SyncScrollBox() {
+    const int range = engine_.Spec.Scrolling ? engine_.ScrollRange : 0;
+    paintBox_->resize(std::max(engine_.ScrollBoxClientWidth, 1),
+                      std::max(range, engine_.ScrollBoxHeight));
+}
+
+void TKVEdit::Relayout() {
+    tavo::Relayout(engine_);
+    SyncScrollBox();
+    paintBox_->update();
+}
+
+void TKVEdit::SetPageText(std::string_view markup) {
+    if (!engine_.AllocateBuffers()) return;
+    const size_t n = std::min(markup.size(), size_t(TextBufferSize - 1));
+    std::memcpy(engine_.Text, markup.data(), n);
+    engine_.Text[n] = 0;
+    engine_.Text[n + 1 < size_t(TextBufferSize) ? n + 1 : n] = 0;
+    engine_.Lines->Clear();
+    engine_.Lines->TextLength = static_cast<int16_t>(std::strlen(engine_.Text) + 1);
+    engine_.PageLoaded = true;
+}
+
+int TKVEdit::VerticalScrollPosition() const { return scrollBox_->verticalScrollBar()->value(); }
+
+void TKVEdit::SetVerticalScrollPosition(int y) {
+    scrollBox_->verticalScrollBar()->setValue(y);
+    engine_.ScrollPosition = scrollBox_->verticalScrollBar()->value();
+}
+
+void TKVEdit::SetTuttoCreato(bool value) {
+    for (TKVEdit* child : ChildEditors()) {
+        child->SetTuttoCreato(value);
+        child->setVisible(value);
+    }
+    tuttoCreato_ = value;
+}
+
+void TKVEdit::StoreAllPages() {
+    const std::vector<TKVEdit*> children = ChildEditors();
+    if (!children.empty()) {
+        for (TKVEdit* child : children) child->StoreAllPages();
+    } else if (StorePage) {
+        StorePage(*this);
+    }
+}
+
+void TKVEdit::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Activate();
+    QWidget::mousePressEvent(event);
+}
+
+void TKVEdit::Activate() {
+    if (ActiveEditor == this) return;
+    SetActiveEditor();
+    if (OnSelect) OnSelect(*this);
+}
+
+void TKVEdit::SetActiveEditor() {
+    if (engine_.Setup.MainEditor && MainEditorActivated) MainEditorActivated(this);
+    if (ActiveEditor == this) return;
+    if (TKVEdit* previous = ActiveEditor) {
+        if (previous->engine_.HideCaretMarks) previous->engine_.HideCaretMarks(previous->engine_);
+        previous->bevelOuter_ = Bevel::None;
+        previous->bevelInner_ = Bevel::None;
+        previous->update();
+    }
+    ActiveEditor = this;
+    bevelOuter_ = Bevel::Lowered;
+    bevelInner_ = Bevel::Raised;
+    update();
+}
+
+void TKVEdit::SetModeRecursive(uint8_t mode, uint8_t editing) {
+    SetMode(mode, editing);
+    for (TKVEdit* child : ChildEditors()) child->SetModeRecursive(mode, editing);
+}
+
+void TKVEdit::SaveScrollPositions(std::vector<int16_t>& positions, int& index) const {
+    if (index < 0) return;
+    if (positions.size() <= size_t(index)) positions.resize(index + 1);
+    positions[index] = static_cast<int16_t>(VerticalScrollPosition());
+    ++index;
+    for (TKVEdit* child : ChildEditors()) child->SaveScrollPositions(positions, index);
+}
+
+void TKVEdit::RestoreScrollPositions(const std::vector<int16_t>& positions, int& index) {
+    if (index < 0) return;
+    if (size_t(index) < positions.size()) SetVerticalScrollPosition(positions[index]);
+    ++index;
+    for (TKVEdit* child : ChildEditors()) child->RestoreScrollPositions(positions, index);
+}
+
+void TKVEdit::paintEvent(QPaintEvent*) {
+    if (bevelOuter_ == Bevel::None && bevelInner_ == Bevel::None) return;
+    QPainter p(this);
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Dark);
+    auto bevel = [&](QRect r, Bevel b) {
+        if (b == Bevel::None) return;
+        const QColor topLeft = b == Bevel::Raised ? light : dark;
+        const QColor bottomRight = b == Bevel::Raised ? dark : light;
+        p.setPen(topLeft);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    };
+    bevel(rect(), bevelOuter_);
+    bevel(rect().adjusted(1, 1, -1, -1), bevelInner_);
+}
+
+} // namespace tavo

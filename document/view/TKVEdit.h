@@ -1,0 +1,112 @@
+// The editor control: a panel with a scroll box and a paint box in which one page is shown.
+#pragma once
+
+#include "document/EditorEngine.h"
+#include "document/view/QtTextMeasurer.h"
+
+#include <QScrollArea>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavo {
+
+class TKVEdit;
+
+// The editor that tool-bar and key commands act on; nullptr when none.
+extern TKVEdit* ActiveEditor;
+
+enum class Bevel { None, Lowered, Raised };
+
+// The drawing surface inside the scroll box.
+class EditorPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorPaintBox(TKVEdit& editor, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    TKVEdit& editor_;
+};
+
+class TKVEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit TKVEdit(QWidget* owner = nullptr);
+    ~TKVEdit() override;
+
+    // Copies the spec and the setup, takes the parent, sets the mode and, when
+    // asked, loads the spec's page.
+    void Configure(const TFrameSpec& spec, QWidget* parent, const TEditorSetup& setup,
+                   bool loadPage);
+    // Places the editor; while everything is created this places the scroll box
+    // (and lays the page out again) or the child editors.
+    void SetBounds(int left, int top, int width, int height);
+    void SetTuttoCreato(bool value);
+    bool TuttoCreato() const { return tuttoCreato_; }
+    void StoreAllPages();
+    void Activate();
+    void SetActiveEditor();
+    void SetMode(uint8_t mode, uint8_t editing) { engine_.SetMode(mode, editing); }
+    void SetModeRecursive(uint8_t mode, uint8_t editing);
+    void SaveScrollPositions(std::vector<int16_t>& positions, int& index) const;
+    void RestoreScrollPositions(const std::vector<int16_t>& positions, int& index);
+
+    // The editors of the frames inside this one, in creation order.
+    std::vector<TKVEdit*> ChildEditors() const;
+
+    // Puts page text in the editor as a page load does, without laying it out.
+    void SetPageText(std::string_view markup);
+    void Relayout();
+    int VerticalScrollPosition() const;
+    void SetVerticalScrollPosition(int y);
+
+    EditorEngine& Engine() { return engine_; }
+    const EditorEngine& Engine() const { return engine_; }
+    QtTextMeasurer& Measurer() { return *measurer_; }
+    QScrollArea* ScrollBox() const { return scrollBox_; }
+    EditorPaintBox* PaintBox() const { return paintBox_; }
+    QTimer* BlinkTimer() const { return blinkTimer_; }
+    int Tag() const { return tag_; }
+    void SetTag(int tag) { tag_ = tag; }
+    Bevel BevelOuter() const { return bevelOuter_; }
+    Bevel BevelInner() const { return bevelInner_; }
+
+    // Fired when the editor is activated.
+    std::function<void(TKVEdit&)> OnSelect;
+
+    // Set by the page load and store of the editing code; until then a load takes
+    // the record's text as it stands and a store does nothing.
+    static void (*LoadPage)(TKVEdit& editor, int32_t page);
+    static void (*StorePage)(TKVEdit& editor);
+    // Told when a main editor becomes active (the main window's last active editor).
+    static void (*MainEditorActivated)(TKVEdit* editor);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PlaceInside(int width, int height);
+    void SyncScrollBox();
+
+    EditorEngine engine_;
+    std::unique_ptr<QtTextMeasurer> measurer_;
+    QScrollArea* scrollBox_;
+    EditorPaintBox* paintBox_;
+    QTimer* blinkTimer_;
+    int tag_ = -1;
+    bool tuttoCreato_ = false;
+    Bevel bevelOuter_ = Bevel::None;
+    Bevel bevelInner_ = Bevel::None;
+    QSize placedSize_;
+};
+
+} // namespace tavo
