@@ -56,7 +56,9 @@ TEST(EditorPlacement, ChildFramesArePlacedByPercent) {
         spec.SizePercent = c.size;
         Rect r;
         EXPECT_EQ(PlaceChildFrame(spec, 400, 300, r), c.placed) << int(c.split);
-        if (c.placed) EXPECT_EQ(r, c.bounds) << int(c.split);
+        if (c.placed) {
+            EXPECT_EQ(r, c.bounds) << int(c.split);
+        }
     }
 }
 
