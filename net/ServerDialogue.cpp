@@ -1,0 +1,585 @@
+// The transfer engine of the server dialogue: request out, answer in, through two modal waits.
+#include "net/ServerDialogue.h"
+
+#include "document/Messages.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace tavo {
+
+namespace {
+
+std::string LocalPath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    std::transform(u.begin(), u.end(), u.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return u;
+}
+
+mode_t CurrentUmask() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+// ---- line splitting ----
+
+size_t ServerDialogue::LineSplitter::Feed(const char* data, size_t n,
+                                          const std::function<bool(std::string&&)>& onLine) {
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (data[i] != '\n') continue;
+        // Only the first 256 bytes of a line matter: 255 are kept, and one more tells whether
+        // a CR stood right before the LF.
+        size_t room = overflow ? 0 : 256 - std::min<size_t>(256, partial.size());
+        size_t take = std::min(room, i - start);
+        if (i - start > take) overflow = true;
+        partial.append(data + start, take);
+        start = i + 1;
+        if (!onLine(TakeLine())) return start;
+    }
+    size_t rest = n - start;
+    size_t room = overflow ? 0 : 256 - std::min<size_t>(256, partial.size());
+    size_t take = std::min(room, rest);
+    if (rest > take) overflow = true;
+    partial.append(data + start, take);
+    return n;
+}
+
+std::string ServerDialogue::LineSplitter::TakeLine() {
+    std::string line = std::move(partial);
+    if (!overflow && !line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > 255) line.resize(255);
+    Reset();
+    return line;
+}
+
+// ---- set-up ----
+
+ServerDialogue::ServerDialogue(SocketReactor& reactor, DialogueWindow& window,
+                               std::string defaultServer)
+    : ClientSocketDialoga(reactor),
+      ClientSocketBin(reactor),
+      ClientSocketGB(reactor),
+      CSLista(reactor),
+      reactor_(reactor),
+      window_(window),
+      sendBuffer_(new char[SendBufferSize]()),
+      receiveBuffer_(new char[ReceiveBufferSize]()),
+      chunkBuffer_(new char[ReceiveBufferSize]()) {
+    DialogueHost = defaultServer;
+    DialoguePort = 80;
+    for (TClientSocket* s : {&ClientSocketDialoga, &ClientSocketBin, &ClientSocketGB, &CSLista}) {
+        s->SetAddress(defaultServer);
+        s->SetPort(80);
+        s->SetTimeOut(30);
+    }
+    Bind(ClientSocketDialoga, &ServerDialogue::TextRead, &ServerDialogue::TextWrite);
+    Bind(ClientSocketBin, &ServerDialogue::UploadRead, &ServerDialogue::UploadWrite);
+    Bind(ClientSocketGB, &ServerDialogue::DownloadRead, &ServerDialogue::TextWrite);
+}
+
+ServerDialogue::~ServerDialogue() {
+    CloseUploadFile();
+    if (downloadFd_ >= 0) ::close(downloadFd_);
+}
+
+void ServerDialogue::Bind(TClientSocket& s, void (ServerDialogue::*onRead)(TSocket&),
+                          void (ServerDialogue::*onWrite)(TSocket&)) {
+    s.OnConnect = [this](TSockCtrl&, TSocket& so) { Guard(&ServerDialogue::OnConnect, so); };
+    s.OnDisconnect = [this](TSockCtrl&, TSocket& so) {
+        Guard(&ServerDialogue::OnDisconnect, so);
+    };
+    s.OnRead = [this, onRead](TSockCtrl&, TSocket& so) { Guard(onRead, so); };
+    s.OnWrite = [this, onWrite](TSockCtrl&, TSocket& so) { Guard(onWrite, so); };
+}
+
+void ServerDialogue::Guard(void (ServerDialogue::*handler)(TSocket&), TSocket& socket) {
+    // An error in a handler ends the wait it ran in; the operation then handles it.
+    try {
+        (this->*handler)(socket);
+    } catch (...) {
+        if (waiting_) {
+            if (!handlerError_) handlerError_ = std::current_exception();
+            window_.SetModalResult(ModalHandlerFailed);
+        }
+    }
+}
+
+void ServerDialogue::ShowDialogueInfo(std::string_view text) {
+    ShowMessage(MessageKind::Info, TitleInfo, text, false);
+}
+
+void ServerDialogue::ShowDialogueError(std::string_view text) {
+    ShowMessage(MessageKind::Error, TitleError, text, false);
+}
+
+std::string ServerDialogue::InstanceFolderName() {
+    char name[16];
+    std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(::getpid()));
+    return name;
+}
+
+void ServerDialogue::PrepareSockets() {
+    active_ = true;
+    for (TClientSocket* s : {&ClientSocketDialoga, &ClientSocketBin, &ClientSocketGB}) {
+        s->SetTimeOut(60);
+        if (!DialogueHost.empty() && DialogueHost[0] >= '0' && DialogueHost[0] <= '9')
+            s->SetAddress(DialogueHost);
+        else
+            s->SetHost(DialogueHost);
+        s->SetPort(DialoguePort);
+    }
+    window_.SetStatusText("Sto contattando: " + DialogueHost);
+}
+
+void ServerDialogue::SetSendText(std::string_view text) {
+    size_t n = std::min<size_t>(text.size(), SendBufferSize - 1);
+    std::memcpy(sendBuffer_.get(), text.data(), n);
+    sendBuffer_[n] = '\0';
+}
+
+std::string_view ServerDialogue::SendText() const { return sendBuffer_.get(); }
+
+void ServerDialogue::LoadSendBuffer(const MemoLines* request) {
+    if (request) {
+        std::string text;
+        for (const std::string& line : *request) {
+            text += line;
+            text += "\r\n";
+        }
+        SetSendText(text);
+    }
+    sentCount_ = 0;
+    sendTotal_ = static_cast<int>(std::strlen(sendBuffer_.get()));
+    state_ = 2;
+}
+
+void ServerDialogue::CloseQuietly(TClientSocket& s) {
+    TSocket* so = s.Socket();
+    if (!so || so->Handle() < 0) return;
+    try {
+        s.CloseConnection();
+    } catch (const ESockError&) {
+    }
+}
+
+void ServerDialogue::AbortDialogue() {
+    active_ = false;
+    for (TClientSocket* s : {&ClientSocketDialoga, &ClientSocketBin, &ClientSocketGB}) {
+        s->SetTimeOut(1);
+        s->CancelBlockingCall();
+        // A socket still connecting is closed too, so that its late connect cannot end a
+        // later wait.
+        CloseQuietly(*s);
+    }
+    if (!PendingMessage.empty()) {
+        std::string message = std::move(PendingMessage);
+        PendingMessage.clear();
+        ShowDialogueInfo(message);
+    }
+}
+
+void ServerDialogue::StopPressed() {
+    AbortDialogue();
+    ShowDialogueInfo("Interrotto dall'utente!");
+    EndDialogue();
+    window_.SetModalResult(ModalStopped);
+}
+
+int ServerDialogue::Wait() {
+    handlerError_ = nullptr;
+    waiting_ = true;
+    int result = window_.RunModal();
+    waiting_ = false;
+    if (handlerError_) {
+        std::exception_ptr e = handlerError_;
+        handlerError_ = nullptr;
+        std::rethrow_exception(e);
+    }
+    return result;
+}
+
+// ---- the two waits ----
+
+ServerDialogue::Outcome ServerDialogue::RunExchange(TClientSocket& s, Kind kind,
+                                                    MemoLines* answer,
+                                                    const MemoLines* request) {
+    state_ = 0;
+    kind_ = kind;
+    if (answer) answerMemo_ = answer;
+    lines_.Reset();
+    try {
+        PrepareSockets();
+        s.OpenConnection();
+        LoadSendBuffer(request);
+        window_.ShowConnectStop(true);
+        window_.ShowStop(false);
+        window_.HideWindow();
+
+        if (!s.IsConnected()) {
+            int result = Wait();
+            if (result == ModalConnectStopped) {
+                window_.ShowConnectStop(false);
+                ShowDialogueInfo("Interrotto dall'utente");
+                AbortDialogue();
+                EndDialogue();
+                window_.HideWindow();
+                window_.ShowStop(true);
+                return Outcome::Stopped;
+            }
+            if (result == ModalStopped) {
+                CloseQuietly(s);
+                return Outcome::Stopped;
+            }
+        }
+
+        window_.ShowConnectStop(false);
+        window_.ShowStop(true);
+        if (kind == Kind::Download) downloadStatus_ = 400;
+        if (kind == Kind::Upload)
+            UploadWrite(*s.Socket());
+        else
+            TextWrite(*s.Socket());
+        window_.HideWindow();
+
+        int result = Wait();
+        if (result == ModalStopped) {
+            CloseQuietly(s);
+            return Outcome::Stopped;
+        }
+        return Outcome::Done;
+    } catch (const EInOutError&) {
+        if (kind == Kind::Upload) {
+            ShowDialogueInfo("Errore in lettura file!");
+        } else if (active_) {
+            ShowDialogueInfo("Problema nella connessione. Controllare i parametri.");
+        }
+        EndDialogue();
+    } catch (const std::exception&) {
+        if (kind == Kind::Upload) {
+            if (state_ < 3) {
+                ShowDialogueError("Probabile accesso negato.");
+                state_ = 6;
+            }
+        } else if (active_) {
+            std::string message = PendingMessage.empty()
+                                      ? std::string("Problema nella connessione. Controllare i parametri.")
+                                      : PendingMessage;
+            PendingMessage.clear();
+            ShowDialogueInfo(message);
+        }
+        EndDialogue();
+    }
+    // A failed exchange leaves no socket behind whose events could reach a later one.
+    CloseQuietly(s);
+    window_.HideWindow();
+    window_.ShowStop(true);
+    window_.ShowConnectStop(false);
+    return Outcome::Failed;
+}
+
+// ---- handlers shared by the three sockets ----
+
+void ServerDialogue::OnConnect(TSocket&) {
+    window_.SetStatusText("Mi sono connesso.");
+    if (window_.WindowVisible()) window_.SetModalResult(ModalConnected);
+}
+
+void ServerDialogue::OnDisconnect(TSocket& socket) {
+    // The last line of an answer that ends without a line end is part of the answer too.
+    if (kind_ != Kind::Download && answerMemo_ && (state_ == 4 || state_ == 7) &&
+        (!lines_.partial.empty() || lines_.overflow))
+        answerMemo_->push_back(lines_.TakeLine());
+    window_.SetStatusText("Connessione conclusa.");
+    socket.Owner()->CloseConnection();
+    window_.SetModalResult(ModalConnected);
+    EndDialogue();
+}
+
+void ServerDialogue::TextWrite(TSocket& socket) {
+    if (sentCount_ < sendTotal_) {
+        sentCount_ += socket.SendData(sendBuffer_.get() + sentCount_, sendTotal_ - sentCount_);
+        window_.SetGauge(static_cast<std::int64_t>(sentCount_) * 100 / sendTotal_);
+        if (sentCount_ >= sendTotal_) state_ = 3;
+    } else if (state_ == 2) {
+        state_ = 3; // nothing to send
+    }
+}
+
+void ServerDialogue::TextRead(TSocket& socket) {
+    if (state_ == 3 || state_ == 6) {
+        window_.SetStatusText("Sto ricevendo...");
+        lines_.Reset();
+        if (answerMemo_) answerMemo_->clear();
+        ++state_;
+    }
+    if (state_ != 4 && state_ != 7) return;
+    int received = socket.ReceiveData(receiveBuffer_.get(), LineBufferSize);
+    if (received <= 0) return;
+    lines_.Feed(receiveBuffer_.get(), static_cast<size_t>(received), [this](std::string&& line) {
+        if (answerMemo_) answerMemo_->push_back(std::move(line));
+        return true;
+    });
+}
+
+void ServerDialogue::UploadRead(TSocket& socket) {
+    if (state_ == 0) {
+        state_ = 1;
+        return;
+    }
+    if (state_ == 1 || state_ == 2) state_ = 6;
+    TextRead(socket);
+}
+
+// ---- GET into a file ----
+
+void ServerDialogue::WriteToFile(const char* data, size_t n) {
+    if (downloadFd_ < 0) throw EInOutError("file not open");
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(downloadFd_, data + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        done += static_cast<size_t>(w);
+    }
+    if (done < n) {
+        PendingMessage = "Errore scrivendo su disco.";
+        AbortDialogue();
+    }
+    window_.SetGauge(bytesWritten_ * 100 / contentLength_);
+}
+
+void ServerDialogue::DownloadRead(TSocket& socket) {
+    try {
+        if (state_ == 3) {
+            lines_.Reset();
+            state_ = 4;
+            window_.SetGauge(0);
+            contentLength_ = 1;
+            declaredLength_ = -1;
+        }
+        if (state_ == 4) {
+            int received = socket.ReceiveData(receiveBuffer_.get(), LineBufferSize);
+            if (received <= 0) return;
+            bool headerDone = false;
+            size_t used = lines_.Feed(
+                receiveBuffer_.get(), static_cast<size_t>(received), [&](std::string&& line) {
+                    if (line.empty()) {
+                        headerDone = true;
+                        return false;
+                    }
+                    if (StartsWithHttpVersion(line)) {
+                        statusLineSeen_ = true;
+                        auto status = ParseDecimal(line.size() > 9 ? line.substr(9, 3) : "");
+                        downloadStatus_ = status ? static_cast<int>(*status) : 400;
+                    } else if (Upper(line.substr(0, 15)) == "CONTENT-LENGTH:") {
+                        size_t blank = line.find(' ');
+                        std::string number = blank == std::string::npos ? line : line.substr(blank + 1);
+                        auto length = ParseDecimal(number);
+                        if (!length)
+                            throw EConvertError("'" + number + "' is not a valid integer value");
+                        declaredLength_ = std::max<std::int64_t>(*length, 0);
+                        contentLength_ = *length <= 0 ? 1 : *length;
+                    }
+                    return true;
+                });
+            window_.SetStatusText("Sto ricevendo...");
+            if (headerDone) {
+                state_ = 5;
+                // What follows the header is body, moved by count: it may begin with NUL bytes.
+                size_t rest = static_cast<size_t>(received) - used;
+                bytesWritten_ = static_cast<std::int64_t>(rest);
+                WriteToFile(receiveBuffer_.get() + used, rest);
+            }
+        } else if (state_ == 5) {
+            int received = socket.ReceiveData(receiveBuffer_.get(), ReceiveBufferSize);
+            if (received <= 0) return;
+            bytesWritten_ += received;
+            WriteToFile(receiveBuffer_.get(), static_cast<size_t>(received));
+        }
+    } catch (const EInOutError&) {
+        ShowDialogueInfo("Errore in scrittura file!");
+    }
+}
+
+int ServerDialogue::DownloadToFile(std::string_view path, const std::string& localFile,
+                                   KeepAnswer keepAnswer) {
+    MemoTxBuf.clear();
+    MemoTxBuf.push_back("GET " + std::string(path) + " HTTP/1.0");
+    MemoTxBuf.push_back("Content-type: application/octet-stream");
+    MemoTxBuf.push_back("Content-encoding: binary");
+    MemoTxBuf.push_back("");
+    if (localFile.empty()) return 0;
+
+    // The answer goes to a file beside the destination, which it replaces only when whole.
+    std::string target = LocalPath(localFile);
+    std::string temp = target + ".partXXXXXX";
+    downloadFd_ = ::mkstemp(temp.data());
+    if (downloadFd_ < 0) {
+        ShowDialogueInfo("Problemi con il file destinazione");
+        return 0;
+    }
+    ::fchmod(downloadFd_, 0666 & ~CurrentUmask());
+
+    statusLineSeen_ = false;
+    bytesWritten_ = 0;
+    declaredLength_ = -1;
+    Outcome outcome = RunExchange(ClientSocketGB, Kind::Download, nullptr, &MemoTxBuf);
+    int result = 0;
+    bool keep = false;
+    if (outcome == Outcome::Done) {
+        bool bodyWhole = state_ == 5 && (declaredLength_ < 0 || bytesWritten_ >= declaredLength_);
+        if (bodyWhole) {
+            result = downloadStatus_;
+            keep = keepAnswer == KeepAnswer::Any || (result >= 200 && result <= 299);
+        } else if (state_ < 5 && !statusLineSeen_) {
+            result = downloadStatus_; // nothing came that could be kept
+        } else {
+            // The server closed before the answer was complete.
+            ShowDialogueInfo("Problema nella connessione. Controllare i parametri.");
+        }
+    }
+    bool closed = ::close(downloadFd_) == 0;
+    downloadFd_ = -1;
+    if (keep && closed && ::rename(temp.c_str(), target.c_str()) == 0) return result;
+    ::unlink(temp.c_str());
+    if (keep) {
+        ShowDialogueInfo("Problemi con il file destinazione");
+        return 0;
+    }
+    return result;
+}
+
+int ServerDialogue::FetchServerText(std::string_view path, MemoLines& memo) {
+    std::string folder = LocalPath(WorkFolder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    folder += InstanceFolderName();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string file = folder + "/tmp.gtf";
+    std::filesystem::remove(file, ec);
+    int status = DownloadToFile(path, file, KeepAnswer::Any);
+
+    memo.clear();
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return status;
+    std::string text;
+    char chunk[8192];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+    std::fclose(f);
+    // A memo holds text up to its first NUL; CR LF, LF and CR each end a line.
+    text.resize(std::min(text.size(), text.find('\0')));
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        memo.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) memo.push_back(text.substr(start));
+    return status;
+}
+
+// ---- text exchange ----
+
+void ServerDialogue::SendRequest(MemoLines& answer, const MemoLines* request) {
+    RunExchange(ClientSocketDialoga, Kind::Text, &answer, request);
+}
+
+bool ServerDialogue::CheckYesAnswer(const MemoLines& memo) {
+    std::string body;
+    bool yes = CheckYesLines(memo, &body);
+    if (IsSuccessStatus(memo[0])) window_.SetStatusText(body);
+    return yes;
+}
+
+// ---- upload ----
+
+void ServerDialogue::CloseUploadFile() {
+    if (uploadFile_) std::fclose(uploadFile_);
+    uploadFile_ = nullptr;
+}
+
+void ServerDialogue::UploadWrite(TSocket& socket) {
+    if (sentCount_ < sendTotal_) {
+        sentCount_ += socket.SendData(sendBuffer_.get() + sentCount_, sendTotal_ - sentCount_);
+        if (sentCount_ < sendTotal_) return;
+        chunkOffset_ = 0;
+        chunkRemaining_ = 0;
+        window_.SetStatusText("Sto trasmettendo...");
+        fileSize_ = fileRemaining_;
+    }
+    if (!uploadFile_) return; // already all sent
+    auto gauge = [this] {
+        if (fileSize_ > 0) window_.SetGauge((fileSize_ - fileRemaining_) * 100 / fileSize_);
+    };
+    if (chunkRemaining_ > 0) {
+        int sent = socket.SendData(chunkBuffer_.get() + chunkOffset_,
+                                   static_cast<int>(chunkRemaining_));
+        gauge();
+        chunkOffset_ += sent;
+        fileRemaining_ -= sent;
+        chunkRemaining_ -= sent;
+        if (chunkRemaining_ > 0) return;
+    }
+    while (fileRemaining_ > 0) {
+        size_t got = std::fread(chunkBuffer_.get(), 1, ReceiveBufferSize, uploadFile_);
+        if (got == 0) {
+            if (std::ferror(uploadFile_)) throw EInOutError("read failed");
+            break;
+        }
+        int sent = socket.SendData(chunkBuffer_.get(), static_cast<int>(got));
+        gauge();
+        fileRemaining_ -= sent;
+        if (static_cast<size_t>(sent) < got) {
+            chunkOffset_ = sent;
+            chunkRemaining_ = static_cast<std::int64_t>(got) - sent;
+            return;
+        }
+    }
+    // An answer that began early keeps its state, so its first lines are not cleared.
+    if (state_ == 2) state_ = 3;
+    CloseUploadFile();
+}
+
+UploadOutcome ServerDialogue::UploadFile(const std::string& localPath,
+                                         const std::function<void(std::int64_t)>& composeHead) {
+    CloseUploadFile();
+    uploadFile_ = std::fopen(LocalPath(localPath).c_str(), "rb");
+    struct stat st {};
+    if (!uploadFile_ || ::fstat(::fileno(uploadFile_), &st) != 0 || !S_ISREG(st.st_mode)) {
+        CloseUploadFile();
+        ShowDialogueInfo("Errore in lettura file!");
+        return UploadOutcome::ReadError;
+    }
+    fileRemaining_ = st.st_size;
+    fileSize_ = st.st_size;
+    chunkOffset_ = 0;
+    chunkRemaining_ = 0;
+    composeHead(st.st_size);
+    Outcome outcome = RunExchange(ClientSocketBin, Kind::Upload, &MemoRxBuf, &MemoTxBuf);
+    CloseUploadFile();
+    switch (outcome) {
+    case Outcome::Done: return UploadOutcome::Completed;
+    case Outcome::Stopped: return UploadOutcome::Stopped;
+    default: return UploadOutcome::Failed;
+    }
+}
+
+} // namespace tavo

@@ -1,0 +1,73 @@
+// Status lines, yes/no answers and URL parts.
+#include "net/HttpAnswer.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+TEST(SplitUrl, HostPortPathAndFileName) {
+    struct Case {
+        const char* url;
+        const char* host;
+        std::uint16_t port;
+        const char* path;
+        const char* file;
+    } cases[] = {
+        {"http://www.example.test:8080/dir/page.htm", "www.example.test", 8080, "/dir/page.htm", "page.htm"},
+        {"HTTP://host/dir/page.htm", "host", 80, "/dir/page.htm", "page.htm"},
+        {"http://host:abc/x.htm", "host", 80, "/x.htm", "x.htm"},
+        {"http://host\\dir\\f.kvx", "host", 80, "\\dir\\f.kvx", "f.kvx"},
+        {"www.example.test/dir/page.htm", "", 80, "/dir/page.htm", "page.htm"},
+        {"http://host", "host", 80, "", "host"},
+        {"ab", "", 80, "", "ab"},
+    };
+    for (const Case& c : cases) {
+        SplitUrlResult r = SplitUrl(c.url);
+        EXPECT_EQ(r.host, c.host) << c.url;
+        EXPECT_EQ(r.port, c.port) << c.url;
+        EXPECT_EQ(r.path, c.path) << c.url;
+        EXPECT_EQ(r.fileName, c.file) << c.url;
+    }
+    EXPECT_EQ(SplitUrl("http://h/" + std::string(200, 'a')).path.size(), 127u);
+}
+
+TEST(CheckYesAnswer, StatusAndFirstBodyLine) {
+    struct Case {
+        MemoLines memo;
+        bool yes;
+        const char* last; // LastAnswerLine afterwards (unchanged when not 2xx)
+    } cases[] = {
+        {{"HTTP/1.0 200 OK", "Content-Type: text/plain", "", "Y fatto", "altro"}, true, "Y fatto"},
+        {{"HTTP/1.1 200 OK", "", "yes"}, true, "yes"}, // servers of today answer 1.1
+        {{"HTTP/1.0 200 OK", "", "N negato"}, false, "N negato"},
+        {{"HTTP/1.0 200 OK", "Server: x"}, false, ""},
+        {{"HTTP/1.0 302 Found", "", "Y"}, false, "keep"},
+    };
+    for (const Case& c : cases) {
+        LastAnswerLine = "keep";
+        EXPECT_EQ(CheckYesLines(c.memo), c.yes) << c.memo[0];
+        EXPECT_EQ(LastAnswerLine, c.last) << c.memo[0];
+    }
+    EXPECT_THROW(CheckYesLines({"<html>", "", "Y"}), ERete);
+    EXPECT_THROW(CheckYesLines({}), ERete);
+    try {
+        CheckYesLines({"HTTP/2 200"});
+    } catch (const ERete& e) {
+        EXPECT_STREQ(e.what(), "La risposta non \xE8 HTTP 1.0");
+    }
+}
+
+TEST(StripAnswerHeader, KeepsBodyOnSuccessOnly) {
+    MemoLines ok{"HTTP/1.1 200 OK", "A: b", "", "riga 1", "", "riga 3"};
+    EXPECT_EQ(StripAnswerHeader(ok), 200);
+    EXPECT_EQ(ok, (MemoLines{"riga 1", "", "riga 3"}));
+
+    MemoLines missing{"HTTP/1.0 404 Not Found", "", "nada"};
+    EXPECT_EQ(StripAnswerHeader(missing), 404);
+    EXPECT_EQ(missing.size(), 3u);
+
+    MemoLines other{"garbage"};
+    EXPECT_EQ(StripAnswerHeader(other), 0);
+    MemoLines bad{"HTTP/1.0 4x4 ?"};
+    EXPECT_THROW(StripAnswerHeader(bad), EConvertError);
+}

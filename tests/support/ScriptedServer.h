@@ -1,0 +1,128 @@
+// A one-connection-at-a-time loopback server for tests, answering from a script: the bytes to
+// send, in pieces, and whether to close early. Used where a real server cannot misbehave.
+#pragma once
+
+#include "Loopback.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavo::test {
+
+class ScriptedServer {
+public:
+    struct Script {
+        std::vector<std::string> pieces; // sent one after the other
+        bool readRequestFirst = true;    // read up to the empty line before answering
+        size_t readBodyBytes = 0;        // then read this many bytes more ...
+        bool answerBeforeBody = false;   // ... after the answer instead of before it
+        int pauseMs = 0;                 // between the pieces
+    };
+
+    explicit ScriptedServer(Script script) : script_(std::move(script)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int one = 1;
+        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        ::listen(listener_, 4);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~ScriptedServer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        if (thread_.joinable()) thread_.join();
+    }
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    std::string request() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return request_;
+    }
+    std::string body() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return body_;
+    }
+    int connections() const { return connections_; }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            int c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0) return;
+            ++connections_;
+            std::string got;
+            char buf[65536];
+            if (script_.readRequestFirst) {
+                while (got.find("\r\n\r\n") == std::string::npos) {
+                    ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                    if (n <= 0) break;
+                    got.append(buf, static_cast<size_t>(n));
+                }
+            }
+            size_t headEnd = got.find("\r\n\r\n");
+            std::string head = headEnd == std::string::npos ? got : got.substr(0, headEnd + 4);
+            std::string body = headEnd == std::string::npos ? "" : got.substr(headEnd + 4);
+            auto readBody = [&] {
+                while (body.size() < script_.readBodyBytes) {
+                    ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                    if (n <= 0) break;
+                    body.append(buf, static_cast<size_t>(n));
+                }
+            };
+            if (!script_.answerBeforeBody) readBody();
+            bool peerGone = false;
+            for (const std::string& piece : script_.pieces) {
+                size_t done = 0;
+                while (done < piece.size() && !stop_) {
+                    ssize_t n = ::send(c, piece.data() + done, piece.size() - done, MSG_NOSIGNAL);
+                    if (n <= 0) {
+                        peerGone = true;
+                        break;
+                    }
+                    done += static_cast<size_t>(n);
+                }
+                if (peerGone || stop_) break;
+                if (script_.pauseMs)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(script_.pauseMs));
+            }
+            if (script_.answerBeforeBody) readBody();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                request_ = head;
+                body_ = body;
+            }
+            ::close(c);
+        }
+    }
+
+    Script script_;
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    mutable std::mutex mutex_;
+    std::string request_;
+    std::string body_;
+};
+
+} // namespace tavo::test
