@@ -1,0 +1,635 @@
+// The document file: exact bytes, round trips, old and newer versions, damaged files.
+#include "document/DocumentHeader.h"
+#include "document/KvxFile.h"
+#include "document/ObjectStore.h"
+#include "document/ProgramSettings.h"
+
+#include "ScriptedMessageSink.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+
+Bytes ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+void WriteFile(const fs::path& p, const Bytes& b) {
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+}
+void WriteFile(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+struct RecordingHost : DocumentFileHost {
+    std::vector<std::string> calls;
+    void DocumentSaved(const std::string& f) override { calls.push_back("saved " + f); }
+    void DocumentLoaded(int32_t cover, uint8_t, const std::string& f) override {
+        calls.push_back("loaded " + std::to_string(cover) + " " + f);
+    }
+    void DocumentConverted(const std::string& copy) override { calls.push_back("converted " + copy); }
+    void LoadFailed() override { calls.push_back("failed"); }
+    void HideToolBar() override { calls.push_back("hide toolbar"); }
+};
+
+class KvxFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ObjectStore.AllocateArrays());
+        ResetDocument();
+        savedSettings_ = ProgramSettings;
+        work_ = dir_.path() / "lavoro";
+        fs::create_directory(work_);
+        ProgramSettings.LavoroPath = work_.string() + "/";
+        SetDocumentFileHost(&host_);
+    }
+    void TearDown() override {
+        SetDocumentFileHost(nullptr);
+        ResetDocument();
+        ProgramSettings = savedSettings_;
+    }
+
+    static int32_t NewPage(const std::string& title, const std::string& markup, uint8_t status = 0) {
+        int32_t p = AllocObjectSlot(testoHtml);
+        auto& page = ObjectStore.Page(p);
+        page.Status = status;
+        page.Title.assign(title);
+        page.SetStoredText(markup + std::string(2, '\0'));
+        return p;
+    }
+    std::string Src(const std::string& name, const std::string& content) {
+        fs::path p = dir_.path() / name;
+        fs::create_directories(p.parent_path());
+        WriteFile(p, content);
+        return p.string();
+    }
+    // A document that uses every kind that stores data.
+    void BuildFullDocument() {
+        DocHeader.Title.assign("Prova");
+        DocHeader.SetAuthorsText("Autore\r\nnote");
+        DocHeader.CoverPage = 1;
+        NewPage("Copertina", "<B>ciao</B> " + MakeObjectTag(MakeObjectRef(tabellaHtml, 0)) + "a<TE>");
+        NewPage("Seconda", "\n<I>due</I><BR>");
+        int32_t u = AllocObjectSlot(internetLink);
+        ObjectStore.Url(u).Status = 0;
+        ObjectStore.Url(u).Url.assign("http://example.org/");
+        int32_t z = AllocObjectSlot(zipLink);
+        ObjectStore.ZipLink(z).Status = 0;
+        ObjectStore.ZipLink(z).FileName.assign(Src("a/dati.zip", "PK-zip"));
+        int32_t g = AllocObjectSlot(genLink);
+        ObjectStore.GenLink(g).Status = 0;
+        ObjectStore.GenLink(g).FileName.assign(Src("b/dati.zip", "other file, same name"));
+        int32_t k = AllocObjectSlot(keyword);
+        ObjectStore.Keyword(k).Keyword.assign("storia");
+        ObjectStore.Page(0).Keywords[0] = k;
+        int32_t im = AllocObjectSlot(immagine);
+        ObjectStore.Image(im).Status = 0;
+        ObjectStore.Image(im).Path.assign(Src("foto.gif", "GIF89a..."));
+        ObjectStore.Image(im).Width = 10;
+        int32_t m = AllocObjectSlot(mappaClic);
+        ObjectStore.ImageMap(m).Status = 1;
+        ObjectStore.ImageMap(m).Path.assign(Src("mappa.bmp", "BM...."));
+        ObjectStore.ImageMap(m).Zones[3].TargetPage = 1;
+        AllocObjectSlot(immagine); // free picture: nothing stored
+        int32_t pr = AllocObjectSlot(programma);
+        ObjectStore.Program(pr).Status = 2;
+        ObjectStore.Program(pr).CommandLine.assign("calc.exe");
+        int32_t t = AllocObjectSlot(tabellaHtml);
+        auto& table = ObjectStore.Table(t);
+        table.Status = 2;
+        table.Rows = 2;
+        table.Columns = 1;
+        table.CellColors = std::vector<int32_t>{0x00FF00, -1};
+        table.CellColorsSize = 8;
+        int32_t mt = AllocObjectSlot(mappaFrame);
+        auto stored = std::make_shared<StoredFrameTree>();
+        stored->Tree = Bytes(56, 0x11);
+        stored->Html = Bytes{'<', 'F', '>'};
+        ObjectStore.Multitext(mt).Status = 2;
+        ObjectStore.Multitext(mt).RootFrame = stored;
+        int32_t f = AllocObjectSlot(formato);
+        ObjectStore.TextFormat(f).Status = 1;
+        ObjectStore.TextFormat(f).Name.assign("Titolo");
+        int32_t ff = AllocObjectSlot(inputStat);
+        ObjectStore.FormField(ff).Subtype = 7;
+        ObjectStore.FormField(ff).SetBlockText("uno\r\ndue");
+        int32_t df = AllocObjectSlot(inputDin);
+        ObjectStore.DynamicField(df).Subtype = 2;
+        ObjectStore.DynamicField(df).Source.assign("lista.txt");
+        int32_t b = AllocObjectSlot(bottoneCGI);
+        ObjectStore.FormButton(b).Subtype = 1;
+        int32_t fs = AllocObjectSlot(inizioForm);
+        ObjectStore.FormStart(fs).Subtype = 2;
+        ObjectStore.FormStart(fs).Action.assign("http://example.org/cgi");
+        int32_t mm = AllocObjectSlot(multiMedia);
+        ObjectStore.Multimedia(mm).Subtype = 1;
+        ObjectStore.Multimedia(mm).MediaFile = g;
+    }
+    fs::path Doc(const std::string& name) const { return dir_.path() / name; }
+
+    test::TempDir dir_;
+    fs::path work_;
+    RecordingHost host_;
+    TProgramSettings savedSettings_;
+};
+
+// The save counter is the one field that a save changes by itself.
+Bytes WithoutCounter(Bytes b) {
+    if (b.size() >= 1636) PutI32(b.data(), 1632, 0);
+    return b;
+}
+
+TEST_F(KvxFileTest, OnePageDocumentByteForByte) {
+    AppendObjectSlot(testoHtml);
+    ASSERT_TRUE(SaveDocument(Doc("uno.kvx").string()));
+    Bytes f = ReadFile(Doc("uno.kvx"));
+
+    // Header, directory of 25 entries, records length, one page record, its text.
+    ASSERT_EQ(f.size(), 1978u + 25 * 12 + 4 + 195 + 7);
+    EXPECT_EQ(std::string(f.begin(), f.begin() + 4), "ZERB");
+    EXPECT_EQ(f[4], 12);
+    EXPECT_EQ(std::string(f.begin() + 5, f.begin() + 17), "Senza titolo");
+    EXPECT_EQ(f[84], 0);
+    EXPECT_EQ(f[1620], 24);
+    EXPECT_EQ(GetI16(f.data(), 1621), 1);
+    EXPECT_EQ(f[1623], 0);
+    EXPECT_EQ(GetI32(f.data(), 1624), 0);
+    EXPECT_EQ(GetI32(f.data(), 1628), 0);
+    EXPECT_EQ(GetI32(f.data(), 1632), 1);
+    EXPECT_EQ(Bytes(f.begin() + 1636, f.begin() + 1642), (Bytes{1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(f[1642], 11);
+    EXPECT_EQ(std::string(f.begin() + 1643, f.begin() + 1654), "Courier New");
+    EXPECT_EQ(f[1682], 15);
+    EXPECT_EQ(std::string(f.begin() + 1683, f.begin() + 1698), "Times New Roman");
+    EXPECT_EQ(Bytes(f.begin() + 1722, f.begin() + 1978), Bytes(256, 0));
+
+    const int32_t sizes[25] = {195, 133, 89, 89, 80, 178, 662, 465, 219, 112, 0, 0, 0,
+                               0,   0,   0,  0,  0,  0,   75,  184, 452, 192, 356, 37};
+    for (int k = 0; k < 25; ++k) {
+        const size_t e = 1978 + 12 * k;
+        EXPECT_EQ(GetI32(f.data(), e), k == 0 ? 0 : 195) << k;
+        EXPECT_EQ(GetI32(f.data(), e + 4), sizes[k]) << k;
+        EXPECT_EQ(GetI32(f.data(), e + 8), k == 0 ? 1 : 0) << k;
+    }
+    EXPECT_EQ(GetI32(f.data(), 2278), 195);
+    const size_t rec = 2282;
+    EXPECT_EQ(GetI32(f.data(), rec), 0);
+    EXPECT_EQ(f[rec + 4], 3);
+    EXPECT_EQ(f[rec + 5], 75);
+    EXPECT_EQ(std::string(f.begin() + rec + 6, f.begin() + rec + 81),
+              std::string(DefaultObjectTitle) + std::string(48, '\0'));
+    EXPECT_EQ(GetI32(f.data(), rec + 185), 7);
+    EXPECT_EQ(GetI32(f.data(), rec + 191), 0);
+    EXPECT_EQ(std::string(f.begin() + 2477, f.end()), std::string("\n<BR>\0\0", 7));
+    EXPECT_EQ(host_.calls, std::vector<std::string>{"saved uno.kvx"});
+    EXPECT_EQ(DocHeader.SaveCounter, 1);
+}
+
+TEST_F(KvxFileTest, SavedLoadedAndSavedAgainGivesTheSameBytes) {
+    BuildFullDocument();
+    ASSERT_TRUE(SaveDocument(Doc("a.kvx").string()));
+    ASSERT_EQ(LoadDocument(Doc("a.kvx").string(), 1), 1);
+    ASSERT_TRUE(SaveDocument(Doc("b.kvx").string()));
+    ASSERT_EQ(LoadDocument(Doc("b.kvx").string(), 1), 1);
+    ASSERT_TRUE(SaveDocument(Doc("c.kvx").string()));
+    // Extraction renames the embedded files, so the first save differs in their names only.
+    EXPECT_EQ(WithoutCounter(ReadFile(Doc("b.kvx"))), WithoutCounter(ReadFile(Doc("c.kvx"))));
+    EXPECT_EQ(ReadFile(Doc("a.kvx")).size(), ReadFile(Doc("c.kvx")).size());
+
+    // What was read back.
+    EXPECT_EQ(DocHeader.Title.str(), "Prova");
+    EXPECT_EQ(DocHeader.AuthorsText(), "Autore\r\nnote");
+    EXPECT_EQ(DocHeader.SaveCounter, 3);
+    EXPECT_STREQ(ObjectStore.Page(1).Markup(), "\n<I>due</I><BR>");
+    EXPECT_EQ(ObjectStore.Page(0).Keywords[0], 0);
+    EXPECT_EQ(ObjectStore.Keyword(0).Keyword.str(), "storia");
+    EXPECT_EQ(ObjectStore.Table(0).CellColors, (std::vector<int32_t>{0x00FF00, -1}));
+    EXPECT_EQ(ObjectStore.ImageMap(0).Zones[3].TargetPage, 1);
+    EXPECT_EQ(ObjectStore.Image(0).CacheState, -1);
+    EXPECT_EQ(ObjectStore.Image(0).Width, 10);
+    auto* tree = dynamic_cast<StoredFrameTree*>(ObjectStore.Multitext(0).RootFrame.get());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->Tree, Bytes(56, 0x11));
+    EXPECT_EQ(ObjectStore.FormField(0).Block, std::string("uno\r\ndue\0", 9));
+    EXPECT_EQ(ObjectStore.FormStart(0).Action.str(), "http://example.org/cgi");
+    EXPECT_EQ(ObjectStore.Multimedia(0).MediaFile, 0);
+    EXPECT_EQ(host_.calls.back(), "saved c.kvx");
+    EXPECT_NE(std::find(host_.calls.begin(), host_.calls.end(), "loaded 1 b.kvx"), host_.calls.end());
+}
+
+TEST_F(KvxFileTest, WithoutEmbeddedFilesTheFirstSaveRoundTripsToo) {
+    NewPage("Solo", "testo <B>grassetto</B>");
+    int32_t t = AllocObjectSlot(tabellaHtml);
+    ObjectStore.Table(t).Status = 2;
+    ObjectStore.Table(t).Reserved205 = {7, 8};
+    ASSERT_TRUE(SaveDocument(Doc("a.kvx").string()));
+    ASSERT_EQ(LoadDocument(Doc("a.kvx").string(), 0), 1);
+    ASSERT_TRUE(SaveDocument(Doc("b.kvx").string()));
+    EXPECT_EQ(WithoutCounter(ReadFile(Doc("a.kvx"))), WithoutCounter(ReadFile(Doc("b.kvx"))));
+}
+
+TEST_F(KvxFileTest, EmbeddedFilesAreExtractedUnderDistinctSafeNames) {
+    const std::string names[] = {"../../evil.txt", "..\\x\\..", "C:\\dir\\dati.zip", "dati.zip", ".", "DATI.zip"};
+    std::vector<std::string> contents;
+    for (const auto& n : names) {
+        int32_t g = AllocObjectSlot(genLink);
+        auto& r = ObjectStore.GenLink(g);
+        r.Status = 0;
+        contents.push_back("content of " + n);
+        r.FileName.assign(Src("src" + std::to_string(g), contents.back()));
+    }
+    NewPage("p", "x");
+    ASSERT_TRUE(SaveDocument(Doc("a.kvx").string()));
+    // Put the hostile names into the stored records, as a foreign file could.
+    Bytes f = ReadFile(Doc("a.kvx"));
+    const size_t recordsStart = 1978 + 25 * 12 + 4;
+    const size_t genLinks = recordsStart + GetI32(f.data(), 1978 + 12 * genLink);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        PString<79> name(names[i]);
+        name.write(f.data() + genLinks + 89 * i + 5);
+    }
+    WriteFile(Doc("hostile.kvx"), f);
+
+    ASSERT_EQ(LoadDocument(Doc("hostile.kvx").string(), 0), 1);
+    ASSERT_FALSE(ExtractionFolder.empty());
+    std::set<std::string> seen;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const auto& r = ObjectStore.GenLink(int32_t(i));
+        fs::path extracted(r.SourcePath());
+        EXPECT_EQ(extracted.parent_path(), fs::path(ExtractionFolder)) << names[i];
+        Bytes got = ReadFile(extracted);
+        EXPECT_EQ(std::string(got.begin(), got.end()), contents[i]);
+        EXPECT_TRUE(seen.insert(extracted.filename().string()).second) << "name used twice";
+    }
+    EXPECT_EQ(fs::path(ObjectStore.GenLink(0).SourcePath()).filename(), "evil.txt");
+    EXPECT_EQ(fs::path(ObjectStore.GenLink(2).SourcePath()).filename(), "dati.zip");
+    EXPECT_EQ(fs::path(ObjectStore.GenLink(3).SourcePath()).filename(), "dati_2.zip");
+    EXPECT_EQ(fs::path(ObjectStore.GenLink(5).SourcePath()).filename(), "DATI_3.zip");
+    EXPECT_FALSE(fs::exists(dir_.path() / "evil.txt"));
+
+    std::string folder = ExtractionFolder;
+    ResetDocument();
+    EXPECT_FALSE(fs::exists(folder)) << "the extraction folder goes with the document";
+    EXPECT_TRUE(fs::exists(work_)) << "and nothing else";
+}
+
+TEST_F(KvxFileTest, LongWorkFolderKeepsTheFullPathOfExtractedCopies) {
+    fs::path deep = work_ / std::string(90, 'w');
+    fs::create_directories(deep);
+    ProgramSettings.LavoroPath = deep.string() + "/";
+    int32_t z = AllocObjectSlot(zipLink);
+    ObjectStore.ZipLink(z).Status = 0;
+    ObjectStore.ZipLink(z).FileName.assign(Src("z.zip", "zip bytes"));
+    NewPage("p", "x");
+    ASSERT_TRUE(SaveDocument(Doc("a.kvx").string()));
+    ASSERT_EQ(LoadDocument(Doc("a.kvx").string(), 0), 1);
+    EXPECT_EQ(ObjectStore.ZipLink(0).FileName.size(), 79u) << "the field keeps its format";
+    EXPECT_GT(ObjectStore.ZipLink(0).SourcePath().size(), 79u);
+    test::ScriptedMessageSink sink;
+    ASSERT_TRUE(SaveDocument(Doc("b.kvx").string())) << sink.lastText();
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST_F(KvxFileTest, FailedSaveLeavesThePreviousFileAndTheModifiedState) {
+    NewPage("p", "x");
+    int32_t g = AllocObjectSlot(genLink);
+    ObjectStore.GenLink(g).Status = 0;
+    std::string src = Src("gone.txt", "soon gone");
+    ObjectStore.GenLink(g).FileName.assign(src);
+    WriteFile(Doc("a.kvx"), std::string("previous contents"));
+    fs::remove(src);
+
+    test::ScriptedMessageSink sink;
+    EXPECT_FALSE(SaveDocument(Doc("a.kvx").string()));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.lastText(), "Errore nell' incorporazione file: " + src +
+                                   "\r\nControlla che il file sia presente nella sua\r\n"
+                                   "directory, e se necessario cambia l'assegnazione\r\n"
+                                   "del file con la finestra \"Gestione oggetti\".");
+    EXPECT_EQ(ReadFile(Doc("a.kvx")), (Bytes{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
+    EXPECT_TRUE(host_.calls.empty()) << "DocumentModified stays set";
+    EXPECT_EQ(DocHeader.SaveCounter, 0);
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        EXPECT_EQ(e.path().extension() == ".tmp", false) << e.path();
+
+    EXPECT_FALSE(SaveDocument((dir_.path() / "no" / "such" / "folder.kvx").string()));
+    EXPECT_EQ(sink.lastText(), "Errore nell' incorporazione file: " + src +
+                                   "\r\nControlla che il file sia presente nella sua\r\n"
+                                   "directory, e se necessario cambia l'assegnazione\r\n"
+                                   "del file con la finestra \"Gestione oggetti\".");
+    ResetObjectRecord(genLink, ObjectStore.GenLink(g), g);
+    EXPECT_FALSE(SaveDocument((dir_.path() / "no" / "such" / "folder.kvx").string()));
+    EXPECT_EQ(sink.lastText(), "Errore nella scrittura file");
+}
+
+TEST_F(KvxFileTest, ProgramPathsComeFromProgIni) {
+    NewPage("p", "x");
+    for (int i = 0; i < 2; ++i) {
+        int32_t p = AllocObjectSlot(programma);
+        ObjectStore.Program(p).Status = 2;
+        ObjectStore.Program(p).CommandLine.assign("old" + std::to_string(i));
+    }
+    ASSERT_TRUE(SaveDocument(Doc("prog.kvx").string()));
+    WriteFile(work_ / "prog.ini", std::string("[Programmi]\r\np1prog.kvx=C:\\bin\\new.exe /x\r\np0other.kvx=no\r\n"));
+    ASSERT_EQ(LoadDocument(Doc("prog.kvx").string(), 0), 1);
+    EXPECT_EQ(ObjectStore.Program(0).CommandLine.str(), "old0");
+    EXPECT_EQ(ObjectStore.Program(1).CommandLine.str(), "C:\\bin\\new.exe /x");
+}
+
+// Writes document files of any version and record size, for the reader's tolerance.
+struct FileBuilder {
+    uint8_t version = 24;
+    int16_t formatWord = 1;
+    struct Section {
+        int32_t size = 0;
+        std::vector<Bytes> records;
+    };
+    std::array<Section, 27> sections{};
+    Bytes data;
+    std::array<int32_t, 27> countOverride{};
+    int32_t lengthDelta = 0;
+
+    // Appends `rec` written at `size` bytes (cut, or padded with `pad`).
+    void Add(uint8_t kind, const ObjectRecord& rec, int32_t size, uint8_t pad = 0xAB) {
+        Bytes b(rec.ByteSize());
+        rec.Write(b.data());
+        b.resize(size, pad);
+        sections[kind].size = size;
+        sections[kind].records.push_back(b);
+    }
+    int32_t AddData(const std::string& s) {
+        int32_t at = int32_t(data.size());
+        data.insert(data.end(), s.begin(), s.end());
+        return at;
+    }
+    Bytes Build() const {
+        TDocumentHeader h;
+        h.Version = version;
+        h.FormatWord = formatWord;
+        Bytes f(TDocumentHeader::Size);
+        h.Write(f.data());
+        Bytes records;
+        for (int k = 0; k <= version; ++k) {
+            const Section& s = k < 27 ? sections[k] : Section{};
+            AppendI32(f, int32_t(records.size()));
+            AppendI32(f, s.size);
+            AppendI32(f, (k < 27 && countOverride[k]) ? countOverride[k] : int32_t(s.records.size()));
+            for (const auto& r : s.records) records.insert(records.end(), r.begin(), r.end());
+        }
+        AppendI32(f, int32_t(records.size()) + lengthDelta);
+        f.insert(f.end(), records.begin(), records.end());
+        f.insert(f.end(), data.begin(), data.end());
+        return f;
+    }
+};
+
+TPageRecord PageWithText(FileBuilder& b, const std::string& title, const std::string& stored) {
+    TPageRecord p;
+    p.Status = 0;
+    p.Title.assign(title);
+    p.DataOffset = b.AddData(stored);
+    p.TextLength = int32_t(stored.size());
+    p.Multitext = 5;
+    return p;
+}
+
+TEST_F(KvxFileTest, NewerVersionWithLargerRecordsIsReadUpToOurSizes) {
+    FileBuilder b;
+    b.version = 25;
+    b.Add(testoHtml, PageWithText(b, "Nuova", std::string("ciao\0\0", 6)), 195 + 20);
+    TTableRecord t;
+    t.Status = 2;
+    t.Rows = 3;
+    b.Add(tabellaHtml, t, 219 + 9);
+    b.Add(tabellaHtml, t, 219 + 9);
+    TFormButtonRecord button;
+    button.Subtype = 3;
+    button.TargetPage = 7;
+    b.Add(bottoneCGI, button, 192 + 1);
+    WriteFile(Doc("new.kvx"), b.Build());
+
+    test::ScriptedMessageSink sink;
+    ASSERT_EQ(LoadDocument(Doc("new.kvx").string(), 0), 1);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.lastText(), "Formato del file pi\xF9 esteso di quanto leggibile\rcon questa versione del "
+                               "programma.\rCerco di leggere, ma il risultato \xE8 impredicibile.\rUtilizza una "
+                               "versione pi\xF9 aggiornata del programma.");
+    EXPECT_STREQ(ObjectStore.Page(0).Markup(), "ciao");
+    EXPECT_EQ(ObjectStore.Page(0).Multitext, 5);
+    ASSERT_EQ(ObjectStore.Count(tabellaHtml), 2);
+    EXPECT_EQ(ObjectStore.Table(1).Rows, 3);
+    EXPECT_EQ(ObjectStore.FormButton(0).TargetPage, 7);
+}
+
+TEST_F(KvxFileTest, OldTablesBecomeReadOnly) {
+    FileBuilder b;
+    b.version = 8;
+    b.Add(testoHtml, PageWithText(b, "p", std::string("x\0\0", 3)), 195);
+    TTableRecord t;
+    t.Status = 2;
+    t.Rows = 4;
+    t.CellColors = std::vector<int32_t>{1};
+    b.Add(tabellaHtml, t, 207);
+    WriteFile(Doc("old.kvx"), b.Build());
+
+    ASSERT_EQ(LoadDocument(Doc("old.kvx").string(), 0), 1);
+    const auto& table = ObjectStore.Table(0);
+    EXPECT_EQ(table.Status, 1);
+    EXPECT_EQ(table.Rows, 4);
+    EXPECT_FALSE(table.CellColors.has_value());
+    EXPECT_EQ(table.TableBackground, -1);
+    EXPECT_EQ(table.ReservedColor211, 0x00FFFFFF);
+    EXPECT_EQ(table.Reserved215, 0);
+    ResetObjectRecord(tabellaHtml, ObjectStore.Table(0), 0);
+    EXPECT_EQ(ObjectStore.Table(0).Rows, 4) << "a read-only table survives deletion";
+}
+
+TEST_F(KvxFileTest, VersionSevenFileIsConvertedIntoACopy) {
+    FileBuilder b;
+    b.version = 7;
+    b.Add(testoHtml, PageWithText(b, std::string(75, 'T'), std::string("vecchio\0\0", 9)), 195);
+    TProgramRecord prog;
+    prog.Status = 2;
+    prog.CommandLine.assign("notepad");
+    b.Add(programma, prog, 465);
+    WriteFile(Doc("v7.kvx"), b.Build());
+
+    test::ScriptedMessageSink sink;
+    EXPECT_EQ(LoadDocument(Doc("v7.kvx").string(), 0), 0);
+    ASSERT_FALSE(sink.shown.empty());
+    EXPECT_EQ(sink.shown[0].text,
+              "Attenzione: file salvato con una versione del programma\ranteriore alla 0.98.\r"
+              "Per l'edit sar\xE0 creata una copia, \"tmp.kvx\".\rOccorrer\xE0 riavviare TAVO per caricarla.");
+    const std::string copy = work_.string() + "/tmp.kvx";
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"hide toolbar", "saved tmp.kvx", "converted " + copy}));
+    EXPECT_EQ(ObjectStore.Page(0).Multitext, -1);
+    EXPECT_EQ(ObjectStore.Page(0).Title.str(), std::string(74, 'T'));
+    EXPECT_EQ(ObjectStore.Program(0).CommandLine.str(), "notepad");
+
+    Bytes converted = ReadFile(copy);
+    ASSERT_GT(converted.size(), 1620u);
+    EXPECT_EQ(converted[1620], 24);
+    ResetDocument();
+    host_.calls.clear();
+    EXPECT_EQ(LoadDocument(copy, 0), 1);
+    EXPECT_STREQ(ObjectStore.Page(0).Markup(), "vecchio");
+}
+
+TEST_F(KvxFileTest, UnrecognisedFormatWordIsRefusedWhateverTheMagic) {
+    FileBuilder b;
+    b.formatWord = 2;
+    Bytes f = b.Build();
+    f[0] = 'X';
+    WriteFile(Doc("fmt.kvx"), f);
+    test::ScriptedMessageSink sink;
+    EXPECT_EQ(LoadDocument(Doc("fmt.kvx").string(), 0), 0);
+    EXPECT_EQ(sink.lastText(), "Formato non riconosciuto, file:" + Doc("fmt.kvx").string());
+    EXPECT_EQ(host_.calls, std::vector<std::string>{"failed"});
+}
+
+TEST_F(KvxFileTest, DamagedFilesAreRefusedWithoutReadingOutsideThem) {
+    struct Case {
+        const char* what;
+        std::function<void(FileBuilder&, Bytes&)> damage;
+    };
+    auto pageFile = [](FileBuilder& b) {
+        b.Add(testoHtml, PageWithText(b, "p", std::string("abc\0\0", 5)), 195);
+    };
+    const Case cases[] = {
+        {"header cut short", [](FileBuilder&, Bytes& f) { f.resize(1000); }},
+        {"directory cut short", [](FileBuilder&, Bytes& f) { f.resize(1978 + 40); }},
+        {"records length past the end", [](FileBuilder& b, Bytes& f) { (void)b; PutI32(f.data(), 1978 + 300, 1 << 30); }},
+        {"negative records length", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 300, -5); }},
+        {"count above the store's limit", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 8, 16322); }},
+        {"negative count", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 8, -1); }},
+        {"records past their area", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 8, 2); }},
+        {"record size 0", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 4, 0); }},
+        {"negative record size", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 4, -195); }},
+        {"text length 0", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 2282 + 185, 0); }},
+        {"text length beyond a page", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 2282 + 185, 40000); }},
+        {"text past the end", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 2282 + 185, 600); }},
+        {"negative text offset", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 2282, -3); }},
+        {"version byte larger than the file", [](FileBuilder&, Bytes& f) { f[1620] = 255; f.resize(2500); }},
+    };
+    for (const auto& c : cases) {
+        ResetDocument();
+        FileBuilder b;
+        pageFile(b);
+        Bytes f = b.Build();
+        c.damage(b, f);
+        WriteFile(Doc("bad.kvx"), f);
+        test::ScriptedMessageSink sink;
+        EXPECT_EQ(LoadDocument(Doc("bad.kvx").string(), 0), 0) << c.what;
+        EXPECT_EQ(sink.lastText(), "Errore nella lettura file:" + Doc("bad.kvx").string()) << c.what;
+        EXPECT_EQ(ObjectStore.Count(testoHtml), 0) << c.what;
+    }
+}
+
+TEST_F(KvxFileTest, DamagedDataOfTablesFramesAndBlocksIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(FileBuilder&)> build;
+    };
+    const Case cases[] = {
+        {"cell colours past the end",
+         [](FileBuilder& b) {
+             TTableRecord t;
+             t.Status = 2;
+             t.CellColors = std::vector<int32_t>{1};
+             t.CellColorsSize = 400;
+             b.Add(tabellaHtml, t, 219);
+         }},
+        {"negative cell colour size",
+         [](FileBuilder& b) {
+             TTableRecord t;
+             t.Status = 2;
+             t.CellColors = std::vector<int32_t>{1};
+             t.CellColorsSize = -4;
+             b.Add(tabellaHtml, t, 219);
+         }},
+        {"frame tree past the end",
+         [](FileBuilder& b) {
+             TMultitextRecord m;
+             m.Status = 2;
+             m.FrameSpecBytes = 560;
+             b.Add(mappaFrame, m, 112);
+         }},
+        {"frame-set HTML at a negative offset",
+         [](FileBuilder& b) {
+             TMultitextRecord m;
+             m.Status = 2;
+             m.FramesetHtmlOffset = -1;
+             m.FramesetHtmlLength = 1;
+             b.Add(mappaFrame, m, 112);
+         }},
+        {"block past the end",
+         [](FileBuilder& b) {
+             TFormFieldRecord r;
+             r.Subtype = 1;
+             r.BlockSize = 1 << 20;
+             b.Add(inputStat, r, 184);
+         }},
+    };
+    for (const auto& c : cases) {
+        ResetDocument();
+        FileBuilder b;
+        b.Add(testoHtml, PageWithText(b, "p", std::string("abc\0\0", 5)), 195);
+        c.build(b);
+        WriteFile(Doc("bad.kvx"), b.Build());
+        test::ScriptedMessageSink sink;
+        EXPECT_EQ(LoadDocument(Doc("bad.kvx").string(), 0), 0) << c.what;
+        EXPECT_EQ(sink.lastText(), "Errore nella lettura file:" + Doc("bad.kvx").string()) << c.what;
+    }
+}
+
+TEST_F(KvxFileTest, CellColoursAreFittedToTheTable) {
+    FileBuilder b;
+    b.Add(testoHtml, PageWithText(b, "p", std::string("abc\0\0", 5)), 195);
+    TTableRecord t;
+    t.Status = 2;
+    t.Rows = 2;
+    t.Columns = 2;
+    t.CellColors = std::vector<int32_t>{};
+    t.CellColorsSize = 8;
+    t.DataOffset = b.AddData(std::string("\x01\0\0\0\x02\0\0\0", 8));
+    b.Add(tabellaHtml, t, 219);
+    WriteFile(Doc("cells.kvx"), b.Build());
+    ASSERT_EQ(LoadDocument(Doc("cells.kvx").string(), 0), 1);
+    EXPECT_EQ(ObjectStore.Table(0).CellColors, (std::vector<int32_t>{1, 2, -1, -1}));
+    EXPECT_EQ(ObjectStore.Table(0).CellColorsSize, 16);
+}
+
+TEST_F(KvxFileTest, EmbeddedFileRunningPastTheEndIsCutAndReported) {
+    FileBuilder b;
+    b.Add(testoHtml, PageWithText(b, "p", std::string("abc\0\0", 5)), 195);
+    TFileLinkRecord z;
+    z.Status = 0;
+    z.FileName.assign("C:\\doc\\a.zip");
+    z.DataOffset = b.AddData("PKshort");
+    z.FileSize = 1000;
+    b.Add(zipLink, z, 89);
+    WriteFile(Doc("cut.kvx"), b.Build());
+    test::ScriptedMessageSink sink;
+    ASSERT_EQ(LoadDocument(Doc("cut.kvx").string(), 0), 1);
+    const auto& r = ObjectStore.ZipLink(0);
+    EXPECT_EQ(sink.lastText(), "Errore nella scorporazione file: " + r.FileName.str());
+    Bytes got = ReadFile(r.SourcePath());
+    EXPECT_EQ(std::string(got.begin(), got.end()), "PKshort");
+}
+
+TEST_F(KvxFileTest, EmptyOrMissingPathFails) {
+    test::ScriptedMessageSink sink;
+    EXPECT_EQ(LoadDocument("", 0), 0);
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_EQ(LoadDocument(Doc("none.kvx").string(), 0), 0);
+    EXPECT_EQ(sink.lastText(), "Errore nella lettura file:" + Doc("none.kvx").string());
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"failed", "failed"}));
+}
+
+} // namespace
+} // namespace tavo
