@@ -1,6 +1,7 @@
 // Reading and writing the document file.
 #include "document/KvxFile.h"
 
+#include "document/CommonServices.h"
 #include "document/DocumentHeader.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
@@ -479,8 +480,7 @@ DocumentFileHost* SetDocumentFileHost(DocumentFileHost* host) {
 }
 
 DocumentFolders CurrentDocumentFolders() {
-    static const std::string id = RandomInstanceId();
-    return {ProgramSettings.LavoroPath, id};
+    return {ProgramSettings.LavoroPath, InstanceHexId()};
 }
 
 bool BuildDocumentBytes(Bytes& out) {
