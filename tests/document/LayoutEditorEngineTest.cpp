@@ -206,6 +206,11 @@ TEST_F(RecordHostTest, TablesComeFromUsedRecordsWithTheirCellColours) {
     ASSERT_EQ(editor.BoxCount, 4);
     EXPECT_EQ(editor.BoxList[2].Background, -1);
 
+    // A column count past the 100 widths a record holds lays out 100 columns.
+    table.Columns = 150;
+    Lay("<$08000000>");
+    EXPECT_EQ(editor.TableStackCount, 1 + 100);
+
     // A freed table is no table.
     table.Status = 0;
     Lay("<$08000000>a<TF>b<TE>");

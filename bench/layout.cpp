@@ -1,0 +1,229 @@
+// Page layout speed: a full page against QTextDocument on the same text as HTML, and the
+// one-paragraph relayout of typing against a full layout, quoted as ratios.
+#include "document/EditorEngine.h"
+#include "document/Layout.h"
+#include "document/ObjectStore.h"
+#include "document/Records.h"
+#include "document/view/QtTextMeasurer.h"
+#include "platform/Text.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace tavo;
+
+constexpr int PageWidth = 640; // the scroll box's client width; lines of 600 pixels
+constexpr size_t PageBytes = 31500;
+
+// The same page twice: as page markup and as the HTML a browser would be given.
+struct SamplePage {
+    std::string markup;
+    std::string html;
+};
+
+const SamplePage& Sample() {
+    static const SamplePage page = [] {
+        SamplePage p;
+        auto both = [&](const std::string& m, const std::string& h) {
+            p.markup += m;
+            p.html += h;
+        };
+        const std::string words = "una riga di testo normale che continua abbastanza a lungo ";
+        for (int block = 0; p.markup.size() < PageBytes; ++block) {
+            both("Paragrafo " + std::to_string(block) + ": ",
+                 "Paragrafo " + std::to_string(block) + ": ");
+            for (int i = 0; i < 4; ++i) both(words, words);
+            both("con <B>grassetto</B>, <I>corsivo</I>, <TT>testo fisso</TT> e &amp; citt&agrave;. ",
+                 "con <b>grassetto</b>, <i>corsivo</i>, <tt>testo fisso</tt> e &amp; citt&agrave;. ");
+            both("<FONT SIZE=4>Pi\xF9 grande<FONT SIZE=3> e <FONT COLOR=#C00000>rosso"
+                 "<FONT COLOR=#000000>.<BR>",
+                 "<font size=4>Pi\xF9 grande</font> e <font color=#C00000>rosso</font>.<br>");
+            if (block % 3 == 1)
+                both("<UL><LI>primo punto<LI>secondo punto della lista</UL>",
+                     "<ul><li>primo punto<li>secondo punto della lista</ul>");
+            if (block % 4 == 2)
+                both("<CENTER          >Riga centrata<DIV ALIGN=LEFT  >",
+                     "<center>Riga centrata</center>");
+            if (block == 10) {
+                both("<$08000000>", "<table border=1 cellpadding=3 cellspacing=2 width=100%><tr>");
+                for (int cell = 0; cell < 24; ++cell) {
+                    const std::string text = "Cella " + std::to_string(cell) + " con un po' di testo";
+                    const bool last = cell == 23;
+                    const bool rowEnd = cell % 3 == 2;
+                    both(text + (last ? "<TE>" : "<TF>"),
+                         "<td>" + text + "</td>" + (last ? "</tr></table>" : rowEnd ? "</tr><tr>" : ""));
+                }
+            }
+        }
+        return p;
+    }();
+    return page;
+}
+
+void PrepareStore() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ResetDocument();
+    ObjectStore.AllocateArrays();
+    TTableRecord& table = ObjectStore.Table(AllocObjectSlot(tabellaHtml));
+    table.Status = 2;
+    table.Rows = 8;
+    table.Columns = 3;
+    table.ColumnWidths = {};
+    table.ColumnWidths[0] = 34;
+    table.ColumnWidths[1] = 33;
+    table.ColumnWidths[2] = 33;
+}
+
+struct Editor {
+    QtTextMeasurer measurer{"Times New Roman", "Courier New", DefaultFontSizes, 96};
+    EditorEngine engine;
+
+    Editor() {
+        PrepareStore();
+        engine.Measurer = &measurer;
+        engine.ScrollBoxClientWidth = PageWidth;
+        engine.ScrollBoxHeight = 400;
+        engine.AllocateBuffers();
+        engine.AllocateTypingBuffers();
+        const std::string& m = Sample().markup;
+        std::memcpy(engine.Text, m.c_str(), m.size() + 1);
+        Relayout(engine);
+    }
+};
+
+void FullLayoutOurs(benchmark::State& state) {
+    Editor e;
+    for (auto _ : state) {
+        Relayout(e.engine);
+        benchmark::DoNotOptimize(e.engine.Lines->LastLine);
+    }
+    state.counters["lines"] = e.engine.Lines->LastLine + 1;
+    state.counters["chars"] = e.engine.Lines->TextLength;
+}
+
+QFont DocumentFont() {
+    QFont font(MapFaceName("Times New Roman"));
+    font.setPixelSize(13);
+    return font;
+}
+
+// HTML parsed and laid out, as a page is when it is shown.
+void FullLayoutQTextDocument(benchmark::State& state) {
+    const QString html = ToQString(Sample().html);
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setDefaultFont(DocumentFont());
+        doc.setTextWidth(PageWidth - 40);
+        doc.setHtml(html);
+        benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    }
+}
+
+// The parsed document laid out again at another width, without parsing.
+void RelayoutQTextDocument(benchmark::State& state) {
+    QTextDocument doc;
+    doc.setDefaultFont(DocumentFont());
+    doc.setHtml(ToQString(Sample().html));
+    int width = PageWidth - 40;
+    for (auto _ : state) {
+        doc.setTextWidth(width ^= 1);
+        benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    }
+}
+
+// What typing one character does: the caret's paragraph copied with the character
+// into the trial buffer and laid out again line by line from the caret's line.
+void ParagraphRelayoutOurs(benchmark::State& state) {
+    Editor e;
+    EditorEngine& ed = e.engine;
+    // A line of running text in the middle of the page, outside the table.
+    int caretLine = ed.Lines->LastLine / 2;
+    while (ed.Lines->Lines[caretLine].Width != PageWidth - 40) ++caretLine;
+    // The trial line table holds the last full layout's records, as it does while typing.
+    *ed.SpareLines = *ed.Lines;
+    const int lineStart = ed.Lines->Lines[caretLine].FirstChar;
+    const int caret = lineStart + 12;
+    // The whole paragraph, to the line break that ends it, is laid out again: more
+    // than the typing routine's region (to the next tag and 50 characters beyond).
+    const char* paragraphEnd = std::strstr(ed.Text + caret, "<BR>");
+    const int copyEnd = paragraphEnd ? static_cast<int>(paragraphEnd - ed.Text) + 4
+                                     : ed.Lines->TextLength - 1;
+    int laid = 0;
+    for (auto _ : state) {
+        char* store = ed.StoreBuffer.get();
+        std::memcpy(store + lineStart, ed.Text + lineStart, caret - lineStart);
+        store[caret] = 'x';
+        std::memcpy(store + caret + 1, ed.Text + caret, copyEnd - caret);
+        store[copyEnd + 1] = 0;
+        ed.SpareLines->Lines[caretLine] = ed.Lines->Lines[caretLine];
+        ed.InFullLayout = false;
+        LinePositions pos{lineStart, lineStart, false};
+        int line = caretLine;
+        bool end = false;
+        while (!end && pos.dest < LayoutTextLimit && line < MaxLayoutLines) {
+            end = LayoutLine({ed.SpareLines.get(), line, store, ed.ScratchBuffer.get(), ed.XPos,
+                              ed.SpareXPos.get()},
+                             pos, ed);
+            ++line;
+        }
+        laid = line - caretLine;
+        benchmark::DoNotOptimize(pos.dest);
+    }
+    state.counters["lines"] = laid;
+}
+
+BENCHMARK(FullLayoutOurs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullLayoutQTextDocument)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RelayoutQTextDocument)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ParagraphRelayoutOurs)->Unit(benchmark::kMicrosecond);
+
+// After the table, the ratios the layout is judged by.
+class LayoutRatios : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        Print("full page, ours / QTextDocument parse and layout", "FullLayoutOurs",
+              "FullLayoutQTextDocument", "under 0.2");
+        Print("full page, ours / QTextDocument layout only", "FullLayoutOurs",
+              "RelayoutQTextDocument", "for comparison");
+        Print("one paragraph after a typed character / full page", "ParagraphRelayoutOurs",
+              "FullLayoutOurs", "under 0.05");
+    }
+
+private:
+    void Print(const char* what, const std::string& a, const std::string& b, const char* goal) {
+        if (seconds_.count(a) && seconds_.count(b))
+            std::printf("%-52s %.4f (%s)\n", what, seconds_[a] / seconds_[b], goal);
+    }
+    std::map<std::string, double> seconds_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    LayoutRatios reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
