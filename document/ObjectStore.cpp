@@ -184,7 +184,7 @@ std::unique_ptr<ObjectRecord> CreateObjectRecord(uint8_t kind) {
 
 int32_t TakeSlot(uint8_t kind, bool append) {
     const bool rtfPage = kind == testoHtmlRtf;
-    const uint8_t listKind = rtfPage ? testoHtml : kind;
+    const uint8_t listKind = rtfPage ? static_cast<uint8_t>(testoHtml) : kind;
     if (!KindHasRecords(listKind) || !ObjectStore.hasArrays_) throw ECreazioneTab();
     auto& entry = ObjectStore.entries_[listKind];
     int32_t candidate = entry.count;
