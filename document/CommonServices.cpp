@@ -7,6 +7,7 @@
 #include "platform/core/TextCase.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -151,6 +152,22 @@ int FindWordInList(std::string& word, size_t maxLength, WordList& list) {
     }
     list.SelectItem(found);
     return found;
+}
+
+namespace {
+ProgramEndHook g_endHook;
+} // namespace
+
+void EndProgram(int exitCode) {
+    if (g_endHook) return g_endHook(exitCode);
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+ProgramEndHook SetProgramEndHook(ProgramEndHook hook) {
+    ProgramEndHook old = std::move(g_endHook);
+    g_endHook = std::move(hook);
+    return old;
 }
 
 int HexDigitValue(char c) {

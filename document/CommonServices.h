@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,6 +77,15 @@ constexpr int WordNotFound = -1;
 // when none holds the word, "La parola <word> non compare in nessuno degli elementi\r
 // della lista." is shown and the result is WordNotFound.
 int FindWordInList(std::string& word, size_t maxLength, WordList& list);
+
+// --- ending the program ---
+
+// Ends the program at once with `exitCode` (2: an editor's buffers could not be had;
+// 3: the object store's arrays could not be had): nothing more is written or asked.
+// Under a hook installed by a test the call returns, and the caller returns too.
+void EndProgram(int exitCode);
+using ProgramEndHook = std::function<void(int exitCode)>;
+ProgramEndHook SetProgramEndHook(ProgramEndHook hook); // returns the previous one
 
 // --- colours ---
 

@@ -1,11 +1,4 @@
 // The editor program; started as tavord it is the reader.
-#include <QApplication>
-#include <QMainWindow>
+#include "app/StartupForms.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("TAVO-new");
-    w.show();
-    return app.exec();
-}
+int main(int argc, char** argv) { return tavo::RunEditorProgram(argc, argv); }

@@ -1,0 +1,26 @@
+// The program's role and ways of working, and the page on show: state for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tavo {
+
+enum TProgramMode : uint8_t {
+    ReaderProgram = 0, // the executable runs as the reader: no editing at all
+    ReaderView = 1,    // the editor program shows the hypertext as a reader would
+    EditorMode = 2,    // editing allowed
+    WebBrowsing = 4,   // web pages are fetched and shown as pages
+};
+
+extern TProgramMode ProgramMode;
+// 1 writing, 0 following links; only EditorMode lets it be 1.
+extern uint8_t WritingMode;
+// The index of the shown page.
+extern int16_t CurrentPage;
+
+// True when the executable's file name (without folder), upper-cased, is that of the
+// reader: "TAVORD.EXE", or "TAVORD" as it is installed here.
+bool IsReaderExecutable(std::string_view executablePath);
+
+} // namespace tavo

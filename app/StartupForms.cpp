@@ -1,0 +1,92 @@
+// Program start: the long-lived forms and the message loop.
+#include "app/StartupForms.h"
+
+#include "app/TFInsBmp.h"
+#include "app/TFNewLink.h"
+#include "app/TFParsNewText.h"
+#include "app/TfCerca.h"
+#include "app/TfConnect.h"
+#include "app/TfEditt.h"
+#include "app/TfKeyy.h"
+#include "app/TfPrinc.h"
+#include "app/TfText_m.h"
+#include "app/TfYesNoPos.h"
+#include "app/Tfframes.h"
+#include "app/Tfinp.h"
+#include "net/forms/MemoDialogueLog.h"
+#include "net/forms/TfStoDial.h"
+#include "platform/QtMessageSink.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace tavo {
+
+std::string DialogInitialDir;
+
+namespace {
+std::unique_ptr<MemoDialogueLog> g_debugLog;
+} // namespace
+
+void CreateStartupForms(const QString& executablePath, const QStringList& arguments) {
+    fPrinc = new TfPrinc(executablePath, arguments);
+    fEditt = new TfEditt;
+    fStoDial = new TfStoDial;
+    fConnect = new TfConnect;
+    fCerca = new TfCerca;
+    fYesNoPos = new TfYesNoPos;
+    fKeyy = new TfKeyy;
+    FNewLink = new TFNewLink;
+    fText_m = new TfText_m;
+    FParsNewText = new TFParsNewText;
+    fframes = new Tfframes;
+    finp = new Tfinp;
+    FInsBmp = new TFInsBmp;
+    g_debugLog = std::make_unique<MemoDialogueLog>(fText_m->MdbTestLog);
+    fStoDial->SetDebugLog(g_debugLog.get());
+    DialogInitialDir.clear();
+}
+
+namespace {
+template <class T> void Free(T*& form) {
+    delete form;
+    form = nullptr;
+}
+} // namespace
+
+void DestroyStartupForms() {
+    if (fStoDial) fStoDial->SetDebugLog(nullptr);
+    g_debugLog.reset();
+    Free(FInsBmp);
+    Free(finp);
+    Free(fframes);
+    Free(FParsNewText);
+    Free(fText_m);
+    Free(FNewLink);
+    Free(fKeyy);
+    Free(fYesNoPos);
+    Free(fCerca);
+    Free(fConnect);
+    Free(fStoDial);
+    Free(fEditt);
+    TfPrinc* main = fPrinc;
+    delete main;
+    fPrinc = nullptr;
+}
+
+int RunEditorProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    QtMessageSink boxes;
+    QStringList args = app.arguments();
+    // argv[0] as started, not the resolved file: tavord is a link to this program.
+    QString executable = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
+    if (!args.isEmpty()) args.removeFirst();
+    CreateStartupForms(executable, args);
+    fPrinc->show();
+    int code = app.exec();
+    DestroyStartupForms();
+    return code;
+}
+
+} // namespace tavo

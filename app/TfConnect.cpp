@@ -1,0 +1,16 @@
+// The connecting form of the server dialogue.
+#include "app/TfConnect.h"
+
+#include "platform/Text.h"
+
+namespace tavo {
+
+TfConnect* fConnect = nullptr;
+
+TfConnect::TfConnect(QWidget* parent) : QDialog(parent) {
+    setObjectName("TfConnect");
+    setWindowTitle(ToQString("Connessione"));
+    resize(300, 80);
+}
+
+} // namespace tavo

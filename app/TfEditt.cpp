@@ -1,0 +1,24 @@
+// The editor's floating tool bar.
+#include "app/TfEditt.h"
+
+#include "platform/Text.h"
+
+#include <QComboBox>
+
+namespace tavo {
+
+TfEditt* fEditt = nullptr;
+
+TfEditt::TfEditt(QWidget* parent) : QWidget(parent) {
+    setObjectName("TfEditt");
+    setWindowTitle(ToQString("teToolbar"));
+    resize(160, 300);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+    CBFormato = new QComboBox(this);
+    CBFormato->setObjectName("CBFormato");
+    CBFormato->setEditable(true);
+    CBFormato->setEditText(ToQString("[nessun formato]"));
+    CBFormato->setGeometry(4, 4, 150, 22);
+}
+
+} // namespace tavo

@@ -1,0 +1,24 @@
+// The editor's floating tool bar.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class QComboBox;
+
+namespace tavo {
+
+class TfEditt : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfEditt(QWidget* parent = nullptr);
+
+    QComboBox* CBFormato = nullptr;
+    // 1 while the tool bar is shown in editor mode.
+    uint8_t LeaveEditorOnClose = 0;
+};
+
+// The one instance, created at program start.
+extern TfEditt* fEditt;
+
+} // namespace tavo

@@ -1,0 +1,690 @@
+// The main window and the program's life cycle.
+#include "app/TfPrinc.h"
+
+#include "app/ProgramMode.h"
+#include "app/TFNewLink.h"
+#include "app/TfEditt.h"
+#include "app/TfKeyy.h"
+#include "document/CommonServices.h"
+#include "document/DocumentHeader.h"
+#include "document/ImageCache.h"
+#include "document/Messages.h"
+#include "document/ProgramSettings.h"
+#include "platform/ContextHelp.h"
+#include "platform/Text.h"
+#include "platform/core/Paths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+
+namespace tavo {
+
+TfPrinc* fPrinc = nullptr;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ButtonRowHeight = 25;
+constexpr int TipLineLeft = 24;
+constexpr int TipLineHeight = 22;
+
+// Help page, a comma, and the tip; the page explains the tip.
+const char* const Tips[] = {
+    "1,Per creare un collegamento seleziona il testo e premi il pulsante del link.",
+    "14,Le parole chiave permettono al lettore di trovare le pagine per argomento.",
+    "13,La gestione oggetti elenca tutti gli oggetti dell'ipertesto e li mostra in anteprima.",
+    "70,Una tabella si crea dal menu Inserisci; le sue caselle si scrivono come il testo.",
+    "114,Un multitesto mostra pi\xF9 pagine insieme, ciascuna nella sua sezione.",
+    "17,Le immagini vengono incorporate nel file KVX insieme al testo.",
+    "80,Una mappa cliccabile porta a pagine diverse a seconda del punto cliccato.",
+    "16,Le propriet\xE0 della pagina ne cambiano titolo, colori e sfondo.",
+    "30,Con TAVOupload puoi mettere il tuo ipertesto in rete per il tuo corso.",
+    "51,Nel modo lettore i clic sui collegamenti portano alle pagine collegate.",
+};
+
+std::string LocalBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString FromLocalBytes(const std::string& path) { return QFile::decodeName(path.c_str()); }
+
+QFrame* MakePanel(QWidget* parent, const char* name) {
+    auto* p = new QFrame(parent);
+    p->setObjectName(name);
+    p->setFrameShape(QFrame::NoFrame);
+    return p;
+}
+
+QToolButton* MakeButton(QFrame* panel, int& x, const char* name, QStyle::StandardPixmap icon,
+                        const char* hint, const char* text = nullptr) {
+    auto* b = new QToolButton(panel);
+    b->setObjectName(name);
+    b->setToolTip(ToQString(hint));
+    b->setIcon(panel->style()->standardIcon(icon));
+    int w = ButtonRowHeight;
+    if (text) {
+        b->setText(ToQString(text));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        w = b->sizeHint().width() + 4;
+    }
+    b->setAutoRaise(true);
+    b->setGeometry(x, 0, w, ButtonRowHeight);
+    x += w;
+    panel->resize(x, ButtonRowHeight);
+    return b;
+}
+
+QString QtFilter(const std::string& filter) {
+    // "text|patterns|text|patterns" as the dialogs' filters are written.
+    QStringList parts = ToQString(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts[i];
+        int paren = text.indexOf('(');
+        if (paren > 0) text = text.left(paren).trimmed();
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        out << QStringLiteral("%1 (%2)").arg(text, patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+std::optional<std::string> DefaultFileDialog(const FileDialogRequest& r) {
+    QFileDialog dialog(nullptr, ToQString(r.title), FromLocalBytes(r.initialDir),
+                       QtFilter(r.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (r.save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!r.defaultExt.empty())
+            dialog.setDefaultSuffix(ToQString(r.defaultExt).toLower());
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!r.fileName.empty()) dialog.selectFile(FromLocalBytes(ToLocalPath(r.fileName)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return LocalBytes(dialog.selectedFiles().first());
+}
+
+} // namespace
+
+std::optional<std::string> CacheFolderOf(const std::string& lavoroPath) {
+    std::string local = ToLocalPath(lavoroPath);
+    if (local.empty()) return std::nullopt;
+    fs::path work(local);
+    if (!work.is_absolute()) return std::nullopt;
+    work = work.lexically_normal();
+    if (work.filename().empty()) work = work.parent_path(); // a trailing separator
+    return (work / "cache").string();
+}
+
+TfPrinc::TfPrinc(const QString& executablePath, const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), RunFileDialog(DefaultFileDialog), arguments_(arguments) {
+    setObjectName("TfPrinc");
+    setWindowTitle(ToQString("TAVO-new"));
+    BuildControls();
+    BuildMenus();
+    setMinimumSize(401, 200);
+    resize(620, 550);
+    FormCreate(executablePath);
+}
+
+TfPrinc::~TfPrinc() {
+    SetDocumentHost(previousHost_);
+    if (fPrinc == this) fPrinc = nullptr;
+}
+
+void TfPrinc::BuildControls() {
+    Client = new QWidget(this);
+    Client->setObjectName("Client");
+    setCentralWidget(Client);
+    Client->installEventFilter(this);
+
+    int x = 0;
+    Plettore = MakePanel(Client, "Plettore");
+    BPrecedente = MakeButton(Plettore, x, "BPrecedente", QStyle::SP_ArrowBack, "Indietro");
+    BIndice = MakeButton(Plettore, x, "BIndice", QStyle::SP_FileDialogListView, "Indice");
+    Bcopertina = MakeButton(Plettore, x, "Bcopertina", QStyle::SP_DirHomeIcon, "Copertina");
+    BIndElem = MakeButton(Plettore, x, "BIndElem", QStyle::SP_ArrowLeft, "Sfoglia sequenziale");
+    BAvElem = MakeButton(Plettore, x, "BAvElem", QStyle::SP_ArrowRight, "Sfoglia sequenziale");
+    BCerca = MakeButton(Plettore, x, "BCerca", QStyle::SP_FileDialogContentsView,
+                        "Cerca tramite parola chiave");
+    Bcarica = MakeButton(Plettore, x, "Bcarica", QStyle::SP_DialogOpenButton,
+                         "Carica nuovo ipertesto");
+
+    int left = Plettore->width() + 6;
+    x = 0;
+    PAvInd = MakePanel(Client, "PAvInd");
+    BModoTesto = MakeButton(PAvInd, x, "BModoTesto", QStyle::SP_FileDialogDetailedView, "Scrittura");
+    BModoLink = MakeButton(PAvInd, x, "BModoLink", QStyle::SP_CommandLink, "Navigazione");
+    BModoTesto->setCheckable(true);
+    BModoLink->setCheckable(true);
+    BFrame = MakeButton(PAvInd, x, "BFrame", QStyle::SP_TitleBarNormalButton, "Multitesto (frames)");
+    BFrame->setCheckable(true);
+    BFrame->setChecked(true);
+    Briformatta = MakeButton(PAvInd, x, "Briformatta", QStyle::SP_BrowserReload, "Riformatta testo");
+    Bpro = MakeButton(PAvInd, x, "Bpro", QStyle::SP_FileDialogInfoView,
+                      "Modifica propriet\xE0 della pagina");
+    BNewPageScolleg = MakeButton(PAvInd, x, "BNewPageScolleg", QStyle::SP_FileIcon,
+                                 "Nuova pagina scollegata");
+    BGestOgg = MakeButton(PAvInd, x, "BGestOgg", QStyle::SP_DirIcon, "Gestione oggetti");
+    BGestKey = MakeButton(PAvInd, x, "BGestKey", QStyle::SP_FileLinkIcon, "Gestione parole chiave");
+    BCercaOgg = MakeButton(PAvInd, x, "BCercaOgg", QStyle::SP_FileDialogContentsView,
+                           "Cerca tutte le pagine che...");
+    PAvInd->move(left, 0);
+
+    x = 0;
+    Panel2 = MakePanel(Client, "Panel2");
+    BModoEdit = MakeButton(Panel2, x, "BModoEdit", QStyle::SP_DialogApplyButton,
+                           "Modo lettore/editor");
+    BModoEdit->setCheckable(true);
+    BBrowseOn = MakeButton(Panel2, x, "BBrowseOn", QStyle::SP_DriveNetIcon, "Browser on/off");
+    BBrowseOn->setCheckable(true);
+    Image4 = new QLabel(Panel2);
+    Image4->setObjectName("Image4");
+    Image4->setPixmap(style()->standardIcon(QStyle::SP_BrowserStop).pixmap(16, 16));
+    Image4->hide();
+    BInterrompi = MakeButton(Panel2, x, "BInterrompi", QStyle::SP_BrowserStop, "Interrompi",
+                             "Interrompi");
+    BInterrompi->setIcon(QIcon(Image4->pixmap()));
+    BInterrompi->setEnabled(false); // no command ever enables it
+    BVisSorg = MakeButton(Panel2, x, "BVisSorg", QStyle::SP_FileDialogDetailedView,
+                          "Strumenti low level");
+
+    x = 0;
+    Pbrowse = MakePanel(Client, "Pbrowse");
+    BPrecedModoBrowse = MakeButton(Pbrowse, x, "BPrecedModoBrowse", QStyle::SP_ArrowBack, "Indietro");
+    BImportHTMLPage = MakeButton(Pbrowse, x, "BImportHTMLPage", QStyle::SP_DialogSaveButton,
+                                 "Importa pagina HTML");
+    Eurl = new QLineEdit(Pbrowse);
+    Eurl->setObjectName("Eurl");
+    Eurl->setGeometry(x + 2, 1, 300, ButtonRowHeight - 2);
+    Pbrowse->resize(x + 304, ButtonRowHeight);
+    Pbrowse->hide();
+
+    Image5 = new QLabel(Client);
+    Image5->setObjectName("Image5");
+    Image5->setToolTip(ToQString("Per ulteriori informazioni"));
+    Image5->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(18, 18));
+    Image5->setGeometry(3, ButtonRowHeight + 2, 18, 18);
+    Image5->setCursor(Qt::PointingHandCursor);
+    Image5->installEventFilter(this);
+
+    Memo1 = new QPlainTextEdit(Client);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setBackgroundRole(QPalette::Window);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+
+    Memo2 = new QPlainTextEdit(Client);
+    Memo2->setObjectName("Memo2");
+    QStringList tips;
+    for (const char* t : Tips) tips << ToQString(t);
+    Memo2->setPlainText(tips.join('\n'));
+    Memo2->hide();
+
+    Panel1 = MakePanel(Client, "Panel1");
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setAutoFillBackground(true);
+    QPalette pal = Panel1->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    Panel1->setPalette(pal);
+    // The editors never take the focus: this small borderless edit under the page
+    // view holds it and hands the keys on to the active editor.
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setObjectName("Edit1");
+    Edit1->setFrame(false);
+    Edit1->setStyleSheet(QStringLiteral("background: transparent"));
+    Edit1->setGeometry(0, 0, 65, 25);
+    Edit3 = new QLineEdit(Client);
+    Edit3->setObjectName("Edit3");
+    Edit3->setGeometry(-100, -100, 10, 10);
+
+    auto oneShot = [this](const char* name, int ms) {
+        auto* t = new QTimer(this);
+        t->setObjectName(name);
+        t->setInterval(ms);
+        t->setSingleShot(true);
+        return t;
+    };
+    TimLink = oneShot("TimLink", 100);
+    TimNewHyper = oneShot("TimNewHyper", 100);
+    TimSelfLink = oneShot("TimSelfLink", 100);
+    TimerHideCurs = oneShot("TimerHideCurs", 500);
+    TimPalette = oneShot("TimPalette", 250);
+    TimSalva = new QTimer(this);
+    TimSalva->setObjectName("TimSalva");
+    TimSalva->setInterval(60000);
+    connect(TimSelfLink, &QTimer::timeout, TimSelfLink, &QTimer::stop);
+    connect(TimPalette, &QTimer::timeout, this, [this] {
+        TimPalette->stop();
+        WritingMode = ProgramMode == EditorMode ? 1 : 0;
+        if (BModoTesto) BModoTesto->setChecked(WritingMode == 1);
+        if (BModoLink) BModoLink->setChecked(WritingMode == 0);
+        FormResize();
+    });
+    connect(Bcarica, &QToolButton::clicked, this, &TfPrinc::Carica1Click);
+    connect(BModoEdit, &QToolButton::clicked, this, &TfPrinc::Modolettore1Click);
+}
+
+void TfPrinc::BuildMenus() {
+    auto action = [this](QMenu* menu, const char* name, const char* caption) {
+        QAction* a = menu->addAction(ToQString(caption));
+        a->setObjectName(name);
+        return a;
+    };
+    File1 = menuBar()->addMenu(ToQString("&File"));
+    File1->setObjectName("File1");
+    Nuovo1 = action(File1, "Nuovo1", "&Nuovo");
+    N3 = File1->addSeparator();
+    N3->setObjectName("N3");
+    Carica1 = action(File1, "Carica1", "&Apri...");
+    Salva1 = action(File1, "Salva1", "&Salva");
+    Salva1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Salvacome1 = action(File1, "Salvacome1", "Salva &come...");
+    File1->addSeparator();
+    Esci1 = action(File1, "Esci1", "&Esci");
+
+    Opzioni1 = menuBar()->addMenu(ToQString("&Opzioni"));
+    Opzioni1->setObjectName("Opzioni1");
+    Modolettore1 = action(Opzioni1, "Modolettore1", "Modo &lettore");
+    Modolettore1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+
+    Help2 = menuBar()->addMenu(ToQString("&?"));
+    Help2->setObjectName("Help2");
+    Help1 = action(Help2, "Help1", "&Guida...");
+
+    connect(Nuovo1, &QAction::triggered, this, &TfPrinc::Nuovo1Click);
+    connect(Carica1, &QAction::triggered, this, &TfPrinc::Carica1Click);
+    connect(Salva1, &QAction::triggered, this, [this] { Salva1Click(); });
+    connect(Salvacome1, &QAction::triggered, this, [this] { Salvacome1Click(); });
+    connect(Esci1, &QAction::triggered, this, &TfPrinc::Esci1Click);
+    connect(Modolettore1, &QAction::triggered, this, &TfPrinc::Modolettore1Click);
+    connect(Help1, &QAction::triggered, this, &TfPrinc::Help1Click);
+}
+
+void TfPrinc::FormCreate(const QString& executablePath) {
+    // The 125-colour palette: five levels of each primary.
+    static constexpr int Levels[5] = {0, 63, 127, 191, 255};
+    for (int i = 0; i < 125; ++i)
+        ScreenPalette[i] = qRgb(Levels[i % 5], Levels[(i / 5) % 5], Levels[i / 25]);
+    LinkCursor = QCursor(Qt::PointingHandCursor);
+    LinkCursor2 = QCursor(Qt::PointingHandCursor);
+    EditHandCursor = QCursor(Qt::IBeamCursor);
+    SetDocumentPath("");
+    ScratchBitmap = QImage(1, 1, QImage::Format_RGB32);
+    FormVariables.clear();
+    LoadedObjectList.clear();
+    UrlHistory.clear();
+    PageHistory.clear();
+    ResourceMap.clear();
+    ImageCache.clear();
+
+    if (!IsReaderExecutable(LocalBytes(executablePath))) {
+        ProgramMode = EditorMode;
+        IsEditorProgram = 1;
+        SetProgramName("TAVOedit");
+    } else {
+        Modolettore1->setVisible(false);
+        Nuovo1->setVisible(false);
+        N3->setVisible(false);
+        BModoEdit->setVisible(false);
+        BImportHTMLPage->setVisible(false);
+        BBrowseOn->setVisible(false);
+        SetProgramName("TAVOreader");
+        ProgramMode = ReaderProgram;
+        IsEditorProgram = 0;
+    }
+    previousHost_ = SetDocumentHost(this);
+    if (!fPrinc) fPrinc = this;
+}
+
+void TfPrinc::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfPrinc::FormShow() {
+    move(0, 0);
+    LastActiveEditor = nullptr;
+    PageView = nullptr;
+    SaveReminderMinutes = 15;
+    SaveReminderCount = 0;
+    TimSalva->stop();
+
+    ReadSettings(SettingsFilePath(), IsEditorProgram == 1);
+    WorkSubdir = "tmp\\";
+    PaletteDevice = 0; // screens here are never palette devices
+
+    if (!ObjectStore.AllocateArrays()) {
+        ShowInfo(OutOfMemoryMessage);
+        EndProgram(3);
+        return;
+    }
+
+    WindowPositions pos = ReadWindowPositions(SettingsFilePath());
+    move(pos.EditLeft, pos.EditTop);
+    resize(pos.EditWidth, pos.EditHeight);
+    if (fEditt) fEditt->move(pos.ToolLeft, pos.ToolTop);
+
+    ResetDocument();
+    RecreateCacheFolder();
+    StartNewDocument();
+
+    if (arguments_.isEmpty()) {
+        if (!IsEditorProgram) {
+            SetDocumentPath("");
+            EnterReaderView();
+        } else if (!DocumentPath().empty()) {
+            OpenDocument(DocumentPath(), 1);
+        } else {
+            EnterEditorMode();
+        }
+    } else {
+        move(x(), y() + 20);
+        if (fEditt) fEditt->move(fEditt->x(), fEditt->y() + 20);
+        if (arguments_.first() == QLatin1String("needhelp")) {
+            SetDocumentPath("");
+            if (IsEditorProgram) ProgramMode = ReaderView;
+            EnterReaderView();
+        } else {
+            OpenDocument(LocalBytes(arguments_.first()), 1);
+        }
+    }
+    ShowTipOfTheDay();
+    FormResize();
+}
+
+void TfPrinc::RecreateCacheFolder() {
+    std::optional<std::string> cache = CacheFolderOf(ProgramSettings.LavoroPath);
+    if (!cache) return;
+    DeleteTempFolder(*cache);
+    std::error_code ec;
+    if (!fs::is_symlink(*cache, ec)) fs::create_directories(*cache, ec);
+}
+
+void TfPrinc::RemoveCacheFolder() {
+    if (std::optional<std::string> cache = CacheFolderOf(ProgramSettings.LavoroPath))
+        DeleteTempFolder(*cache);
+}
+
+void TfPrinc::ShowTipOfTheDay() {
+    QStringList lines = Memo2->toPlainText().split('\n');
+    if (lines.isEmpty()) return;
+    TipIndex = static_cast<int>(QRandomGenerator::global()->bounded(lines.size()));
+    const QString& line = lines[TipIndex];
+    int comma = line.indexOf(',');
+    Memo1->setPlainText(comma < 0 ? line : line.mid(comma + 1));
+}
+
+void TfPrinc::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            FormActivate();
+        else
+            FormDeactivate();
+    } else if (event->type() == QEvent::WindowStateChange) {
+        FormResize();
+    }
+}
+
+void TfPrinc::FormActivate() {
+    if (fEditt && fEditt->isMinimized()) fEditt->showNormal();
+    KeyToEdit3 = 1;
+}
+
+void TfPrinc::FormDeactivate() {}
+
+void TfPrinc::AppActivate() {}
+
+bool TfPrinc::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Client && event->type() == QEvent::Resize) FormResize();
+    if (watched == Image5 && event->type() == QEvent::MouseButtonRelease) {
+        QStringList lines = Memo2->toPlainText().split('\n');
+        if (TipIndex >= 0 && TipIndex < lines.size())
+            ShowContextHelp(lines[TipIndex].section(',', 0, 0).toInt());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfPrinc::FormResize() {
+    if (isMinimized()) {
+        if (fEditt) fEditt->showMinimized();
+    } else if (isMaximized() && fEditt && fEditt->isVisible()) {
+        // The tool bar keeps its place at the screen's corner and the main window
+        // takes the rest of the screen beside it.
+        QTimer::singleShot(0, this, [this] {
+            if (!fEditt || !isMaximized()) return;
+            QRect screen = this->screen()->availableGeometry();
+            fEditt->showNormal();
+            fEditt->move(screen.topLeft());
+            int left = fEditt->frameGeometry().width();
+            showNormal();
+            setGeometry(screen.left() + left, screen.top(), screen.width() - left,
+                        screen.height());
+        });
+    }
+    if (width() <= 400 || height() < 200)
+        resize(std::max(width(), 401), std::max(height(), 200));
+
+    const int clientWidth = Client->width();
+    const int clientHeight = Client->height();
+    Panel2->move(std::max(PAvInd->x() + PAvInd->width() + 6, clientWidth - Panel2->width()), 0);
+    int top = ButtonRowHeight + 1;
+    if (ProgramMode == EditorMode && ProgramSettings.Sugg) {
+        Memo1->setGeometry(TipLineLeft, top, clientWidth - TipLineLeft - 2, TipLineHeight);
+        Memo1->show();
+        Image5->show();
+        top = Memo1->y() + Memo1->height() + 1;
+    } else {
+        Memo1->hide();
+        Image5->hide();
+    }
+    Panel1->setGeometry(0, top, clientWidth, std::max(0, clientHeight - top - 1));
+    if (PageView) PageView->setGeometry(0, 0, Panel1->width(), Panel1->height());
+}
+
+bool TfPrinc::FormCloseQuery() {
+    if (!DocumentModified || !IsEditorProgram) return true;
+    switch (AskYesNoCancel("Salvo le ultime modifiche apportate all'ipertesto?")) {
+    case IDYES: return Salva1Click(); // closes only once the document is really saved
+    case IDNO: return true;
+    default: return false;
+    }
+}
+
+void TfPrinc::closeEvent(QCloseEvent* event) {
+    if (closing_) return event->accept();
+    if (!FormCloseQuery()) return event->ignore();
+    closing_ = true;
+    FormClose();
+    event->accept();
+    if (fPrinc == this) QCoreApplication::exit(0);
+}
+
+void TfPrinc::FormClose() {
+    Edit1->hide();
+    Panel1->hide();
+    ResetDocument();
+
+    WindowPositions pos;
+    pos.EditTop = y();
+    pos.EditLeft = x();
+    pos.EditHeight = height();
+    pos.EditWidth = width();
+    if (fEditt) {
+        pos.ToolTop = fEditt->y();
+        pos.ToolLeft = fEditt->x();
+    }
+    std::filesystem::path ini = SettingsFilePath();
+    if (!WriteSettings(ini, &pos))
+        ShowInfo("Non riesco a scrivere le impostazioni nel file " + ini.string());
+    move(pos.EditLeft, pos.EditTop);
+
+    ObjectStore.FreeArrays();
+    ScratchBitmap = QImage();
+    ClearFormVariables();
+    ImageCache.clear();
+    LoadedObjectList.clear();
+    UrlHistory.clear();
+    PageHistory.clear();
+    ResourceMap.clear();
+    RemoveCacheFolder();
+}
+
+void TfPrinc::ClearFormVariables() { FormVariables.clear(); }
+
+void TfPrinc::Esci1Click() { close(); }
+
+const std::string& TfPrinc::DocumentPath() const { return ProgramSettings.DocumentPath; }
+
+void TfPrinc::SetDocumentPath(const std::string& path) {
+    ProgramSettings.DocumentPath = path.substr(0, MaxDocumentPath);
+}
+
+// --- modes ---
+
+void TfPrinc::ShowEditingControls(bool visible) {
+    BModoEdit->setChecked(visible);
+    Salva1->setVisible(visible);
+    PAvInd->setVisible(visible);
+    BVisSorg->setVisible(visible);
+    Plettore->setVisible(true);
+    Pbrowse->setVisible(false);
+}
+
+void TfPrinc::EnterEditorMode() {
+    if (!Modolettore1->isVisible()) return;
+    if (fEditt) {
+        fEditt->show();
+        fEditt->raise();
+        fEditt->LeaveEditorOnClose = 1;
+    }
+    ProgramMode = EditorMode;
+    Modolettore1->setText(ToQString("Modo &lettore"));
+    ShowEditingControls(true);
+    BBrowseOn->setVisible(true);
+    raise();
+    TimPalette->start();
+}
+
+void TfPrinc::EnterReaderView() {
+    if (fEditt && fEditt->isVisible()) {
+        fEditt->LeaveEditorOnClose = 0;
+        fEditt->close();
+    }
+    if (FNewLink) FNewLink->close();
+    if (fKeyy) fKeyy->close();
+    Modolettore1->setText(ToQString("Modo &editor"));
+    ShowEditingControls(false);
+    FormResize();
+    WritingMode = 0;
+}
+
+void TfPrinc::Modolettore1Click() {
+    if (ProgramMode == EditorMode) {
+        ProgramMode = ReaderView;
+        EnterReaderView();
+    } else {
+        EnterEditorMode();
+    }
+}
+
+void TfPrinc::Help1Click() { ShowContextHelp(Modolettore1->isVisible() ? 1 : 51); }
+
+// --- the page on show ---
+
+void TfPrinc::ShowPage(int32_t page, bool pushHistory, bool /*storeShown*/, bool /*singleView*/) {
+    if (page < 0 || page >= ObjectStore.Count(testoHtml)) {
+        ShowInfo(std::to_string(page));
+        return;
+    }
+    LastActiveEditor = nullptr;
+    CurrentPage = static_cast<int16_t>(page);
+    if (ProgramMode != EditorMode) WritingMode = 0;
+    if (pushHistory) PushHistory();
+}
+
+void TfPrinc::PushHistory() {
+    PageHistory.push_back("tavo:" + DocumentPath() + " " + std::to_string(CurrentPage));
+    if (PageHistory.size() > 100) PageHistory.erase(PageHistory.begin());
+}
+
+void TfPrinc::ReleasePageView() {
+    delete PageView;
+    PageView = nullptr;
+    LastActiveEditor = nullptr;
+}
+
+void TfPrinc::DocumentHeaderReset(const TDocumentHeader&) {}
+
+void TfPrinc::ClearFormatList() {
+    if (fEditt && fEditt->CBFormato) fEditt->CBFormato->clear();
+}
+
+// --- File menu ---
+
+void TfPrinc::StartNewDocument() {
+    try {
+        int32_t page = AppendObjectSlot(testoHtml);
+        ObjectStore.Page(page).Status = 0;
+        ShowPage(0, true, true, false);
+    } catch (const ECreazioneTab&) {
+        ShowInfo(OutOfMemoryMessage);
+    } catch (const std::bad_alloc&) {
+        ShowInfo(OutOfMemoryMessage);
+    }
+}
+
+void TfPrinc::Nuovo1Click() {
+    if (FNewLink) FNewLink->close();
+    if (fKeyy) fKeyy->close();
+    ResetDocument();
+    SetDocumentPath("");
+    StartNewDocument();
+    DocumentModified = 0;
+    if (!Modolettore1->isVisible()) {
+        close();
+        return;
+    }
+    ProgramMode = ReaderView;
+    EnterEditorMode();
+    DocHeader.ReadOnly = 0;
+    setWindowTitle(ToQString("TAVO-new"));
+}
+
+void TfPrinc::Carica1Click() {}
+
+bool TfPrinc::Salva1Click() { return false; }
+
+bool TfPrinc::Salvacome1Click() { return false; }
+
+bool TfPrinc::SaveTo(const std::string&) { return false; }
+
+bool TfPrinc::OpenDocument(const std::string&, uint8_t) { return false; }
+
+} // namespace tavo

@@ -1,0 +1,211 @@
+// Program start and close: role, forms, settings, cache folder, exit codes, window limits.
+#include "AppFixture.h"
+
+#include "app/ProgramMode.h"
+#include "app/TfEditt.h"
+#include "app/TfText_m.h"
+#include "net/forms/TfStoDial.h"
+#include "platform/core/ProfileFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace tavo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProgramRole, DecidedByTheExecutableNameInAnyCase) {
+    struct Case {
+        const char* path;
+        bool reader;
+    } cases[] = {{"/usr/bin/tavoedit", false}, {"tavord", true},        {"./build/TavoRd", true},
+                 {"C:\\TAVO\\TAVORD.EXE", true}, {"tavord.exe", true},  {"/opt/tavord/edit", false},
+                 {"tavordx", false},             {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(IsReaderExecutable(c.path), c.reader) << c.path;
+}
+
+TEST_F(AppTest, ReaderProgramHidesEditingCommands) {
+    TfPrinc& w = Start("/x/tavord");
+    EXPECT_EQ(ProgramMode, ReaderProgram);
+    EXPECT_EQ(w.IsEditorProgram, 0);
+    EXPECT_EQ(ProgramName(), "TAVOreader");
+    EXPECT_FALSE(Find<QAction>("Nuovo1")->isVisible());
+    EXPECT_FALSE(Find<QAction>("Modolettore1")->isVisible());
+    EXPECT_FALSE(Find<QAction>("N3")->isVisible());
+    EXPECT_FALSE(Find<QToolButton>("BModoEdit")->isVisible());
+    EXPECT_FALSE(Find<QToolButton>("BBrowseOn")->isVisible());
+}
+
+TEST_F(AppTest, EditorProgramStartsInEditorModeWithOneEmptyPage) {
+    TfPrinc& w = Start();
+    EXPECT_EQ(ProgramMode, EditorMode);
+    EXPECT_EQ(ProgramName(), "TAVOedit");
+    EXPECT_EQ(w.windowTitle(), "TAVO-new");
+    EXPECT_EQ(ObjectStore.Count(testoHtml), 1);
+    EXPECT_TRUE(Find<QAction>("Nuovo1")->isVisible());
+    EXPECT_TRUE(fEditt->isVisible());
+    EXPECT_EQ(fStoDial->DebugLog() != nullptr, true);
+    // The tip line shows a tip without its help page number.
+    auto* tip = Find<QPlainTextEdit>("Memo1");
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_FALSE(tip->toPlainText().isEmpty());
+    EXPECT_FALSE(tip->toPlainText().at(0).isDigit());
+    EXPECT_TRUE(endCodes.empty());
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST_F(AppTest, ServerTraceGoesToTheToolsWindowMemo) {
+    Start();
+    ASSERT_TRUE(fStoDial->DebugLog());
+    fStoDial->DebugLog()->AddLine("GET /x");
+    EXPECT_TRUE(fText_m->MdbTestLog->toPlainText().contains("GET /x"));
+}
+
+TEST_F(AppTest, WindowTakesItsSavedPlaceAndIsWrittenBackOnClose) {
+    WriteIni("[Opzioni]\r\nLavoroPath=" + work + "\r\nMine=c:\\x\\\r\n"
+             "[EditPos]\r\nTop=10\r\nLeft=30\r\nHeight=480\r\nWidth=700\r\n");
+    TfPrinc& w = Start();
+    EXPECT_EQ(w.size(), QSize(700, 480));
+    w.resize(640, 500);
+    EXPECT_TRUE(w.close());
+    ProfileFile ini(Ini());
+    EXPECT_EQ(ini.ReadString("Opzioni", "Mine", ""), "c:\\x\\");
+    EXPECT_EQ(ini.ReadInteger("EditPos", "Width", 0), 640);
+    EXPECT_EQ(ini.ReadInteger("EditPos", "Height", 0), 500);
+    EXPECT_FALSE(ObjectStore.HasArrays());
+}
+
+TEST_F(AppTest, ResizeKeepsTheMinimumSize) {
+    TfPrinc& w = Start();
+    w.resize(300, 150);
+    EXPECT_EQ(w.size(), QSize(401, 200));
+    w.resize(401, 199);
+    EXPECT_EQ(w.size(), QSize(401, 200));
+    // The page area fills the client below the buttons and the tip line.
+    w.resize(800, 600);
+    auto* panel = Find("Panel1");
+    auto* tip = Find("Memo1");
+    EXPECT_EQ(panel->y(), tip->y() + tip->height() + 1);
+    EXPECT_EQ(tip->y(), 26);
+    EXPECT_EQ(panel->width(), w.centralWidget()->width());
+    EXPECT_EQ(panel->y() + panel->height(), w.centralWidget()->height() - 1);
+}
+
+TEST_F(AppTest, ClosingAModifiedDocumentAsksAndCancelKeepsRunning) {
+    TfPrinc& w = Start();
+    w.DocumentModified = 1;
+    sink.answer(IDCANCEL);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(ObjectStore.HasArrays());
+    EXPECT_EQ(ObjectStore.Count(testoHtml), 1);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].title, "TAVOedit");
+    EXPECT_EQ(sink.lastText(), "Salvo le ultime modifiche apportate all'ipertesto?");
+
+    sink.answer(IDNO);
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(ObjectStore.HasArrays());
+}
+
+TEST_F(AppTest, ReaderProgramClosesWithoutAsking) {
+    TfPrinc& w = Start("tavord");
+    w.DocumentModified = 1;
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST_F(AppTest, StoreArraysThatCannotBeHadEndTheProgramWithCode3) {
+    SetAllocationFailureHook([](StoreAllocation a) { return a == StoreAllocation::Arrays; });
+    WriteIni("[Opzioni]\r\nLavoroPath=" + work + "\r\n");
+    Start();
+    EXPECT_EQ(endCodes, std::vector<int>{3});
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.lastText(), "Non c'\xE8 sufficiente memoria:\r\nchiudi qualche applicazione e\r\nriprova");
+    EXPECT_FALSE(fs::exists(work + "cache")); // stopped before anything else
+}
+
+TEST(ProgramEnd, WithoutAHookTheProcessEndsWithTheCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndProgram(2), ::testing::ExitedWithCode(2), "");
+    EXPECT_EXIT(EndProgram(3), ::testing::ExitedWithCode(3), "");
+}
+
+TEST_F(AppTest, NeedhelpShowsReaderViewWithAnEmptyHypertext) {
+    WriteIni("[Opzioni]\r\nLavoroPath=" + work + "\r\n[DefaultFile]\r\nFile1=/nowhere/a.kvx\r\n");
+    TfPrinc& w = Start("tavoedit", {"needhelp"});
+    EXPECT_EQ(ProgramMode, ReaderView);
+    EXPECT_EQ(w.DocumentPath(), "");
+    EXPECT_EQ(ObjectStore.Count(testoHtml), 1);
+    EXPECT_FALSE(fEditt->isVisible());
+    EXPECT_FALSE(Find("PAvInd")->isVisible());
+}
+
+TEST_F(AppTest, AnArgumentMovesTheWindowsDown) {
+    WriteIni("[Opzioni]\r\nLavoroPath=" + work + "\r\n[EditPos]\r\nTop=40\r\nLeft=50\r\n"
+             "[ToolPos]\r\nTop=5\r\nLeft=6\r\n");
+    TfPrinc& w = Start("tavoedit", {"needhelp"});
+    EXPECT_EQ(w.y(), 60);
+    EXPECT_EQ(fEditt->y(), 25);
+}
+
+TEST(CacheFolder, OnlyTheWorkFoldersOwnCache) {
+    struct Case {
+        const char* lavoro;
+        const char* cache; // nullptr: nothing is touched
+    } cases[] = {{"/home/u/kvx/", "/home/u/kvx/cache"}, {"/home/u/kvx", "/home/u/kvx/cache"},
+                 {"\\home\\u\\kvx\\", "/home/u/kvx/cache"}, {"/a/b/../c/", "/a/c/cache"},
+                 {"", nullptr},                            {"kvx/", nullptr},
+                 {"c:\\kvx\\", nullptr},                   {".", nullptr}};
+    for (const Case& c : cases) {
+        auto got = CacheFolderOf(c.lavoro);
+        if (c.cache)
+            EXPECT_EQ(got.value_or("<none>"), c.cache) << c.lavoro;
+        else
+            EXPECT_FALSE(got) << c.lavoro << " gave " << *got;
+    }
+}
+
+TEST_F(AppTest, StartAndCloseEmptyOnlyTheCacheFolder) {
+    fs::create_directories(work + "cache");
+    std::ofstream(work + "cache/old.htm") << "x";
+    std::ofstream(work + "keep.kvx") << "doc";
+    fs::create_directories(dir / "elsewhere");
+    std::ofstream(dir / "elsewhere" / "precious") << "p";
+    TfPrinc& w = Start();
+    EXPECT_TRUE(fs::is_directory(work + "cache"));
+    EXPECT_FALSE(fs::exists(work + "cache/old.htm"));
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(fs::exists(work + "cache"));
+    EXPECT_TRUE(fs::exists(work + "keep.kvx"));
+    EXPECT_TRUE(fs::exists(dir / "elsewhere" / "precious"));
+}
+
+TEST_F(AppTest, AWorkFolderSettingThatIsNoFolderDeletesNothing) {
+    // Relative to where the program runs: the program's own folder holds a "cache".
+    fs::path cwd = fs::current_path();
+    fs::current_path(dir.path());
+    fs::create_directories("cache");
+    std::ofstream("cache/user-file") << "u";
+    WriteIni("[Opzioni]\r\nLavoroPath=\r\n");
+    TfPrinc& w = Start();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(fs::exists("cache/user-file"));
+    fs::current_path(cwd);
+}
+
+TEST_F(AppTest, ACacheThatIsALinkIsNotFollowed) {
+    fs::create_directories(work);
+    fs::create_directories(dir / "target");
+    std::ofstream(dir / "target" / "f") << "f";
+    fs::create_directory_symlink(dir / "target", work + "cache");
+    TfPrinc& w = Start();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(fs::exists(dir / "target" / "f"));
+}
+
+} // namespace
+} // namespace tavo::test
