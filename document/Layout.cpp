@@ -373,7 +373,7 @@ void MeasureToken(LineWork& w, const char* token) {
 }
 
 bool LayoutLine(const LineBuffers& b, LinePositions& p, EditorEngine& ed) {
-    if (b.line < 0 || b.line >= LineTableSize) {
+    if (b.line < 0 || b.line >= LineTableSize || p.dest < 0 || p.dest >= DestCapacity - 1) {
         p.lineEnded = true;
         return true;
     }
@@ -625,8 +625,26 @@ void LayoutPage(EditorEngine& ed, const char* source, char* dest, const int16_t*
         end = LayoutLine(b, pos, ed);
         ++line;
     }
-    lines.TextLength = static_cast<int16_t>(pos.dest);
-    dest[std::min(pos.dest, DestCapacity)] = 0;
+    int length = std::min(pos.dest, DestCapacity);
+    dest[length] = 0;
+    if (!end && source[pos.source] != 0) {
+        // Past a limit the rest of the page is not laid out but kept, behind a line
+        // mark that no line reaches, so that storing the page loses nothing.
+        const int16_t x = length > 0 ? destX[length - 1] : first.Left;
+        int s = pos.source;
+        if (source[s] == '\n') ++s; // the mark the last layout put there
+        if (length < DestCapacity) {
+            dest[length] = '\n';
+            destX[length++] = x;
+        }
+        while (source[s] != 0 && length < DestCapacity) {
+            dest[length] = source[s++];
+            destX[length++] = x;
+        }
+        dest[length] = 0;
+        destX[length++] = x;
+    }
+    lines.TextLength = static_cast<int16_t>(length);
     lines.LastLine = static_cast<int16_t>(line - 1);
 
     if (scrolling) {

@@ -370,18 +370,29 @@ TEST_F(LayoutTest, TagsNamingNoTableAndCellMarksOutsideTablesOnlyBreakLines) {
     for (int i = 1; i < 4; ++i) EXPECT_EQ(Line(i).Left, 20) << i;
 }
 
-TEST_F(LayoutTest, LayoutStopsAtTheLineAndCharacterLimits) {
+TEST_F(LayoutTest, LayoutStopsAtTheLineAndCharacterLimitsAndKeepsTheRest) {
     std::string breaks;
-    for (int i = 0; i < 1200; ++i) breaks += "<BR>";
+    for (int i = 0; i < 1200; ++i) breaks += "ab<BR>";
     Lay(breaks);
     EXPECT_EQ(LineCount(), MaxLayoutLines);
+    const int laidEnd = Line(MaxLayoutLines).FirstChar;
+    EXPECT_EQ(laidEnd, 999 * 7);
+    EXPECT_EQ(Laid().substr(laidEnd), "\n" + breaks.substr(999 * 6));
+    EXPECT_EQ(editor.Lines->TextLength, static_cast<int>(Laid().size()) + 1);
+    Relayout(editor); // and again: the kept rest is laid out as far as before
+    EXPECT_EQ(Line(MaxLayoutLines).FirstChar, laidEnd);
+    EXPECT_EQ(Laid().substr(laidEnd), "\n" + breaks.substr(999 * 6));
 
     FixedAdvanceMeasurer weightless(0);
     editor.Measurer = &weightless;
-    Lay(std::string(TextBufferSize - 1, 'a'));
+    const std::string full(TextBufferSize - 1, 'a');
+    Lay(full);
     EXPECT_EQ(LineCount(), 1);
-    EXPECT_EQ(editor.Lines->TextLength, LayoutTextLimit);
-    EXPECT_EQ(std::strlen(editor.Text), size_t(LayoutTextLimit));
+    EXPECT_EQ(Line(1).FirstChar, LayoutTextLimit);
+    EXPECT_EQ(editor.Text[LayoutTextLimit], '\n');
+    // The opening line mark and the one before the rest take two places the buffer lacks.
+    EXPECT_EQ(std::strlen(editor.Text), size_t(TextBufferSize - 1));
+    EXPECT_EQ(editor.Lines->TextLength, TextBufferSize);
 }
 
 TEST_F(LayoutTest, LineTopsOfTallPagesDoNotWrap) {
