@@ -35,10 +35,17 @@ void LoadRecordText(TKVEdit& editor, int32_t page) {
 void (*TKVEdit::LoadPage)(TKVEdit&, int32_t) = LoadRecordText;
 void (*TKVEdit::StorePage)(TKVEdit&) = nullptr;
 void (*TKVEdit::MainEditorActivated)(TKVEdit*) = nullptr;
+void (*TKVEdit::PaintPage)(TKVEdit&, QPainter&, const QRect&) = [](TKVEdit& editor,
+                                                                   QPainter& painter,
+                                                                   const QRect& area) {
+    SketchPage(painter, editor.Engine(), editor.Measurer(), area);
+};
 
 EditorPaintBox::EditorPaintBox(TKVEdit& editor, QWidget* parent)
     : QWidget(parent), editor_(editor) {
     setObjectName("PaintBox");
+    // The main window's edit holds the keyboard focus and forwards keys to the active editor.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -46,7 +53,7 @@ void EditorPaintBox::paintEvent(QPaintEvent* event) {
     const EditorEngine& e = editor_.Engine();
     if (!PaintEnabled || !e.PageLoaded) return;
     QPainter painter(this);
-    SketchPage(painter, e, editor_.Measurer(), event->rect());
+    if (TKVEdit::PaintPage) TKVEdit::PaintPage(editor_, painter, event->rect());
 }
 
 void EditorPaintBox::mousePressEvent(QMouseEvent* event) { event->ignore(); }
@@ -54,11 +61,13 @@ void EditorPaintBox::mousePressEvent(QMouseEvent* event) { event->ignore(); }
 TKVEdit::TKVEdit(QWidget* owner) : QWidget(owner) {
     setObjectName("TKVEdit");
     setVisible(false);
+    setFocusPolicy(Qt::NoFocus);
     measurer_ = QtTextMeasurer::ForDocument();
     engine_.Measurer = measurer_.get();
 
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName("ScrollBox");
+    scrollBox_->setFocusPolicy(Qt::NoFocus);
     scrollBox_->setFrameShape(QFrame::Box);
     scrollBox_->setLineWidth(1);
     scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

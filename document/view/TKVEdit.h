@@ -4,6 +4,7 @@
 #include "document/EditorEngine.h"
 #include "document/view/QtTextMeasurer.h"
 
+#include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
@@ -85,6 +86,9 @@ public:
     // the record's text as it stands and a store does nothing.
     static void (*LoadPage)(TKVEdit& editor, int32_t page);
     static void (*StorePage)(TKVEdit& editor);
+    // Draws the page on the paint box; until page painting is set, a plain sketch
+    // of the lines and boxes.
+    static void (*PaintPage)(TKVEdit& editor, QPainter& painter, const QRect& area);
     // Told when a main editor becomes active (the main window's last active editor).
     static void (*MainEditorActivated)(TKVEdit* editor);
 

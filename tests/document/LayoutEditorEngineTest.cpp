@@ -236,5 +236,18 @@ TEST_F(RecordHostTest, MapsPlaceAHotSpotPerZoneInUse) {
     EXPECT_EQ(editor.LayoutHotSpots[2].Bounds.left, 20 + 70);
 }
 
+TEST_F(RecordHostTest, DestroyedEditorReleasesTheControlsOfTheElementsItMet) {
+    const int32_t index = AllocObjectSlot(inputStat);
+    TFormFieldRecord& field = ObjectStore.FormField(index);
+    field.Control = std::make_shared<ObjectControl>();
+    std::weak_ptr<ObjectControl> control = field.Control;
+    {
+        EditorEngine other;
+        other.OwnedObjectRefs.push_back(MakeObjectRef(inputStat, static_cast<uint32_t>(index)));
+    }
+    EXPECT_EQ(field.Control, nullptr);
+    EXPECT_TRUE(control.expired());
+}
+
 } // namespace
 } // namespace tavo
