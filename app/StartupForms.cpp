@@ -84,7 +84,9 @@ int RunEditorProgram(int argc, char** argv) {
     if (!args.isEmpty()) args.removeFirst();
     CreateStartupForms(executable, args);
     fPrinc->show();
-    int code = app.exec();
+    // The first showing may already end the program (a reader whose document could
+    // not be read, an old document converted).
+    int code = fPrinc->Closed() ? 0 : app.exec();
     DestroyStartupForms();
     return code;
 }

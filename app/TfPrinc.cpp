@@ -2,6 +2,7 @@
 #include "app/TfPrinc.h"
 
 #include "app/ProgramMode.h"
+#include "app/StartupForms.h"
 #include "app/TFNewLink.h"
 #include "app/TfEditt.h"
 #include "app/TfKeyy.h"
@@ -123,14 +124,14 @@ std::optional<std::string> DefaultFileDialog(const FileDialogRequest& r) {
 
 } // namespace
 
-std::optional<std::string> CacheFolderOf(const std::string& lavoroPath) {
+std::optional<std::string> WorkFolderChild(const std::string& lavoroPath, const std::string& name) {
     std::string local = ToLocalPath(lavoroPath);
     if (local.empty()) return std::nullopt;
     fs::path work(local);
     if (!work.is_absolute()) return std::nullopt;
     work = work.lexically_normal();
     if (work.filename().empty()) work = work.parent_path(); // a trailing separator
-    return (work / "cache").string();
+    return (work / name).string();
 }
 
 TfPrinc::TfPrinc(const QString& executablePath, const QStringList& arguments, QWidget* parent)
@@ -146,6 +147,7 @@ TfPrinc::TfPrinc(const QString& executablePath, const QStringList& arguments, QW
 
 TfPrinc::~TfPrinc() {
     SetDocumentHost(previousHost_);
+    SetDocumentFileHost(previousFileHost_);
     if (fPrinc == this) fPrinc = nullptr;
 }
 
@@ -355,6 +357,7 @@ void TfPrinc::FormCreate(const QString& executablePath) {
         IsEditorProgram = 0;
     }
     previousHost_ = SetDocumentHost(this);
+    previousFileHost_ = SetDocumentFileHost(this);
     if (!fPrinc) fPrinc = this;
 }
 
@@ -562,9 +565,7 @@ void TfPrinc::Esci1Click() { close(); }
 
 const std::string& TfPrinc::DocumentPath() const { return ProgramSettings.DocumentPath; }
 
-void TfPrinc::SetDocumentPath(const std::string& path) {
-    ProgramSettings.DocumentPath = path.substr(0, MaxDocumentPath);
-}
+void TfPrinc::SetDocumentPath(const std::string& path) { ProgramSettings.DocumentPath = path; }
 
 // --- modes ---
 
@@ -660,7 +661,19 @@ void TfPrinc::StartNewDocument() {
     }
 }
 
+bool TfPrinc::MayDropDocument(const char* question) {
+    // The reader program never changes a document, so it has nothing to lose.
+    if (!DocumentModified || !IsEditorProgram) return true;
+    return AskYesNo(question) == IDYES;
+}
+
 void TfPrinc::Nuovo1Click() {
+    if (!MayDropDocument("Non hai salvato il file attuale:\r\nSei sicuro di volerne creare uno nuovo?"))
+        return;
+    NewDocument();
+}
+
+void TfPrinc::NewDocument() {
     if (FNewLink) FNewLink->close();
     if (fKeyy) fKeyy->close();
     ResetDocument();
@@ -677,14 +690,91 @@ void TfPrinc::Nuovo1Click() {
     setWindowTitle(ToQString("TAVO-new"));
 }
 
-void TfPrinc::Carica1Click() {}
+void TfPrinc::Carica1Click() {
+    if (!MayDropDocument("Non hai salvato il file attuale:\r\nSei sicuro di volerne caricare uno nuovo?"))
+        return;
+    const bool hadName = !FileNamePart(DocumentPath()).empty();
+    FileDialogRequest request;
+    request.title = "Carica file KVX";
+    request.filter = "File KVX (*.kvx)|*.kvx";
+    request.initialDir = DialogInitialDir;
+    request.fileName = DocumentPath();
+    if (FNewLink && FNewLink->isVisible()) FNewLink->close();
+    if (fKeyy && fKeyy->isVisible()) fKeyy->close();
+    std::optional<std::string> chosen = RunFileDialog(request);
+    if (!chosen) return;
+    if (hadName)
+        if (auto folder = WorkFolderChild(ProgramSettings.LavoroPath, InstanceHexId()))
+            DeleteTempFolder(*folder);
+    OpenDocument(*chosen, 1);
+}
 
-bool TfPrinc::Salva1Click() { return false; }
+bool TfPrinc::Salva1Click() {
+    if (DocumentPath().empty()) return Salvacome1Click();
+    return SaveDocument(DocumentPath());
+}
 
-bool TfPrinc::Salvacome1Click() { return false; }
+bool TfPrinc::Salvacome1Click() {
+    FileDialogRequest request;
+    request.save = true;
+    request.title = "Salva struttura in KVX";
+    request.filter = "File KVX (*.kvx)|*.kvx";
+    request.defaultExt = "KVX";
+    request.initialDir = DialogInitialDir;
+    request.fileName = DocumentPath();
+    std::optional<std::string> chosen = RunFileDialog(request);
+    if (!chosen) return false;
+    if (!SaveDocument(*chosen)) return false;
+    SetDocumentPath(*chosen);
+    return true;
+}
 
-bool TfPrinc::SaveTo(const std::string&) { return false; }
+bool TfPrinc::OpenDocument(const std::string& path, uint8_t pushHistory) {
+    return LoadDocument(path, pushHistory) == 1;
+}
 
-bool TfPrinc::OpenDocument(const std::string&, uint8_t) { return false; }
+// --- the window's part of saving and loading ---
+
+void TfPrinc::SaveStarted(const std::string& fileName) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setWindowTitle(ToQString(ProgramName() + "|" + fileName));
+}
+
+void TfPrinc::DocumentSaved(const std::string& fileName) {
+    DocumentModified = 0;
+    setWindowTitle(ToQString(ProgramName() + "-" + fileName));
+}
+
+void TfPrinc::SaveEnded() { QApplication::restoreOverrideCursor(); }
+
+void TfPrinc::LoadStarted() { Panel1->hide(); }
+
+void TfPrinc::DocumentPathChanged(const std::string& path) { SetDocumentPath(path); }
+
+void TfPrinc::HideToolBar() {
+    if (fEditt) fEditt->hide();
+}
+
+void TfPrinc::DocumentLoaded(int32_t coverPage, uint8_t pushHistory, const std::string& fileName) {
+    DocumentModified = 0;
+    if (ProgramMode == ReaderView) ProgramMode = EditorMode;
+    Modolettore1Click();
+    ShowPage(coverPage, pushHistory != 0, false, false);
+    setWindowTitle(ToQString(ProgramName() + "-" + fileName));
+}
+
+void TfPrinc::DocumentConverted(const std::string& copyPath) {
+    SetDocumentPath(copyPath);
+    DocumentModified = 0;
+    close(); // the settings are written on the way out, so the next start opens the copy
+}
+
+void TfPrinc::LoadFailed() { NewDocument(); }
+
+void TfPrinc::LoadEnded(bool readOnly) {
+    if (closing_) return;
+    Panel1->show();
+    if (!readOnly) EnterEditorMode();
+}
 
 } // namespace tavo

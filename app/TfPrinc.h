@@ -2,6 +2,7 @@
 // from the first showing to the close.
 #pragma once
 
+#include "document/KvxFile.h"
 #include "document/ObjectRef.h"
 #include "document/ObjectStore.h"
 
@@ -40,7 +41,7 @@ struct FileDialogRequest {
 // The chosen file, or nothing when the user cancelled.
 using FileDialogRunner = std::function<std::optional<std::string>(const FileDialogRequest&)>;
 
-class TfPrinc : public QMainWindow, public DocumentHost {
+class TfPrinc : public QMainWindow, public DocumentHost, public DocumentFileHost {
     Q_OBJECT
 public:
     // `executablePath` decides the role; `arguments` are the command line after it.
@@ -81,7 +82,23 @@ public:
     void DocumentHeaderReset(const TDocumentHeader& header) override;
     void ClearFormatList() override;
 
-    // The document path (the open dialog's file name), at most 79 characters.
+    // DocumentFileHost: the window's part of saving and loading.
+    void SaveStarted(const std::string& fileName) override;
+    void DocumentSaved(const std::string& fileName) override;
+    void SaveEnded() override;
+    void LoadStarted() override;
+    void DocumentPathChanged(const std::string& path) override;
+    void HideToolBar() override;
+    void DocumentLoaded(int32_t coverPage, uint8_t pushHistory, const std::string& fileName) override;
+    void DocumentConverted(const std::string& copyPath) override;
+    void LoadFailed() override;
+    void LoadEnded(bool readOnly) override;
+
+    // True once the main window has closed (the program is ending).
+    bool Closed() const { return closing_; }
+
+    // The document path (the open dialog's file name). Kept whole: a path cut to the
+    // dialog's old 79 characters would name another file.
     const std::string& DocumentPath() const;
     void SetDocumentPath(const std::string& path);
 
@@ -149,8 +166,9 @@ private:
     void BuildMenus();
     void RecreateCacheFolder();
     void RemoveCacheFolder();
-    bool SaveTo(const std::string& path);
     bool OpenDocument(const std::string& path, uint8_t pushHistory);
+    void NewDocument();
+    bool MayDropDocument(const char* question);
     void Modolettore1Click();
     void Help1Click();
 
@@ -158,14 +176,18 @@ private:
     bool shown_ = false;
     bool closing_ = false;
     DocumentHost* previousHost_ = nullptr;
+    DocumentFileHost* previousFileHost_ = nullptr;
 };
 
 // The one instance, created first at program start.
 extern TfPrinc* fPrinc;
 
-// The cache folder of a work folder: `cache` inside it. Nothing when the work folder
-// is not an absolute path, so a damaged setting can never point the program's
-// deletions at another folder.
-std::optional<std::string> CacheFolderOf(const std::string& lavoroPath);
+// A folder inside the work folder (the cache, this instance's extraction folder).
+// Nothing when the work folder is not an absolute path, so a damaged setting can
+// never point the program's deletions at another folder.
+std::optional<std::string> WorkFolderChild(const std::string& lavoroPath, const std::string& name);
+inline std::optional<std::string> CacheFolderOf(const std::string& lavoroPath) {
+    return WorkFolderChild(lavoroPath, "cache");
+}
 
 } // namespace tavo

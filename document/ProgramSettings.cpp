@@ -168,7 +168,9 @@ void WriteSettings(ProfileFile& ini, WindowPositions* positions) {
     ini.WriteInteger(EditPos, "Width", positions->EditWidth);
     ini.WriteInteger(ToolPos, "Top", positions->ToolTop);
     ini.WriteInteger(ToolPos, "Left", positions->ToolLeft);
-    ini.WriteString(DefaultFile, "File1", Cut(s.DocumentPath, MaxDocumentPath));
+    // A longer path is not cut: cut, it would name another file at the next start.
+    ini.WriteString(DefaultFile, "File1",
+                    s.DocumentPath.size() <= MaxDocumentPath ? s.DocumentPath : std::string());
 }
 
 std::filesystem::path ProgIniPath() {

@@ -104,7 +104,8 @@ WindowPositions ReadWindowPositions(const ProfileFile& ini);
 // whose extension is not empty, keeping every other key of the file. With
 // `positions`, a main window whose Top is above 600 is moved to Top 0 and one whose
 // Left is above 800 to Left 0 (in *positions too, for the caller to apply), then
-// [EditPos], [ToolPos] and File1 are written. False when the file cannot be written.
+// [EditPos], [ToolPos] and File1 are written (empty for a document path longer than
+// File1 holds). False when the file cannot be written.
 bool WriteSettings(const std::filesystem::path& fileName, WindowPositions* positions);
 void WriteSettings(ProfileFile& ini, WindowPositions* positions);
 
