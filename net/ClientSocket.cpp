@@ -98,7 +98,10 @@ int TSocket::ReceiveData(void* buffer, int maximum) {
     if (connectErrno_ != 0) FailConnected();
     if (maximum <= 0) return 0;
     ssize_t n = ::recv(handle_, buffer, static_cast<size_t>(maximum), MSG_DONTWAIT);
-    if (n >= 0) return static_cast<int>(n);
+    if (n >= 0) {
+        lastReadFull_ = n == maximum;
+        return static_cast<int>(n);
+    }
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
     CloseSocketHandle();
     throw ESockError("Errore di ricezione");
@@ -270,7 +273,12 @@ void TSockCtrl::OnReadable(std::uint64_t generation) {
     char probe;
     ssize_t n = ::recv(s->handle_, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
     if (n > 0) {
-        PostEvent(generation, FD_READ_EVENT);
+        // With nothing of this socket still queued, the read is delivered from here: this
+        // callback already runs from the loop, alone, so the order of events is the same.
+        if (queued_ == 0)
+            Dispatch(generation, FD_READ_EVENT);
+        else
+            PostEvent(generation, FD_READ_EVENT);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
         s->WatchForData();
     } else {
@@ -281,8 +289,12 @@ void TSockCtrl::OnReadable(std::uint64_t generation) {
 }
 
 void TSockCtrl::PostEvent(std::uint64_t generation, int event) {
+    ++queued_;
     reactor_.Post([token = std::weak_ptr<TSockCtrl*>(alive_), generation, event] {
-        if (auto p = token.lock()) (*p)->Dispatch(generation, event);
+        if (auto p = token.lock()) {
+            --(*p)->queued_;
+            (*p)->Dispatch(generation, event);
+        }
     });
 }
 
@@ -290,12 +302,22 @@ void TSockCtrl::Dispatch(std::uint64_t generation, int event) {
     TSocket* s = socket_.get();
     // Events of a closed or replaced socket are dropped.
     if (!s || s->generation_ != generation || s->handle_ < 0) return;
-    HandleSocketMessage(event);
-    if (event == FD_READ_EVENT) {
-        // Reading again is asked for after the handler had its turn, also when it left data.
-        TSocket* now = socket_.get();
-        if (now && now->generation_ == generation) now->WatchForData();
+    if (event != FD_READ_EVENT) {
+        HandleSocketMessage(event);
+        return;
     }
+    // While the handler fills its buffer there is more to read, and the next read event
+    // follows at once, as it did when the system posted one after every full receive; a few
+    // turns, then back to the loop so that the window and the stop button stay alive.
+    for (int turn = 0;; ++turn) {
+        s->lastReadFull_ = false;
+        HandleSocketMessage(FD_READ_EVENT);
+        s = socket_.get();
+        if (!s || s->generation_ != generation || s->handle_ < 0) return;
+        if (!s->lastReadFull_ || turn >= 15 || queued_ > 0) break;
+    }
+    // Reading again is asked for after the handler had its turn, also when it left data.
+    s->WatchForData();
 }
 
 // ---- time-out ----

@@ -81,6 +81,7 @@ private:
     bool connecting_ = false;
     bool closePosted_ = false;
     bool roomWatched_ = false;
+    bool lastReadFull_ = false; // the last receive filled the handler's buffer
 };
 
 class TSockCtrl {
@@ -150,6 +151,7 @@ private:
     bool armed_ = false;
     std::unique_ptr<TSocket> socket_;
     std::uint64_t nextGeneration_ = 1;
+    int queued_ = 0; // events posted and not yet delivered
 };
 
 class TClientSocket : public TSockCtrl {

@@ -161,18 +161,22 @@ TEST(ClientSocket, EventsOfAClosedSocketAreDropped) {
     ScriptedServer server({{"data"}, false});
     ManualReactor reactor;
     TClientSocket socket(reactor);
-    int reads = 0;
-    socket.OnRead = [&](TSockCtrl&, TSocket&) { ++reads; };
+    int disconnects = 0;
+    socket.OnRead = [&](TSockCtrl&, TSocket& so) {
+        char buf[16];
+        so.ReceiveData(buf, sizeof buf);
+    };
+    socket.OnDisconnect = [&](TSockCtrl&, TSocket&) { ++disconnects; };
     socket.SetAddress("127.0.0.1");
     socket.SetPort(server.port());
     socket.OpenConnection();
     ASSERT_TRUE(reactor.RunUntil([&] { return socket.IsConnected(); }));
-    // The read event is posted; the socket closes before it is delivered.
+    // The close event is queued; the owner closes the socket before it is delivered.
     for (int i = 0; i < 400 && reactor.PostedCount() == 0; ++i) reactor.PollOnce(5);
     ASSERT_EQ(reactor.PostedCount(), 1u);
     socket.CloseConnection();
     reactor.RunPosted();
-    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(disconnects, 0);
 }
 
 TEST(ClientSocket, OpenAndCloseErrors) {
