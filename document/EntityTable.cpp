@@ -1,4 +1,4 @@
-// The character entities of page markup: the name table, its decoder and the escaping of typed text.
+// Character entities of page markup: the name table, decoding, escaping of typed text.
 #include "document/EntityTable.h"
 
 #include <cstring>
@@ -6,9 +6,9 @@
 namespace tavo {
 
 const char EntityTable[EntityCount][EntityNameSlot] = {
-    "quot",   "amp",    "lt",     "gt",                                         // 34 38 60 62
-    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect", // 160
-    "uml",    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "hibar", // 168
+    "quot",   "amp",    "lt",     "gt",                                             // 34 38 60 62
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   // 160
+    "uml",    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "hibar",  // 168
     "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", // 176
     "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", // 184
     "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", // 192
@@ -58,9 +58,15 @@ unsigned char DecodeEntity(const char* text, int& length) {
 std::string EscapeChar(unsigned char c, size_t maxLength) {
     std::string s;
     switch (c) {
-    case '&': s = "&amp;"; break;
-    case '>': s = "&gt;"; break;
-    case '<': s = "&lt;"; break;
+    case '&':
+        s = "&amp;";
+        break;
+    case '>':
+        s = "&gt;";
+        break;
+    case '<':
+        s = "&lt;";
+        break;
     default:
         // A NUL would end the page text where it is inserted.
         if (c <= 31) return s;

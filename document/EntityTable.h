@@ -1,4 +1,4 @@
-// The character entities of page markup: the name table, its decoder and the escaping of typed text.
+// Character entities of page markup: the name table, decoding, escaping of typed text.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// The normalising copy of page markup, through which page text is stored, loaded, pasted and exported.
+// The normalising copy through which page text is stored, loaded, pasted and exported.
 #include "document/NormalizeMarkup.h"
 
 #include "document/ObjectRef.h"
@@ -7,17 +7,22 @@
 
 #include <array>
 #include <cstring>
-#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tavo {
 
 namespace {
 
-enum CharClass : uint8_t { End, Drop, LineBreak, Space, Text, TagStart };
+// Ordered so that the characters of a text run are the classes from Space on.
+enum CharClass : uint8_t { End, Drop, LineBreak, TagStart, Space, Text };
 
 constexpr std::array<uint8_t, 256> MakeClasses() {
     std::array<uint8_t, 256> c{};
-    for (int i = 0; i < 256; ++i) c[i] = i < 32 ? Drop : Text;
+    for (int i = 0; i < 256; ++i)
+        c[i] = i < 32 ? Drop : Text;
     c[0] = End;
     c['\n'] = Text; // line feeds stay in the text; the layout reads them
     c['\r'] = LineBreak;
@@ -51,65 +56,146 @@ constexpr size_t MarkReserve = 5;
 // Marks that can be owed at once: each one keeps its reserve in the buffer.
 constexpr size_t MarkCapacity = PageTextMax / MarkReserve + 1;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool IsHex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+// The characters of a tag up to and including its '>', or up to the end of
+// the text when it has none (the walk of CountToChar, kept inline because the
+// copy meets a tag every few characters). `avail` characters precede the NUL.
+size_t TagLength(const char* p, size_t avail) {
+    size_t n = 1;
+#ifdef __SSE2__
+    const __m128i gt = _mm_set1_epi8('>'), nul = _mm_setzero_si128();
+    for (; n + 16 <= avail + 1; n += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+        int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, nul)));
+        if (mask != 0) {
+            n += static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+            return p[n] == '>' ? n + 1 : n;
+        }
+    }
+#else
+    (void)avail;
+#endif
+    while (p[n] != '>' && p[n] != '\0')
+        ++n;
+    return p[n] == '>' ? n + 1 : n;
 }
-int HexValue(char c) {
-    if (c <= '9') return c - '0';
-    return (Upper(c) - 'A') + 10;
+
+// The length of the run of text and blanks at `p`, whose text ends `avail`
+// characters on: up to the next tag, control character other than LF, stray
+// '>' or the end. The run is copied to `out` on the way as far as `outRoom`
+// allows, whole blocks at a time; `stored` tells how far (it may pass the
+// run: what lands past it is overwritten by what follows).
+size_t ScanRun(const char* p, size_t avail, char* out, size_t outRoom, size_t& stored) {
+    size_t n = 0;
+    stored = 0;
+#ifdef __SSE2__
+    const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), lf = _mm_set1_epi8('\n');
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i controlLimit = _mm_set1_epi8(static_cast<char>(0x80 + 32));
+    for (; n + 16 <= avail; n += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+        if (n + 16 <= outRoom) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), v);
+            stored = n + 16;
+        }
+        __m128i control = _mm_andnot_si128(_mm_cmpeq_epi8(v, lf),
+                                           _mm_cmplt_epi8(_mm_xor_si128(v, flip), controlLimit));
+        __m128i tag = _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, gt));
+        int mask = _mm_movemask_epi8(_mm_or_si128(control, tag));
+        if (mask != 0) return n + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#else
+    (void)avail;
+    (void)out;
+    (void)outRoom;
+#endif
+    while (Classes[static_cast<unsigned char>(p[n])] >= Space)
+        ++n;
+    return n;
 }
 
-// A tag name as it stands in the source: after '<' or "</", up to the '>'.
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A tag name, upper-cased: after '<' or "</", up to the '>'. Only its first
+// characters are at hand (those the rules look at); `n` is its whole length.
 struct TagName {
     const char* p;
     size_t n;
 
-    bool startsWith(const char* prefix) const {
-        size_t k = std::strlen(prefix);
-        if (k > n) return false;
-        for (size_t i = 0; i < k; ++i)
-            if (Upper(p[i]) != prefix[i]) return false;
-        return true;
+    template <size_t K> bool startsWith(const char (&prefix)[K]) const {
+        return K - 1 <= n && std::memcmp(p, prefix, K - 1) == 0;
     }
-    bool is(const char* name) const { return n == std::strlen(name) && startsWith(name); }
+    template <size_t K> bool is(const char (&name)[K]) const {
+        return n == K - 1 && std::memcmp(p, name, K - 1) == 0;
+    }
     // The name alone or followed by attributes after a blank.
-    bool isWithAttributes(const char* name) const {
-        size_t k = std::strlen(name);
-        return startsWith(name) && (n == k || p[k] == ' ');
+    template <size_t K> bool isWithAttributes(const char (&name)[K]) const {
+        return startsWith(name) && (n == K - 1 || p[K - 1] == ' ');
     }
 };
+
+// Value of a hexadecimal digit of either case; 0xFF for any other character.
+constexpr std::array<uint8_t, 256> MakeHexDigits() {
+    std::array<uint8_t, 256> h{};
+    for (auto& v : h)
+        v = 0xFF;
+    for (int i = 0; i < 10; ++i)
+        h['0' + i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        h['A' + i] = static_cast<uint8_t>(10 + i);
+        h['a' + i] = static_cast<uint8_t>(10 + i);
+    }
+    return h;
+}
+constexpr std::array<uint8_t, 256> HexDigits = MakeHexDigits();
+
+// Hex digits as a value; false when one of them is not a digit.
+template <int Digits> bool ReadHex(const char* p, uint32_t& value) {
+    uint32_t v = 0;
+    uint8_t bad = 0;
+    for (int i = 0; i < Digits; ++i) {
+        uint8_t d = HexDigits[static_cast<unsigned char>(p[i])];
+        bad |= d;
+        v = v * 16 + (d & 15);
+    }
+    value = v;
+    return (bad & 0xF0) == 0;
+}
+
+template <class T> T& CopyRecord(ObjectRecord& to, const ObjectRecord& from) {
+    T& t = static_cast<T&>(to);
+    t = static_cast<const T&>(from);
+    return t;
+}
 
 // A new record of `kind` holding a copy of record `index`, with memory of its
 // own for the cell colours or the block and no control of the shown page.
 int32_t CloneElement(uint8_t kind, int32_t index) {
     int32_t copy = AllocObjectSlot(kind);
-    ObjectRecord& from = ObjectStore.Record(kind, index);
+    const ObjectRecord& from = ObjectStore.Record(kind, index);
     ObjectRecord& to = ObjectStore.Record(kind, copy);
-    auto assign = [&](auto* type) {
-        using T = std::remove_pointer_t<decltype(type)>;
-        T& t = static_cast<T&>(to);
-        t = static_cast<const T&>(from);
-        return &t;
-    };
+    // clang-format off
     switch (kind) {
-    case tabellaHtml: assign(static_cast<TTableRecord*>(nullptr))->Status = 2; break;
-    case inputStat: assign(static_cast<TFormFieldRecord*>(nullptr))->Control.reset(); break;
-    case inputDin: assign(static_cast<TDynamicFieldRecord*>(nullptr))->Control.reset(); break;
-    case bottoneCGI: assign(static_cast<TFormButtonRecord*>(nullptr))->Control.reset(); break;
-    case inizioForm: assign(static_cast<TFormStartRecord*>(nullptr))->Control.reset(); break;
-    case multiMedia: assign(static_cast<TMultimediaRecord*>(nullptr))->Control.reset(); break;
+    case tabellaHtml: CopyRecord<TTableRecord>(to, from).Status = 2; break;
+    case inputStat:   CopyRecord<TFormFieldRecord>(to, from).Control.reset(); break;
+    case inputDin:    CopyRecord<TDynamicFieldRecord>(to, from).Control.reset(); break;
+    case bottoneCGI:  CopyRecord<TFormButtonRecord>(to, from).Control.reset(); break;
+    case inizioForm:  CopyRecord<TFormStartRecord>(to, from).Control.reset(); break;
+    case multiMedia:  CopyRecord<TMultimediaRecord>(to, from).Control.reset(); break;
     default: break;
     }
+    // clang-format on
     return copy;
 }
 
 class Normalizer {
 public:
     Normalizer(char* source, char* dest, bool processObjects, bool cloneObjects)
-        : src_(source), dst_(dest), processObjects_(processObjects), cloneObjects_(cloneObjects) {
-        ForgetPositions();
+        : src_(source), srcLength_(std::strlen(source)), dst_(dest),
+          processObjects_(processObjects), cloneObjects_(cloneObjects) {
+        for (auto& p : pos_)
+            p = NoPos;
     }
 
     uint16_t Run() {
@@ -127,16 +213,21 @@ public:
 private:
     void Copy() {
         while (!stop_) {
-            switch (Classes[static_cast<unsigned char>(src_[rp_])]) {
-            case End: return;
-            case Drop: ++rp_; break;
-            case LineBreak:
+            unsigned char c = static_cast<unsigned char>(src_[rp_]);
+            if (c == '<') {
+                Tag();
+                continue;
+            }
+            uint8_t k = Classes[c];
+            if (k >= Space) {
+                CopyRun();
+            } else if (k == Drop) {
+                ++rp_;
+            } else if (k == LineBreak) {
                 if (!Emit("<BR>", 4)) return;
                 ++rp_;
-                break;
-            case Space:
-            case Text: CopyRun(); break;
-            case TagStart: Tag(); break;
+            } else {
+                return;
             }
         }
     }
@@ -152,15 +243,17 @@ private:
         return static_cast<uint16_t>(wp_ + 1);
     }
 
-    // Bytes that must stay free for what ends the copy: the closers of the open
-    // spans and the owed cell marks. wp_ + Reserve() never exceeds PageTextMax.
-    size_t Reserve() const {
-        size_t r = marks_ * MarkReserve;
-        for (int s = 0; s < SpanCount; ++s)
-            if (open_[s]) r += SpanCloserLength[s];
-        return r;
+    // What ends the copy must always fit: limit_ is PageTextMax less the
+    // closers of the open spans and the owed cell marks, and wp_ never passes it.
+    void SetOpen(Span s, bool open) {
+        if (open_[s] == open) return;
+        open_[s] = open;
+        if (open)
+            limit_ -= SpanCloserLength[s];
+        else
+            limit_ += SpanCloserLength[s];
     }
-    size_t Room() const { return PageTextMax - wp_ - Reserve(); }
+    size_t Room() const { return limit_ - wp_; }
     // Whether `n` more bytes fit; if not, the copy stops here.
     bool Fits(size_t n) {
         if (n <= Room()) return true;
@@ -178,8 +271,15 @@ private:
     }
     // The tag at the read position, `len` characters, upper-cased.
     void PutTag(size_t len) {
-        CopyToCharUpper(src_ + rp_, dst_ + wp_, '>', len);
+        char* to = dst_ + wp_;
         wp_ += len;
+        if (len <= UpperSize) {
+            std::memcpy(to, upper_, len);
+            return;
+        }
+        const char* from = src_ + rp_;
+        for (size_t i = 0; i < len; ++i)
+            to[i] = Upper(from[i]);
     }
     bool KeepTag(size_t len, size_t alsoReserved = 0) {
         if (!Fits(len + alsoReserved)) return false;
@@ -187,16 +287,16 @@ private:
         return true;
     }
     void Blank(size_t pos, size_t n) { std::memset(dst_ + pos, '\t', n); }
-    void ForgetPositions() {
-        for (auto& p : pos_) p = NoPos;
-    }
+    // Content has been written: every position remembered so far lies before it.
+    void ForgetPositions() { fresh_ = wp_; }
+    bool Remembers(Remembered at) const { return pos_[at] != NoPos && pos_[at] >= fresh_; }
 
     // Ends every open span, before a table and at each cell mark, so that a
     // cell starts from the page's plain format.
     void CloseOpenSpans() {
         for (int s = 0; s < SpanCount; ++s) {
             if (!open_[s]) continue;
-            open_[s] = false;
+            SetOpen(static_cast<Span>(s), false);
             Put(SpanCloser[s], SpanCloserLength[s]);
         }
         ForgetPositions();
@@ -207,13 +307,12 @@ private:
 
     void CopyRun() {
         size_t start = rp_;
-        bool content = false;
-        for (;;) {
-            uint8_t c = Classes[static_cast<unsigned char>(src_[rp_])];
-            if (c == Text) content = true;
-            else if (c != Space) break;
-            ++rp_;
-        }
+        size_t stored = 0;
+        rp_ = start +
+              ScanRun(src_ + start, srcLength_ - start, dst_ + wp_, PageBufferSize - wp_, stored);
+        bool content = rp_ > start && (src_[start] != ' ' || src_[rp_ - 1] != ' ');
+        for (size_t k = start + 1; k + 1 < rp_ && !content; ++k)
+            content = src_[k] != ' ';
         size_t n = rp_ - start;
         if (n > Room()) {
             n = Room();
@@ -228,27 +327,51 @@ private:
                 }
             }
             content = false;
-            for (size_t k = 0; k < n && !content; ++k) content = src_[start + k] != ' ';
+            for (size_t k = 0; k < n && !content; ++k)
+                content = src_[start + k] != ' ';
         }
-        Put(src_ + start, n);
+        if (stored < n) std::memcpy(dst_ + wp_ + stored, src_ + start + stored, n - stored);
+        wp_ += n;
         if (content) ForgetPositions();
     }
 
     void Tag() {
-        size_t len = static_cast<size_t>(CountToChar(src_ + rp_, '>'));
+        size_t len = TagLength(src_ + rp_, srcLength_ - rp_);
         if (src_[rp_ + len - 1] != '>') {
             // No '>' before the end: the tag runs to the end and is dropped whole.
             rp_ += len;
             return;
         }
-        bool closing = src_[rp_ + 1] == '/';
-        TagName name{src_ + rp_ + 1 + closing, len - 2 - closing};
+        LoadUpper(len);
+        bool closing = upper_[1] == '/';
+        TagName name{upper_ + 1 + closing, len - 2 - closing};
         if (name.n > 0) Dispatch(name, closing, len);
         if (!stop_) rp_ += len;
     }
 
+    // The first UpperSize characters of the tag at the read position, upper-cased.
+    void LoadUpper(size_t len) {
+        const char* from = src_ + rp_;
+#ifdef __SSE2__
+        if (rp_ + UpperSize <= srcLength_ + 1) {
+            const __m128i a1 = _mm_set1_epi8('a' - 1), z1 = _mm_set1_epi8('z' + 1);
+            const __m128i caseBit = _mm_set1_epi8(32);
+            for (size_t k = 0; k < UpperSize; k += 16) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+                __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, a1), _mm_cmplt_epi8(v, z1));
+                v = _mm_sub_epi8(v, _mm_and_si128(lower, caseBit));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(upper_ + k), v);
+            }
+            return;
+        }
+#endif
+        size_t n = len < UpperSize ? len : UpperSize;
+        for (size_t i = 0; i < n; ++i)
+            upper_[i] = Upper(from[i]);
+    }
+
     void Dispatch(const TagName& name, bool closing, size_t len) {
-        switch (Upper(name.p[0])) {
+        switch (name.p[0]) {
         case '$':
             if (!closing && len == ObjectTagLength) ObjectTag(len);
             break;
@@ -256,24 +379,30 @@ private:
             if (!closing && name.n == 1) LinkEnd(len);
             break;
         case 'B':
-            if (name.is("B")) SpanTag(SpanB, PosB, closing, len);
-            else if (name.startsWith("BR")) KeepTag(len);
+            if (name.is("B"))
+                SpanTag(SpanB, PosB, closing, len);
+            else if (name.startsWith("BR"))
+                KeepTag(len);
             break;
         case 'I':
             if (name.is("I")) SpanTag(SpanI, PosI, closing, len);
             break;
         case 'T':
-            if (name.is("TT")) SpanTag(SpanTT, PosTT, closing, len);
-            else if (name.is("TF") || name.is("TE")) CellMark(Upper(name.p[1]));
+            if (name.is("TT"))
+                SpanTag(SpanTT, PosTT, closing, len);
+            else if (name.is("TF") || name.is("TE"))
+                CellMark(name.p[1]);
             break;
         case 'C':
             if (name.startsWith("CENTER")) Centre(closing);
             break;
         case 'D':
             if (!closing && name.n > 10 && name.startsWith("DIV ALIGN=")) {
-                char side = Upper(name.p[10]);
-                if (side == 'R') Align(AlignRight, len);
-                else if (side == 'L') Align(AlignLeft, len);
+                char side = name.p[10];
+                if (side == 'R')
+                    Align(AlignRight, len);
+                else if (side == 'L')
+                    Align(AlignLeft, len);
             }
             break;
         case 'F':
@@ -294,7 +423,8 @@ private:
         case 'P':
             if (closing ? name.is("PRE") : name.isWithAttributes("PRE")) Pre(closing, len);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -303,12 +433,12 @@ private:
             if (open_[span]) return;
             if (!KeepTag(len, SpanCloserLength[span])) return;
             pos_[at] = wp_ - len;
-            open_[span] = true;
+            SetOpen(span, true);
             return;
         }
         if (!open_[span]) return;
-        open_[span] = false;
-        if (pos_[at] != NoPos) {
+        SetOpen(span, false);
+        if (Remembers(at)) {
             // Nothing between opener and closer: neither is needed.
             Blank(pos_[at], len - 1);
             pos_[at] = NoPos;
@@ -319,8 +449,8 @@ private:
 
     void LinkEnd(size_t len) {
         if (!processObjects_ || !open_[SpanLink]) return;
-        open_[SpanLink] = false;
-        if (pos_[PosLink] != NoPos) {
+        SetOpen(SpanLink, false);
+        if (Remembers(PosLink)) {
             // A link without text disappears.
             Blank(pos_[PosLink], ObjectTagLength);
             pos_[PosLink] = NoPos;
@@ -353,10 +483,11 @@ private:
     }
 
     void Font(const TagName& name, size_t len) {
-        bool isSize = name.n == 11 && name.startsWith("FONT SIZE=") && name.p[10] >= '1' &&
-                      name.p[10] <= '7';
-        bool isColour = name.n == 18 && name.startsWith("FONT COLOR=#");
-        for (size_t i = 12; isColour && i < 18; ++i) isColour = IsHex(name.p[i]);
+        bool isSize =
+            name.n == 11 && name.startsWith("FONT SIZE=") && name.p[10] >= '1' && name.p[10] <= '7';
+        uint32_t rgb = 0;
+        bool isColour =
+            name.n == 18 && name.startsWith("FONT COLOR=#") && ReadHex<6>(name.p + 12, rgb);
         if (!isSize && !isColour) return;
         if (open_[SpanPre]) return; // PRE text keeps one face and size
         int32_t value = 0;
@@ -364,7 +495,7 @@ private:
             value = name.p[10] - '1';
             if (value == size_) return;
         } else {
-            for (size_t i = 12; i < 18; ++i) value = value * 16 + HexValue(name.p[i]);
+            value = static_cast<int32_t>(rgb);
             if (value == colour_) return;
         }
         // The spans are closed around the font change and opened again after it.
@@ -373,7 +504,7 @@ private:
             if (open_[s]) around += 2 * SpanCloserLength[s] - 1;
         if (!Fits(around + len)) return;
         Remembered at = isSize ? PosSize : PosColor;
-        if (pos_[at] != NoPos) Blank(pos_[at], len); // the last one had no content
+        if (Remembers(at)) Blank(pos_[at], len); // the last one had no content
         (isSize ? size_ : colour_) = value;
         for (int s = SpanB; s <= SpanTT; ++s)
             if (open_[s]) Put(SpanCloser[s], SpanCloserLength[s]);
@@ -397,13 +528,13 @@ private:
         if (!processObjects_ || cloneObjects_) return;
         if (closing) {
             if (!open_[SpanPre]) return;
-            open_[SpanPre] = false;
+            SetOpen(SpanPre, false);
             PutTag(len);
             return;
         }
         if (open_[SpanPre]) return;
         if (!KeepTag(len, SpanCloserLength[SpanPre])) return;
-        open_[SpanPre] = true;
+        SetOpen(SpanPre, true);
     }
 
     void CellMark(char which) {
@@ -413,6 +544,7 @@ private:
             return;
         }
         --marks_;
+        limit_ += MarkReserve;
         // A closing form is written as the mark itself: the layout ends cells
         // only at "<TF>" and "<TE>".
         const char mark[4] = {'<', 'T', which, '>'};
@@ -420,16 +552,17 @@ private:
     }
 
     void PushMarks(size_t cells) {
-        for (size_t k = 0; k < cells && marks_ < MarkCapacity; ++k)
+        for (size_t k = 0; k < cells && marks_ < MarkCapacity; ++k) {
             markStack_[marks_++] = k == 0 ? 'E' : 'F';
+            limit_ -= MarkReserve;
+        }
     }
 
     void ObjectTag(size_t len) {
-        for (size_t i = 2; i < 10; ++i)
-            if (!IsHex(src_[rp_ + i])) return;
-        int32_t index = 0;
-        uint8_t kind = 0;
-        DecodeObjectRef(src_ + rp_ + 1, index, kind);
+        uint32_t ref = 0;
+        if (!ReadHex<8>(upper_ + 2, ref)) return;
+        uint8_t kind = ObjectRefKind(ref);
+        auto index = static_cast<int32_t>(ObjectRefIndex(ref));
         if (!processObjects_) {
             if (kind != immagine && kind != mappaClic) return;
             if (!KeepTag(len)) return;
@@ -442,8 +575,11 @@ private:
         case internetLink:
         case zipLink:
         case genLink:
-        case programma: Link(len); return;
-        default: break;
+        case programma:
+            Link(len);
+            return;
+        default:
+            break;
         }
         if (!ObjectStore.Has(kind, index)) return;
         switch (kind) {
@@ -455,10 +591,16 @@ private:
         case tabellaHtml:
         case inputStat:
         case inputDin:
-        case multiMedia: Element(kind, index, len, true); return;
+        case multiMedia:
+            Element(kind, index, len, true);
+            return;
         case bottoneCGI:
-        case inizioForm: Element(kind, index, len, false); return;
-        default: KeepTag(len); return;
+        case inizioForm:
+            Element(kind, index, len, false);
+            return;
+        default:
+            KeepTag(len);
+            return;
         }
     }
 
@@ -467,7 +609,7 @@ private:
         size_t before = open_[SpanLink] ? 3 : 0;
         if (!Fits(before + len + (open_[SpanLink] ? 0 : SpanCloserLength[SpanLink]))) return;
         if (before) Put("<%>", 3);
-        open_[SpanLink] = true;
+        SetOpen(SpanLink, true);
         pos_[PosLink] = wp_;
         PutTag(len);
     }
@@ -486,7 +628,9 @@ private:
         if (!Fits(len + cells * MarkReserve)) return;
         if (cloneObjects_) {
             int32_t copy = CloneElement(kind, index);
-            EncodeObjectRef(src_ + rp_ + 2, MakeObjectRef(kind, static_cast<uint32_t>(copy)));
+            ObjectRef ref = MakeObjectRef(kind, static_cast<uint32_t>(copy));
+            EncodeObjectRef(src_ + rp_ + 2, ref);
+            EncodeObjectRef(upper_ + 2, ref);
             record = &ObjectStore.Record(kind, copy);
         }
         if (content) ForgetPositions();
@@ -500,7 +644,11 @@ private:
         PutTag(len);
     }
 
+    static constexpr size_t UpperSize = 32;
+    char upper_[UpperSize];
+
     char* src_;
+    size_t srcLength_;
     char* dst_;
     bool processObjects_;
     bool cloneObjects_;
@@ -508,6 +656,8 @@ private:
     size_t wp_ = 0;
     bool stop_ = false;
     bool open_[SpanCount] = {};
+    size_t limit_ = PageTextMax;
+    size_t fresh_ = 0; // positions before this one are followed by content
     size_t pos_[PosCount];
     int32_t size_ = -1;   // font size index; unknown at the start
     int32_t colour_ = -1; // 0xRRGGBB as written in the tag; unknown

@@ -1,4 +1,4 @@
-// The normalising copy of page markup, through which page text is stored, loaded, pasted and exported.
+// The normalising copy through which page text is stored, loaded, pasted and exported.
 #pragma once
 
 #include "document/PageMarkup.h"

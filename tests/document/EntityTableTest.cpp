@@ -29,10 +29,11 @@ TEST(EntityTable, NamesSitAtTheirCodes) {
     struct {
         int code;
         const char* name;
-    } rows[] = {{160, "nbsp"},   {169, "copy"},   {175, "hibar"}, {183, "middot"}, {191, "iquest"},
-                {192, "Agrave"}, {198, "AElig"},  {208, "ETH"},   {215, "times"},  {223, "szlig"},
-                {224, "agrave"}, {232, "egrave"}, {247, "divide"}, {254, "thorn"}, {255, "yuml"}};
-    for (const auto& r : rows) EXPECT_STREQ(EntityTable[r.code - 156], r.name) << r.code;
+    } rows[] = {{160, "nbsp"},   {169, "copy"},   {175, "hibar"},  {183, "middot"}, {191, "iquest"},
+                {192, "Agrave"}, {198, "AElig"},  {208, "ETH"},    {215, "times"},  {223, "szlig"},
+                {224, "agrave"}, {232, "egrave"}, {247, "divide"}, {254, "thorn"},  {255, "yuml"}};
+    for (const auto& r : rows)
+        EXPECT_STREQ(EntityTable[r.code - 156], r.name) << r.code;
 }
 
 TEST(EntityTable, Decode) {
@@ -41,13 +42,12 @@ TEST(EntityTable, Decode) {
         unsigned char c;
         int length;
     } rows[] = {
-        {"&amp;", '&', 5},       {"&lt", '<', 3},         {"&gt;x", '>', 4},
-        {"&quot;", '"', 6},      {"&nbsp;", 160, 6},      {"&yuml;", 255, 6},
-        {"&hibar;", 175, 7},     {"&macr;", ' ', 1},      {"&Agrave;", 192, 8},
-        {"&agrave;", 224, 8},    {"&AGRAVE;", ' ', 1},    {"&#65;", 'A', 5},
-        {"&#1234;", 123, 5},     {"&#300;", 44, 6},       {"&#9", 9, 3},
-        {"&foo;", ' ', 1},       {"&ampere", '&', 4},     {"&#;", ' ', 1},
-        {"&#x41;", ' ', 1},      {"&;", ' ', 2},          {"&", ' ', 1},
+        {"&amp;", '&', 5},    {"&lt", '<', 3},      {"&gt;x", '>', 4},    {"&quot;", '"', 6},
+        {"&nbsp;", 160, 6},   {"&yuml;", 255, 6},   {"&hibar;", 175, 7},  {"&macr;", ' ', 1},
+        {"&Agrave;", 192, 8}, {"&agrave;", 224, 8}, {"&AGRAVE;", ' ', 1}, {"&#65;", 'A', 5},
+        {"&#1234;", 123, 5},  {"&#300;", 44, 6},    {"&#9", 9, 3},        {"&foo;", ' ', 1},
+        {"&ampere", '&', 4},  {"&#;", ' ', 1},      {"&#x41;", ' ', 1},   {"&;", ' ', 2},
+        {"&", ' ', 1},
     };
     for (const auto& r : rows) {
         int length = -1;
@@ -62,7 +62,8 @@ TEST(EntityTable, EscapeChar) {
         const char* escaped;
     } rows[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {1, ""},        {31, ""},
                 {'\n', ""},     {'a', "a"},    {' ', " "},    {0xE8, "\xE8"}, {';', ";"}};
-    for (const auto& r : rows) EXPECT_EQ(EscapeChar(r.c), r.escaped) << int(r.c);
+    for (const auto& r : rows)
+        EXPECT_EQ(EscapeChar(r.c), r.escaped) << int(r.c);
     EXPECT_EQ(EscapeChar('&', 3), "&am");
 }
 

@@ -1,5 +1,4 @@
-// The normalising copy of page markup: kept and dropped tags, spans, fonts, alignment, objects, tables,
-// cloning, and the bound at the end of the page buffer.
+// The normalising copy: tags, spans, fonts, alignment, objects, tables, cloning, the buffer bound.
 #include "document/NormalizeMarkup.h"
 #include "document/ObjectStore.h"
 #include "document/PageMarkup.h"
@@ -14,7 +13,9 @@ using namespace tavo;
 
 namespace {
 
-std::string Tabs(size_t n) { return std::string(n, '\t'); }
+std::string Tabs(size_t n) {
+    return std::string(n, '\t');
+}
 
 struct Result {
     std::string text;
@@ -56,7 +57,8 @@ TEST(FormatTagTable, EntriesTheEditorInserts) {
     EXPECT_STREQ(FormatTagTable[33], "FONT COLOR=#......>");
     EXPECT_STREQ(FormatTagTable[34], "dummy");
     // The alignment entries and the line break share one width.
-    for (int i = 18; i <= 21; ++i) EXPECT_EQ(std::strlen(FormatTagTable[i]), 17u) << i;
+    for (int i = 18; i <= 21; ++i)
+        EXPECT_EQ(std::strlen(FormatTagTable[i]), 17u) << i;
     EXPECT_EQ(std::string(FormatTagTable[21]), "BR>" + Tabs(14));
 }
 
@@ -65,7 +67,9 @@ TEST(NormalizeMarkup, CharactersAndUnknownTags) {
         {"a\rb", "a<BR>b"},
         {"a\tb", "ab"},
         {"a>b", "ab"},
-        {"\x01\x08\x0B\x0C\x0E\x1F" "a\nb", "a\nb"},
+        {"\x01\x08\x0B\x0C\x0E\x1F"
+         "a\nb",
+         "a\nb"},
         {"x &amp; \xE8", "x &amp; \xE8"},
         {"<p>a<table border=1>b<BIG>c<BODY>", "abc"},
         {"a<B", "a"},
@@ -206,16 +210,16 @@ TEST_F(NormalizeObjects, NestedTablesTakeTheirMarksFirst) {
 
 TEST_F(NormalizeObjects, TableAlignmentIsTheCellsStartingAlignment) {
     Table(1, 1, 2);
-    EXPECT_EQ(Norm("<$08000000><CENTER>a<TE><CENTER>b"),
-              "<$08000000><BR>a<TE><CENTER          >b");
+    EXPECT_EQ(Norm("<$08000000><CENTER>a<TE><CENTER>b"), "<$08000000><BR>a<TE><CENTER          >b");
 }
 
 TEST_F(NormalizeObjects, TagsOfMissingOrFreeRecordsAreDropped) {
-    for (int i = 0; i < 5; ++i) Table(1, 1);
+    for (int i = 0; i < 5; ++i)
+        Table(1, 1);
     TFormFieldRecord& field = Element<TFormFieldRecord>(inputStat, 3); // field 0
-    Element<TFormFieldRecord>(inputStat, 0);                          // field 1, deleted
-    Element<TFormButtonRecord>(bottoneCGI, 1);                        // button 0
-    AllocObjectSlot(bottoneCGI);                                      // button 1, free
+    Element<TFormFieldRecord>(inputStat, 0);                           // field 1, deleted
+    Element<TFormButtonRecord>(bottoneCGI, 1);                         // button 0
+    AllocObjectSlot(bottoneCGI);                                       // button 1, free
     AllocObjectSlot(keyword);
     (void)field;
     const Case rows[] = {
@@ -317,20 +321,26 @@ TEST(NormalizeMarkupBound, GrowingSourcesStayInTheBuffer) {
         std::string ending;
     } rows[] = {
         {"line breaks", std::string(40000, '\r'), "<BR>"},
-        {"centre pairs", [] {
+        {"centre pairs",
+         [] {
              std::string s;
-             while (s.size() < 40000) s += "<CENTER></CENTER>";
+             while (s.size() < 40000)
+                 s += "<CENTER></CENTER>";
              return s;
-         }(), "<CENTER          >"},
+         }(),
+         "<CENTER          >"},
         {"text in open spans", spans + std::string(40000, 'x'), "x" + closers},
-        {"font changes in open spans", [] {
+        {"font changes in open spans",
+         [] {
              std::string s = "<B><I><TT>";
-             while (s.size() < 60000) s += "a<FONT SIZE=1>b<FONT COLOR=#123456>c<FONT SIZE=2>";
+             while (s.size() < 60000)
+                 s += "a<FONT SIZE=1>b<FONT COLOR=#123456>c<FONT SIZE=2>";
              return s;
-         }(), "</B></I></TT>"},
+         }(),
+         "</B></I></TT>"},
         {"a long kept tag", "<B>x<BR " + std::string(40000, 'y') + ">z", "<B>x</B>"},
-        {"breaks then a long tag",
-         std::string(8150, '\r') + "<HR" + std::string(100, ' ') + ">", "<BR>"},
+        {"breaks then a long tag", std::string(8150, '\r') + "<HR" + std::string(100, ' ') + ">",
+         "<BR>"},
         {"entity at the edge", spans + std::string(32640 - 26 - 22 - 2, 'x') + "&amp;tail",
          "x" + closers},
     };
