@@ -11,6 +11,7 @@
 #include "document/ImageCache.h"
 #include "document/Messages.h"
 #include "document/ProgramSettings.h"
+#include "document/view/TKVEdit.h"
 #include "platform/ContextHelp.h"
 #include "platform/Text.h"
 #include "platform/core/Paths.h"
@@ -371,6 +372,7 @@ void TfPrinc::showEvent(QShowEvent* event) {
 
 void TfPrinc::FormShow() {
     move(0, 0);
+    ActiveEditor = nullptr;
     LastActiveEditor = nullptr;
     PageView = nullptr;
     SaveReminderMinutes = 15;
@@ -638,6 +640,7 @@ void TfPrinc::PushHistory() {
 void TfPrinc::ReleasePageView() {
     delete PageView;
     PageView = nullptr;
+    ActiveEditor = nullptr;
     LastActiveEditor = nullptr;
 }
 
