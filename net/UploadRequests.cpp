@@ -17,20 +17,6 @@ const std::string& BodyValue(const std::string& value, const char* what) {
     return value;
 }
 
-// The request line is split at blanks by the server, so a blank in the path travels escaped.
-std::string RequestPath(std::string_view folder) {
-    std::string path;
-    for (char c : std::string(folder) + "tavoup.cgi") {
-        if (uint8_t(c) < 32 || c == 127)
-            throw EUnsafeRequestText("script folder holds a control character");
-        if (c == ' ')
-            path += "%20";
-        else
-            path += c;
-    }
-    return path;
-}
-
 RequestLines Compose(const UploadRequestFields& fields, bool binary,
                      const std::vector<std::string>& tail, std::int64_t dataSize) {
     std::vector<std::string> body = {"user=" + BodyValue(fields.user, "user"),
@@ -41,7 +27,8 @@ RequestLines Compose(const UploadRequestFields& fields, bool binary,
     for (const std::string& line : body)
         length += std::int64_t(line.size()) + 2;
 
-    RequestLines lines = {"POST " + RequestPath(fields.scriptFolder) + " HTTP/1.0"};
+    RequestLines lines = {"POST " + RequestPathText(fields.scriptFolder + "tavoup.cgi") +
+                          " HTTP/1.0"};
     if (binary) {
         lines.push_back("Content-type: application/octet-stream");
         lines.push_back("Content-encoding: binary");
@@ -78,6 +65,20 @@ RequestLines ComposePutHead(const UploadRequestFields& fields, std::string_view 
     std::string name(remoteName);
     return Compose(fields, true, {"actn=PUT", BodyValue(name, "file name"), std::to_string(size)},
                    size);
+}
+
+// The request line is split at blanks by the server.
+std::string RequestPathText(std::string_view path) {
+    std::string text;
+    for (char c : path) {
+        if (uint8_t(c) < 32 || c == 127)
+            throw EUnsafeRequestText("server path holds a control character");
+        if (c == ' ')
+            text += "%20";
+        else
+            text += c;
+    }
+    return text;
 }
 
 std::string RequestText(const RequestLines& lines) {

@@ -40,6 +40,10 @@ RequestLines ComposeTextAction(const UploadRequestFields& fields, std::string_vi
 // The head of a PUT of `size` bytes; the file's bytes follow right after its last line.
 RequestLines ComposePutHead(const UploadRequestFields& fields, std::string_view remoteName,
                             std::int64_t size);
+// A server path as it goes into a request line: blanks escaped as %20, so the path stays one
+// word; a control character throws EUnsafeRequestText.
+std::string RequestPathText(std::string_view path);
+
 // The request as sent: every line followed by CR LF.
 std::string RequestText(const RequestLines& lines);
 

@@ -2,7 +2,9 @@
 #include "net/UploadRequests.h"
 #include "net/Letters.h"
 #include "net/Md5Context.h"
+#include "net/RightsPassword.h"
 #include "net/TDES.h"
+#include "platform/core/ProfileFile.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,13 @@ TEST(UploadRequests, NewPasswordIsPaddedWithCarriageReturnsAndEnciphered) {
     std::string sixteen = EncipherNewPassword("sedicicaratteri!", "vecchia");
     EXPECT_EQ(DecipherNewPassword(sixteen, "vecchia"), "sedicicaratteri!");
     EXPECT_NE(DecipherNewPassword(five, "altra"), "nuova" + std::string(11, '\r'));
+}
+
+TEST(UploadRequests, TheRightsPasswordIsASettingWithTheOldValueAsDefault) {
+    ProfileFile ini;
+    EXPECT_EQ(RightsRequestPassword(ini), "zorb!");
+    ini.Parse("[rete]\r\nRightsRequestPassword=altra!\r\n");
+    EXPECT_EQ(RightsRequestPassword(ini), "altra!");
 }
 
 } // namespace

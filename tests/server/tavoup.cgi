@@ -161,7 +161,18 @@ def state_folder():
 
 
 def document_root():
-    return os.path.realpath(os.environ.get("DOCUMENT_ROOT", "."))
+    """The web tree the write folders live in. Behind an alias the server's DOCUMENT_ROOT
+    can name the script's own folder, so the test server's layout comes first: its state
+    folder beside its document root "htdocs"."""
+    root = os.environ.get("TAVOUP_SITE")
+    state = os.environ.get("TAVO_SERVER_STATE")
+    if not root and state and os.path.isdir(os.path.join(os.path.dirname(state), "htdocs")):
+        root = os.path.join(os.path.dirname(state), "htdocs")
+    root = os.path.realpath(root or os.environ.get("DOCUMENT_ROOT", "."))
+    here = os.path.dirname(os.path.realpath(__file__))
+    if os.path.commonpath([root, here]) == here:
+        raise Refused(b"N Il server non ha una cartella per i corsi.", "500 Internal Server Error")
+    return root
 
 
 def read_lines(name, folder=None):
