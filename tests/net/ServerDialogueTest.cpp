@@ -283,3 +283,29 @@ TEST(DialogueScripted, AnEarlyAnswerDoesNotSpoilTheUpload) {
     EXPECT_FALSE(dialogue.CheckYesAnswer(dialogue.MemoRxBuf));
     EXPECT_EQ(LastAnswerLine, "N vietato");
 }
+
+TEST(DialogueScripted, StoppingAnUploadClosesItsFile) {
+    // The server takes the head and then reads nothing, so the upload is still going.
+    ScriptedDialogue t({{""}, true, 0, false, 300});
+    auto& [server, boxes, reactor, window, dialogue, temp] = t;
+    auto file = temp / "big.bin";
+    std::ofstream(file, std::ios::binary) << std::string(64 * 1024 * 1024, 'u');
+    auto isOpen = [&] {
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
+            if (std::filesystem::read_symlink(fd.path(), ec) == file) return true;
+        return false;
+    };
+    window.duringWait = [&](FakeDialogueWindow& w) {
+        if (!w.connectStopShown && dialogue.DialogueState() == 2) {
+            EXPECT_TRUE(isOpen());
+            dialogue.StopPressed();
+        }
+    };
+    UploadOutcome outcome = dialogue.UploadFile(file.string(), [&](std::int64_t size) {
+        dialogue.MemoTxBuf = {"POST /u HTTP/1.0", "Content-length:" + std::to_string(size), ""};
+    });
+    EXPECT_EQ(outcome, UploadOutcome::Stopped);
+    EXPECT_EQ(boxes.lastText(), "Interrotto dall'utente!");
+    EXPECT_FALSE(isOpen());
+}

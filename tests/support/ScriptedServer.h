@@ -81,6 +81,10 @@ private:
             size_t headEnd = got.find("\r\n\r\n");
             std::string head = headEnd == std::string::npos ? got : got.substr(0, headEnd + 4);
             std::string body = headEnd == std::string::npos ? "" : got.substr(headEnd + 4);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                request_ = head;
+            }
             auto readBody = [&] {
                 while (body.size() < script_.readBodyBytes) {
                     ssize_t n = ::recv(c, buf, sizeof buf, 0);
@@ -107,7 +111,6 @@ private:
             if (script_.answerBeforeBody) readBody();
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                request_ = head;
                 body_ = body;
             }
             ::close(c);
