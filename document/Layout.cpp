@@ -87,6 +87,12 @@ void TableStart(LineWork& w, uint32_t index) {
         if (cw < 0) cw = 10;
         for (int r = rows - 1; r >= 0; --r) {
             ++ed.CurrentRowGroup;
+            // Once the stack is full every further push would be ignored; the rows
+            // are still numbered, so a huge table costs no more than a full stack.
+            if (ed.TableStackCount >= TableStackSize) {
+                ed.CurrentRowGroup += r;
+                break;
+            }
             int32_t x = left + tw + pad;
             int32_t acc = 0;
             for (int c = cols - 1; c >= 0; --c) {
