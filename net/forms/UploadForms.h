@@ -1,0 +1,77 @@
+// What the publish, delete and fetch dialogs share: the server behind the dialogue form,
+// password and folder edits, the course lists and the hooks into the main window.
+#pragma once
+
+#include "net/CoursePublisher.h"
+#include "net/UserRights.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QTreeView;
+class QFileSystemModel;
+
+namespace tavo {
+
+class TfStoDial;
+
+// The one dialogue form; throws std::runtime_error when the program has none.
+TfStoDial& DialogueForm();
+
+// Publishing's server: the dialogue form, its work folder and the upload script.
+class FormPublishServer : public PublishServer {
+public:
+    int FetchServerText(const std::string& path, MemoLines& memo) override;
+    bool PutFile(const std::string& localPath, const std::string& folder,
+                 const std::string& remoteName) override;
+    bool DeleteServerFile(const std::string& folder, const std::string& name) override;
+};
+
+// Set by the main window: the program options on their server page. Without it the
+// "Configura" buttons only read the rights again.
+extern std::function<void(QWidget* parent)> ShowServerOptions;
+
+// A password edit that shows "#" for every character.
+QLineEdit* NewPasswordEdit(QWidget* parent, const char* name);
+// An edit that keeps its text in lower case (at most `maxLength` characters).
+QLineEdit* NewLowerCaseEdit(QWidget* parent, const char* name, int maxLength);
+QPlainTextEdit* NewMemo(QWidget* parent, const char* name);
+void SetMemoLines(QPlainTextEdit* memo, const MemoLines& lines);
+
+// The three parallel lists of the courses.
+struct CourseLists {
+    QComboBox* CBcorsi;
+    QComboBox* CBdirWrite;
+    QComboBox* CBdirRead;
+    void Clear();
+    void Fill(const std::vector<CourseRight>& rights);
+    std::string WriteFolder() const; // of the selected course, empty without one
+    std::string ReadFolder() const;
+};
+
+// Sets the dialogue form's server from the settings Server and Porta.
+void UseSettingsServer();
+
+// A local folder list: the folders below the chosen drive, one selected.
+struct FolderChooser {
+    QComboBox* DriveComboBox1;
+    QTreeView* DirectoryListBox1;
+    QFileSystemModel* model;
+    void Build(QWidget* parent);
+    std::string Folder() const;
+    void SetFolder(const std::string& folder);
+    void Refresh();
+};
+
+// "/" added when missing: the folder and a name give a path.
+std::string WithSlash(std::string folder);
+
+// The 16-bit resources message of dialogs that could not be made.
+inline constexpr const char* ResourcesMessage =
+    "Le risorse a 16bit sono finite.\rSalva ed esci.\rSarebbe buona cosa usare la versione 32bit.";
+
+} // namespace tavo
