@@ -229,6 +229,7 @@ void MeasureObjectTag(LineWork& w, const char* t) {
         m.lineTop = w.rec.Top;
         m.lineLeft = w.rec.Left;
         m.lineWidth = w.rec.Width;
+        m.font = FontKey{w.rec.Style, w.fixedFace, w.rec.Size};
         if (ed.Host) ed.Host->MeasureObject(ed, ref, m);
         w.kind = m.kind;
         w.width = m.width;

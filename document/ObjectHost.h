@@ -1,6 +1,8 @@
 // The seam through which the layout reaches the objects placed in a page.
 #pragma once
 
+#include "document/TextMeasurer.h"
+
 #include <array>
 #include <cstdint>
 
@@ -32,6 +34,7 @@ struct ObjectMeasure {
     int32_t lineTop = 0;
     int lineLeft = 0;
     int lineWidth = 0;
+    FontKey font; // the font current at the object's place
 };
 
 // The layout's view of a table record; `columns` is at most 100.

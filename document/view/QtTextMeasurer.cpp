@@ -20,11 +20,8 @@ QString MapFaceName(std::string_view face) {
     };
     static const Pair faces[] = {
         {"Times New Roman", "Liberation Serif"},
-        {"Times", "Liberation Serif"},
         {"Arial", "Liberation Sans"},
-        {"Helvetica", "Liberation Sans"},
         {"Courier New", "Liberation Mono"},
-        {"Courier", "Liberation Mono"},
     };
     for (const Pair& p : faces)
         if (name.compare(QLatin1String(p.from), Qt::CaseInsensitive) == 0)
