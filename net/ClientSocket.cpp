@@ -172,7 +172,9 @@ void TSockCtrl::SetTimeOut(int seconds) {
     timeOut_ = static_cast<std::int16_t>(std::clamp(seconds, 0, 32767));
 }
 
-bool TSockCtrl::IsConnected() const { return socket_ && socket_->connected_; }
+bool TSockCtrl::IsConnected() const {
+    return socket_ && socket_->connected_;
+}
 
 void TSockCtrl::CloseConnection() {
     if (!socket_) throw ESockError("Non aperto!");
@@ -226,8 +228,8 @@ void TSockCtrl::OpenConnection() {
         ArmTimeOut();
         FireInfo(SockInfoConnecting);
 
-        int rc = ::connect(s.handle_, reinterpret_cast<const sockaddr*>(&s.address_),
-                           sizeof s.address_);
+        int rc =
+            ::connect(s.handle_, reinterpret_cast<const sockaddr*>(&s.address_), sizeof s.address_);
         if (rc != 0 && errno != EINPROGRESS && errno != EAGAIN) {
             int err = errno;
             s.CloseSocketHandle();
@@ -374,9 +376,14 @@ void TClientSocket::HandleSocketMessage(int event) {
         DisarmTimeOut();
         FireInfo(SockInfoClosedByPeer);
         break;
-    case FD_READ_EVENT: Fire(OnRead); break;
-    case FD_WRITE_EVENT: Fire(OnWrite); break;
-    default: break;
+    case FD_READ_EVENT:
+        Fire(OnRead);
+        break;
+    case FD_WRITE_EVENT:
+        Fire(OnWrite);
+        break;
+    default:
+        break;
     }
 }
 

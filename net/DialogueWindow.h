@@ -7,9 +7,9 @@
 namespace tavo {
 
 // Results that end a modal wait.
-constexpr int ModalConnected = 1;      // connected, or the server closed the connection
-constexpr int ModalConnectStopped = 3; // the stop button shown while connecting
-constexpr int ModalStopped = 4;        // the stop button shown while transferring
+constexpr int ModalConnected = 1;       // connected, or the server closed the connection
+constexpr int ModalConnectStopped = 3;  // the stop button shown while connecting
+constexpr int ModalStopped = 4;         // the stop button shown while transferring
 constexpr int ModalHandlerFailed = 100; // a socket event handler raised an error
 
 class DialogueWindow {

@@ -73,15 +73,9 @@ std::string ServerDialogue::LineSplitter::TakeLine() {
 
 ServerDialogue::ServerDialogue(SocketReactor& reactor, DialogueWindow& window,
                                std::string defaultServer)
-    : ClientSocketDialoga(reactor),
-      ClientSocketBin(reactor),
-      ClientSocketGB(reactor),
-      CSLista(reactor),
-      reactor_(reactor),
-      window_(window),
-      sendBuffer_(new char[SendBufferSize]()),
-      receiveBuffer_(new char[ReceiveBufferSize]()),
-      chunkBuffer_(new char[ReceiveBufferSize]()) {
+    : ClientSocketDialoga(reactor), ClientSocketBin(reactor), ClientSocketGB(reactor),
+      CSLista(reactor), reactor_(reactor), window_(window), sendBuffer_(new char[SendBufferSize]()),
+      receiveBuffer_(new char[ReceiveBufferSize]()), chunkBuffer_(new char[ReceiveBufferSize]()) {
     DialogueHost = defaultServer;
     DialoguePort = 80;
     for (TClientSocket* s : {&ClientSocketDialoga, &ClientSocketBin, &ClientSocketGB, &CSLista}) {
@@ -102,9 +96,7 @@ ServerDialogue::~ServerDialogue() {
 void ServerDialogue::Bind(TClientSocket& s, void (ServerDialogue::*onRead)(TSocket&),
                           void (ServerDialogue::*onWrite)(TSocket&)) {
     s.OnConnect = [this](TSockCtrl&, TSocket& so) { Guard(&ServerDialogue::OnConnect, so); };
-    s.OnDisconnect = [this](TSockCtrl&, TSocket& so) {
-        Guard(&ServerDialogue::OnDisconnect, so);
-    };
+    s.OnDisconnect = [this](TSockCtrl&, TSocket& so) { Guard(&ServerDialogue::OnDisconnect, so); };
     s.OnRead = [this, onRead](TSockCtrl&, TSocket& so) { Guard(onRead, so); };
     s.OnWrite = [this, onWrite](TSockCtrl&, TSocket& so) { Guard(onWrite, so); };
 }
@@ -154,7 +146,9 @@ void ServerDialogue::SetSendText(std::string_view text) {
     sendBuffer_[n] = '\0';
 }
 
-std::string_view ServerDialogue::SendText() const { return sendBuffer_.get(); }
+std::string_view ServerDialogue::SendText() const {
+    return sendBuffer_.get();
+}
 
 void ServerDialogue::LoadSendBuffer(const MemoLines* request) {
     if (request) {
@@ -217,8 +211,7 @@ int ServerDialogue::Wait() {
 
 // ---- the two waits ----
 
-ServerDialogue::Outcome ServerDialogue::RunExchange(TClientSocket& s, Kind kind,
-                                                    MemoLines* answer,
+ServerDialogue::Outcome ServerDialogue::RunExchange(TClientSocket& s, Kind kind, MemoLines* answer,
                                                     const MemoLines* request) {
     state_ = 0;
     kind_ = kind;
@@ -278,9 +271,10 @@ ServerDialogue::Outcome ServerDialogue::RunExchange(TClientSocket& s, Kind kind,
                 state_ = 6;
             }
         } else if (active_) {
-            std::string message = PendingMessage.empty()
-                                      ? std::string("Problema nella connessione. Controllare i parametri.")
-                                      : PendingMessage;
+            std::string message =
+                PendingMessage.empty()
+                    ? std::string("Problema nella connessione. Controllare i parametri.")
+                    : PendingMessage;
             PendingMessage.clear();
             ShowDialogueInfo(message);
         }
@@ -390,7 +384,8 @@ void ServerDialogue::DownloadRead(TSocket& socket) {
                         downloadStatus_ = status ? static_cast<int>(*status) : 400;
                     } else if (Upper(line.substr(0, 15)) == "CONTENT-LENGTH:") {
                         size_t blank = line.find(' ');
-                        std::string number = blank == std::string::npos ? line : line.substr(blank + 1);
+                        std::string number =
+                            blank == std::string::npos ? line : line.substr(blank + 1);
                         auto length = ParseDecimal(number);
                         if (!length)
                             throw EConvertError("'" + number + "' is not a valid integer value");
@@ -481,7 +476,8 @@ int ServerDialogue::FetchServerText(std::string_view path, MemoLines& memo) {
     if (!f) return status;
     std::string text;
     char chunk[8192];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        text.append(chunk, n);
     std::fclose(f);
     // A memo holds text up to its first NUL; CR LF, LF and CR each end a line.
     text.resize(std::min(text.size(), text.find('\0')));
@@ -530,8 +526,8 @@ void ServerDialogue::UploadWrite(TSocket& socket) {
         if (fileSize_ > 0) window_.SetGauge((fileSize_ - fileRemaining_) * 100 / fileSize_);
     };
     if (chunkRemaining_ > 0) {
-        int sent = socket.SendData(chunkBuffer_.get() + chunkOffset_,
-                                   static_cast<int>(chunkRemaining_));
+        int sent =
+            socket.SendData(chunkBuffer_.get() + chunkOffset_, static_cast<int>(chunkRemaining_));
         gauge();
         chunkOffset_ += sent;
         fileRemaining_ -= sent;
@@ -576,9 +572,12 @@ UploadOutcome ServerDialogue::UploadFile(const std::string& localPath,
     Outcome outcome = RunExchange(ClientSocketBin, Kind::Upload, &MemoRxBuf, &MemoTxBuf);
     CloseUploadFile();
     switch (outcome) {
-    case Outcome::Done: return UploadOutcome::Completed;
-    case Outcome::Stopped: return UploadOutcome::Stopped;
-    default: return UploadOutcome::Failed;
+    case Outcome::Done:
+        return UploadOutcome::Completed;
+    case Outcome::Stopped:
+        return UploadOutcome::Stopped;
+    default:
+        return UploadOutcome::Failed;
     }
 }
 

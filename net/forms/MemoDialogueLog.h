@@ -3,8 +3,8 @@
 
 #include "net/DialogueLog.h"
 
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 namespace tavo {
 

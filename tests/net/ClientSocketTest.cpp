@@ -20,7 +20,9 @@ struct Recorder {
     int readChunk = 1000;
 
     void Attach(TClientSocket& s) {
-        s.OnInfo = [this](TSockCtrl&, TSockInfo code) { events.push_back("info" + std::to_string(code)); };
+        s.OnInfo = [this](TSockCtrl&, TSockInfo code) {
+            events.push_back("info" + std::to_string(code));
+        };
         s.OnConnect = [this](TSockCtrl&, TSocket&) { events.push_back("connect"); };
         s.OnWrite = [this](TSockCtrl&, TSocket&) {
             if (events.empty() || events.back() != "write") events.push_back("write");
@@ -54,7 +56,8 @@ TEST(ClientSocket, EventOrderAndCloseOnlyAfterEveryByteIsRead) {
     EXPECT_EQ(rec.events, (std::vector<std::string>{"info1", "info2"}));
     EXPECT_FALSE(socket.IsConnected());
 
-    ASSERT_TRUE(reactor.RunUntil([&] { return !rec.events.empty() && rec.events.back() == "info7"; }));
+    ASSERT_TRUE(
+        reactor.RunUntil([&] { return !rec.events.empty() && rec.events.back() == "info7"; }));
     EXPECT_EQ(rec.events, (std::vector<std::string>{"info1", "info2", "info3", "connect", "write",
                                                     "read", "disconnect", "info7"}));
     // The reader took 1000 bytes a turn and still saw every byte before the close.
@@ -74,7 +77,8 @@ TEST(ClientSocket, SendsAndPeerReceivesEverything) {
     bool closed = false;
     socket.OnWrite = [&](TSockCtrl&, TSocket& so) {
         while (sent < data.size()) {
-            int n = so.SendData(data.data() + sent, static_cast<int>(std::min<size_t>(32000, data.size() - sent)));
+            int n = so.SendData(data.data() + sent,
+                                static_cast<int>(std::min<size_t>(32000, data.size() - sent)));
             if (n == 0) return; // a write event follows when there is room again
             sent += static_cast<size_t>(n);
         }
@@ -172,7 +176,8 @@ TEST(ClientSocket, EventsOfAClosedSocketAreDropped) {
     socket.OpenConnection();
     ASSERT_TRUE(reactor.RunUntil([&] { return socket.IsConnected(); }));
     // The close event is queued; the owner closes the socket before it is delivered.
-    for (int i = 0; i < 400 && reactor.PostedCount() == 0; ++i) reactor.PollOnce(5);
+    for (int i = 0; i < 400 && reactor.PostedCount() == 0; ++i)
+        reactor.PollOnce(5);
     ASSERT_EQ(reactor.PostedCount(), 1u);
     socket.CloseConnection();
     reactor.RunPosted();

@@ -13,7 +13,8 @@ TEST(SplitUrl, HostPortPathAndFileName) {
         const char* path;
         const char* file;
     } cases[] = {
-        {"http://www.example.test:8080/dir/page.htm", "www.example.test", 8080, "/dir/page.htm", "page.htm"},
+        {"http://www.example.test:8080/dir/page.htm", "www.example.test", 8080, "/dir/page.htm",
+         "page.htm"},
         {"HTTP://host/dir/page.htm", "host", 80, "/dir/page.htm", "page.htm"},
         {"http://host:abc/x.htm", "host", 80, "/x.htm", "x.htm"},
         {"http://host\\dir\\f.kvx", "host", 80, "\\dir\\f.kvx", "f.kvx"},

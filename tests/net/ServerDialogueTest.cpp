@@ -39,7 +39,8 @@ protected:
 
     std::vector<std::string> Boxes() const {
         std::vector<std::string> texts;
-        for (const ShownBox& b : boxes.shown) texts.push_back(b.text);
+        for (const ShownBox& b : boxes.shown)
+            texts.push_back(b.text);
         return texts;
     }
 
@@ -80,9 +81,9 @@ TEST_F(DialogueTest, DownloadsFilesByteForByte) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(window.gauge, 100);
     EXPECT_EQ(window.statusTexts.back(), "Connessione conclusa.");
-    EXPECT_EQ(dialogue.MemoTxBuf,
-              (MemoLines{"GET /binary_leading_nuls.bin HTTP/1.0", "Content-type: application/octet-stream",
-                         "Content-encoding: binary", ""}));
+    EXPECT_EQ(dialogue.MemoTxBuf, (MemoLines{"GET /binary_leading_nuls.bin HTTP/1.0",
+                                             "Content-type: application/octet-stream",
+                                             "Content-encoding: binary", ""}));
     // Nothing is left beside the destination.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 2);
 }
@@ -90,7 +91,8 @@ TEST_F(DialogueTest, DownloadsFilesByteForByte) {
 TEST_F(DialogueTest, TwentyMegabytesWithTheGaugeReachingAHundred) {
     std::string big(20 * 1024 * 1024, '\0');
     std::mt19937 rng(7);
-    for (auto& c : big) c = static_cast<char>(rng());
+    for (auto& c : big)
+        c = static_cast<char>(rng());
     server->AddFile("big.bin", big);
     std::vector<int> seen;
     window.duringWait = [&](FakeDialogueWindow& w) {
@@ -114,7 +116,8 @@ TEST_F(DialogueTest, FailedDownloadsLeaveTheDestinationAsItWas) {
 
     dialogue.DialoguePort = ClosedLoopbackPort();
     EXPECT_EQ(dialogue.DownloadToFile("/text_lines.txt", dest.string()), 0);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Problema nella connessione. Controllare i parametri."}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"Problema nella connessione. Controllare i parametri."}));
     EXPECT_FALSE(boxes.shown[0].taskModal);
     EXPECT_EQ(boxes.shown[0].title, "TAVOtool-KR: informazione");
 
@@ -185,7 +188,8 @@ TEST_F(DialogueTest, FetchServerTextLoadsTheBodyLines) {
 TEST_F(DialogueTest, UploadSendsHeadAndFileWhole) {
     std::string data(300000, '\0');
     std::mt19937 rng(3);
-    for (auto& c : data) c = static_cast<char>(rng());
+    for (auto& c : data)
+        c = static_cast<char>(rng());
     auto file = temp / "up.bin";
     std::ofstream(file, std::ios::binary) << data;
 
@@ -215,21 +219,40 @@ TEST(DialogueScripted, AnswersOfOtherServers) {
         bool kept;
         const char* box;
     } cases[] = {
-        {"HTTP/1.1 status line", {"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n\0\0ab"s}, 200, true, nullptr},
+        {"HTTP/1.1 status line",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n\0\0ab"s},
+         200,
+         true,
+         nullptr},
         {"header and body in pieces",
-         {"HTTP/1.0 200 OK\r\nContent-", "Length: 6\r", "\n\r\n\0\0"s, "abcd"}, 200, true, nullptr},
+         {"HTTP/1.0 200 OK\r\nContent-", "Length: 6\r", "\n\r\n\0\0"s, "abcd"},
+         200,
+         true,
+         nullptr},
         {"closes before answering", {}, 400, false, nullptr},
-        {"closes in the body", {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nshort"}, 0, false,
+        {"closes in the body",
+         {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nshort"},
+         0,
+         false,
          "Problema nella connessione. Controllare i parametri."},
-        {"closes in the header", {"HTTP/1.0 200 OK\r\nContent-Le"}, 0, false,
+        {"closes in the header",
+         {"HTTP/1.0 200 OK\r\nContent-Le"},
+         0,
+         false,
          "Problema nella connessione. Controllare i parametri."},
-        {"length without blank", {"HTTP/1.0 200 OK\r\nContent-Length:4\r\n\r\nabcd"}, 0, false,
+        {"length without blank",
+         {"HTTP/1.0 200 OK\r\nContent-Length:4\r\n\r\nabcd"},
+         0,
+         false,
          "Problema nella connessione. Controllare i parametri."},
         {"no length", {"HTTP/1.0 200 OK\r\n\r\nabcd"}, 200, true, nullptr},
         {"status not a number", {"HTTP/1.0 2x0 OK\r\n\r\nabcd"}, 400, false, nullptr},
         {"no status line", {"hello\r\n\r\nabcd"}, 400, false, nullptr},
-        {"long header line", {"HTTP/1.0 200 OK\r\nX-Long: " + std::string(70000, 'l') + "\r\n\r\nabcd"},
-         200, true, nullptr},
+        {"long header line",
+         {"HTTP/1.0 200 OK\r\nX-Long: " + std::string(70000, 'l') + "\r\n\r\nabcd"},
+         200,
+         true,
+         nullptr},
     };
     for (const Case& c : cases) {
         const std::vector<std::string>& pieces = c.pieces;
@@ -241,7 +264,8 @@ TEST(DialogueScripted, AnswersOfOtherServers) {
         std::string expected = c.kept ? std::string() : "before";
         if (c.kept) {
             std::string all;
-            for (const std::string& p : pieces) all += p;
+            for (const std::string& p : pieces)
+                all += p;
             expected = all.substr(all.find("\r\n\r\n") + 4);
         }
         EXPECT_EQ(FileBytes(dest), expected) << c.name;
@@ -269,7 +293,8 @@ TEST(DialogueScripted, AnEarlyAnswerDoesNotSpoilTheUpload) {
     // The server answers as soon as it has the head and reads the file afterwards.
     std::string data(2 * 1024 * 1024, '\0');
     std::mt19937 rng(11);
-    for (auto& c : data) c = static_cast<char>('A' + rng() % 26);
+    for (auto& c : data)
+        c = static_cast<char>('A' + rng() % 26);
     ScriptedDialogue t({{"HTTP/1.0 200 OK\r\n\r\nN vietato\r\n"}, true, data.size(), true});
     auto& [server, boxes, reactor, window, dialogue, temp] = t;
     auto file = temp / "up.bin";
@@ -278,7 +303,8 @@ TEST(DialogueScripted, AnEarlyAnswerDoesNotSpoilTheUpload) {
         dialogue.MemoTxBuf = {"POST /u HTTP/1.0", "Content-length:" + std::to_string(size), ""};
     });
     EXPECT_NE(outcome, UploadOutcome::Stopped);
-    EXPECT_TRUE(server.body() == data.substr(0, server.body().size())) << "file data was overwritten";
+    EXPECT_TRUE(server.body() == data.substr(0, server.body().size()))
+        << "file data was overwritten";
     EXPECT_EQ(server.body().size(), data.size());
     EXPECT_FALSE(dialogue.CheckYesAnswer(dialogue.MemoRxBuf));
     EXPECT_EQ(LastAnswerLine, "N vietato");

@@ -1,6 +1,6 @@
 // The server-dialogue form on Qt's event loop, against a real web server on loopback.
-#include "net/forms/MemoDialogueLog.h"
 #include "net/forms/TfStoDial.h"
+#include "net/forms/MemoDialogueLog.h"
 
 #include "LighttpdServer.h"
 #include "Loopback.h"

@@ -82,7 +82,8 @@ public:
     std::filesystem::path AddFile(const std::string& name, const std::string& bytes) const {
         std::filesystem::path p = root_ / name;
         std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return p;
     }
 
@@ -98,16 +99,18 @@ private:
           << "server.max-request-size = 0\n"
           << "mimetype.assign = (\".txt\" => \"text/plain\", \".htm\" => \"text/html\", "
              "\".html\" => \"text/html\", \"\" => \"application/octet-stream\")\n"
-          << "alias.url = (\"/cgi-bin/cgi-tavo/\" => \"" << cgi << "\", \"/cgi-bin/\" => \""
-          << cgi << "\")\n"
+          << "alias.url = (\"/cgi-bin/cgi-tavo/\" => \"" << cgi << "\", \"/cgi-bin/\" => \"" << cgi
+          << "\")\n"
           << "$HTTP[\"url\"] =~ \"^/cgi-bin/\" {\n"
           << "  cgi.assign = (\".cgi\" => \"/usr/bin/python3\")\n"
           << "  $HTTP[\"url\"] !~ \"\\.cgi$\" { url.access-deny = (\"\") }\n"
           << "}\n"
           << "setenv.add-environment = (\"TAVO_SERVER_STATE\" => \"" << state_.string() << "\"";
-        for (const auto& [k, v] : options.cgiEnvironment) c << ", \"" << k << "\" => \"" << v << "\"";
+        for (const auto& [k, v] : options.cgiEnvironment)
+            c << ", \"" << k << "\" => \"" << v << "\"";
         c << ")\n";
-        for (const std::string& line : options.extraConfig) c << line << "\n";
+        for (const std::string& line : options.extraConfig)
+            c << line << "\n";
     }
 
     void Start() {

@@ -27,7 +27,9 @@ inline std::uint16_t FreeLoopbackPort() {
     ::close(s);
     return ntohs(a.sin_port);
 }
-inline std::uint16_t ClosedLoopbackPort() { return FreeLoopbackPort(); }
+inline std::uint16_t ClosedLoopbackPort() {
+    return FreeLoopbackPort();
+}
 
 inline std::string FileBytes(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);

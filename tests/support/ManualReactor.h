@@ -45,8 +45,10 @@ public:
     // Returns true when one was ready.
     bool PollOnce(int timeoutMs) {
         std::vector<pollfd> fds;
-        for (auto& [fd, cb] : reads_) fds.push_back({fd, POLLIN, 0});
-        for (auto& [fd, cb] : writes_) fds.push_back({fd, POLLOUT, 0});
+        for (auto& [fd, cb] : reads_)
+            fds.push_back({fd, POLLIN, 0});
+        for (auto& [fd, cb] : writes_)
+            fds.push_back({fd, POLLOUT, 0});
         if (fds.empty()) return false;
         if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return false;
         bool any = false;
@@ -68,7 +70,8 @@ public:
         for (;;) {
             auto next = timers_.end();
             for (auto it = timers_.begin(); it != timers_.end(); ++it)
-                if (it->second.due <= end && (next == timers_.end() || it->second.due < next->second.due))
+                if (it->second.due <= end &&
+                    (next == timers_.end() || it->second.due < next->second.due))
                     next = it;
             if (next == timers_.end()) break;
             nowMs_ = next->second.due;
