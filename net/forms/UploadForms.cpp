@@ -2,7 +2,9 @@
 // password and folder edits, the course lists and the hooks into the main window.
 #include "net/forms/UploadForms.h"
 
+#include "document/Messages.h"
 #include "document/ProgramSettings.h"
+#include "net/CourseIndex.h"
 #include "net/UploadRequests.h"
 #include "net/UploadScript.h"
 #include "net/forms/TfStoDial.h"
@@ -11,7 +13,10 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QTreeView>
 #include <stdexcept>
 
@@ -39,6 +44,48 @@ bool FormPublishServer::DeleteServerFile(const std::string& folder, const std::s
 
 void UseSettingsServer() {
     DialogueForm().SetServer(ProgramSettings.Server, uint16_t(ProgramSettings.Porta));
+}
+
+void LoadCourseRights(CourseLists& courses, QLineEdit* Eutente, QPlainTextEdit* MemoRxBuf) {
+    try {
+        UseSettingsServer();
+        Eutente->setText(ToQString(ProgramSettings.Utente));
+        if (ProgramSettings.TavoBaseDir.empty() || ProgramSettings.TavoBaseDir.back() != '/')
+            ProgramSettings.TavoBaseDir = (ProgramSettings.TavoBaseDir + "/").substr(0, 127);
+        courses.Clear();
+        MemoLines answer;
+        int status = UploadScript(DialogueForm().Dialogue()).RequestUserRights(answer);
+        SetMemoLines(MemoRxBuf, answer);
+        if (status != 200) {
+            ShowInfo("Non riesco a rintracciare la lista utenti sul server.");
+            return;
+        }
+        courses.Fill(ParseUserRights(answer, ProgramSettings.Utente));
+        if (courses.CBcorsi->count() == 0)
+            ShowInfo("Non trovo alcuna directory sul sistema remoto\r\na cui l' utente "
+                     "selezionato abbia diritto di accesso.\r\nCambiare la configurazione, "
+                     "contattare il sistemista,\r\no immettere la directory manualmente.");
+    } catch (const std::exception&) {
+    }
+}
+
+void LoadCourseIndex(const CourseLists& courses, QListWidget* Ltavo, MemoLines& index,
+                     QPlainTextEdit* MemoTavoIndx, bool tellMissing) {
+    Ltavo->clear();
+    index.clear();
+    if (courses.CBcorsi->currentIndex() < 0) return;
+    FormPublishServer server;
+    int status = server.FetchServerText(courses.ReadFolder() + "lista.html", index);
+    SetMemoLines(MemoTavoIndx, index);
+    if (status != 200) {
+        index.clear();
+        if (tellMissing) ShowInfo("Non trovo ipertesti disponibili per questo corso/argomento.");
+        return;
+    }
+    QStringList names;
+    for (const std::string& name : EntryNames(index))
+        names << ToQString(name);
+    Ltavo->addItems(names);
 }
 
 namespace {
@@ -77,6 +124,36 @@ QLineEdit* NewLowerCaseEdit(QWidget* parent, const char* name, int maxLength) {
         edit->setCursorPosition(cursor);
     });
     return edit;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* text, QRect geometry, const char* name) {
+    auto* label = new QLabel(ToQString(text), parent);
+    if (name) label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const char* text, QRect geometry) {
+    auto* button = new QPushButton(ToQString(text), parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QComboBox* NewHiddenCombo(QWidget* parent, const char* name) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->hide();
+    return combo;
+}
+
+QPlainTextEdit* NewHiddenMemo(QWidget* parent, const char* name) {
+    QPlainTextEdit* memo = NewMemo(parent, name);
+    memo->hide();
+    return memo;
 }
 
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name) {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+class QLabel;
+class QListWidget;
+class QPushButton;
 class QTreeView;
 class QFileSystemModel;
 
@@ -35,6 +38,13 @@ public:
 // "Configura" buttons only read the rights again.
 extern std::function<void(QWidget* parent)> ShowServerOptions;
 
+// Controls placed as the forms place them, named after their components.
+QLabel* NewLabel(QWidget* parent, const char* text, QRect geometry, const char* name = nullptr);
+QPushButton* NewButton(QWidget* parent, const char* name, const char* text, QRect geometry);
+// The lists and memos the dialogs keep out of sight.
+QComboBox* NewHiddenCombo(QWidget* parent, const char* name);
+QPlainTextEdit* NewHiddenMemo(QWidget* parent, const char* name);
+
 // A password edit that shows "#" for every character.
 QLineEdit* NewPasswordEdit(QWidget* parent, const char* name);
 // An edit that keeps its text in lower case (at most `maxLength` characters).
@@ -52,6 +62,14 @@ struct CourseLists {
     std::string WriteFolder() const; // of the selected course, empty without one
     std::string ReadFolder() const;
 };
+
+// The rights as the delete and fetch dialogs read them: the courses into the lists, a
+// message when there are none or no rights answer came. Exceptions are swallowed.
+void LoadCourseRights(CourseLists& courses, QLineEdit* Eutente, QPlainTextEdit* MemoRxBuf);
+// The selected course's lista.html into `index` and its names into Ltavo (emptied without
+// a course or an index; `tellMissing` then says so).
+void LoadCourseIndex(const CourseLists& courses, QListWidget* Ltavo, MemoLines& index,
+                     QPlainTextEdit* MemoTavoIndx, bool tellMissing);
 
 // Sets the dialogue form's server from the settings Server and Porta.
 void UseSettingsServer();

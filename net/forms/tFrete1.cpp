@@ -17,23 +17,6 @@
 namespace tavo {
 namespace {
 
-QLabel* NewLabel(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    auto* label = new QLabel(ToQString(text), parent);
-    if (name) label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    auto* button = new QPushButton(ToQString(text), parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // Slots are the event loop's edge: what they throw becomes a message.
 template <class F> void Guarded(F&& f) {
     try {
@@ -50,33 +33,33 @@ tFrete1::tFrete1(QWidget* parent) : QDialog(parent) {
     setWindowTitle(ToQString("Rendi disponibile in rete internet l'ipertesto"));
     setFixedSize(NarrowWidth, 300);
 
-    LabelWarn = NewLabel(this, "LabelWarn",
+    LabelWarn = NewLabel(this,
                          "Se sul server WWW \xE8 installato TAVOupload (contattare il sistemista "
                          "per essere registrati come utenti), \xE8 sufficiente scegliere un "
                          "argomento e premere OK per rendere disponibile su Internet l'ipertesto "
                          "corrente.",
-                         {8, 6, 378, 64});
-    LabelSel = NewLabel(this, "LabelSel",
+                         {8, 6, 378, 64}, "LabelWarn");
+    LabelSel = NewLabel(this,
                         "TAVOupload trovato sul server.  Scegli un corso/argomento: il tuo "
                         "ipertesto sar\xE0 riversato in rete ed aggiunto all'elenco preesistente "
                         "per il corso/argomento prescelto.",
-                        {8, 6, 378, 64});
-    NewLabel(this, nullptr, "Utente:", {8, 80, 70, 20});
+                        {8, 6, 378, 64}, "LabelSel");
+    NewLabel(this, "Utente:", {8, 80, 70, 20});
     Eutente = new QLineEdit(this);
     Eutente->setObjectName("Eutente");
     Eutente->setReadOnly(true);
     Eutente->setGeometry(80, 76, 170, 24);
     Button2 = NewButton(this, "Button2", "&Configura...", {262, 75, 124, 26});
-    NewLabel(this, nullptr, "Corso/argomento:", {8, 110, 200, 20});
+    NewLabel(this, "Corso/argomento:", {8, 110, 200, 20});
     CBcorsi = new QComboBox(this);
     CBcorsi->setObjectName("CBcorsi");
     CBcorsi->setGeometry(8, 130, 378, 26);
-    NewLabel(this, nullptr, "Indirizzo dell'elenco:", {8, 164, 200, 20});
+    NewLabel(this, "Indirizzo dell'elenco:", {8, 164, 200, 20});
     Eindirizzo = new QLineEdit(this);
     Eindirizzo->setObjectName("Eindirizzo");
     Eindirizzo->setReadOnly(true);
     Eindirizzo->setGeometry(8, 184, 378, 24);
-    NewLabel(this, nullptr, "Password:", {8, 222, 70, 20});
+    NewLabel(this, "Password:", {8, 222, 70, 20});
     Epass = NewPasswordEdit(this, "Epass");
     Epass->setGeometry(80, 218, 170, 24);
 
@@ -92,10 +75,10 @@ tFrete1::tFrete1(QWidget* parent) : QDialog(parent) {
     Notebook->setGeometry(NarrowWidth + 4, 6, WideWidth - NarrowWidth - 12, 248);
     auto* monitors = new QWidget;
     Notebook->addTab(monitors, "Monitors");
-    NewLabel(monitors, nullptr, "Lettura:", {6, 8, 64, 20});
+    NewLabel(monitors, "Lettura:", {6, 8, 64, 20});
     EdirRead = NewLowerCaseEdit(monitors, "EdirRead", 127);
     EdirRead->setGeometry(72, 4, 262, 24);
-    NewLabel(monitors, nullptr, "Scrittura:", {6, 38, 64, 20});
+    NewLabel(monitors, "Scrittura:", {6, 38, 64, 20});
     EdirWrite = NewLowerCaseEdit(monitors, "EdirWrite", 127);
     EdirWrite->setGeometry(72, 34, 262, 24);
     MemoRxBuf = NewMemo(monitors, "MemoRxBuf");
@@ -106,12 +89,8 @@ tFrete1::tFrete1(QWidget* parent) : QDialog(parent) {
     MemoClientIni->setGeometry(172, 170, 162, 42);
     BVediMemo = NewButton(this, "BVediMemo", "<< &Nascondi", {WideWidth - 132, 260, 124, 28});
 
-    CBdirWrite = new QComboBox(this);
-    CBdirWrite->setObjectName("CBdirWrite");
-    CBdirWrite->hide();
-    CBdirRead = new QComboBox(this);
-    CBdirRead->setObjectName("CBdirRead");
-    CBdirRead->hide();
+    CBdirWrite = NewHiddenCombo(this, "CBdirWrite");
+    CBdirRead = NewHiddenCombo(this, "CBdirRead");
     BaltreInfo = NewButton(this, "BaltreInfo", "Altre informazioni", {0, 0, 10, 10});
     BaltreInfo->hide();
     courses_ = {CBcorsi, CBdirWrite, CBdirRead};

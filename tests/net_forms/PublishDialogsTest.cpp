@@ -1,5 +1,8 @@
 // The publish, delete and fetch dialogs end to end: real forms, lighttpd and the test script.
 #include "net/CourseIndex.h"
+#include "net/forms/TFprendiIp.h"
+#include "net/forms/TfCancella.h"
+#include "net/forms/TfPrendi.h"
 #include "net/forms/TfStoDial.h"
 #include "net/forms/tFrete1.h"
 
@@ -13,6 +16,7 @@
 #include "TempDir.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -118,6 +122,110 @@ TEST_F(PublishDialogs, AModifiedDocumentIsSavedBeforePublishingOrNotPublished) {
     boxes.answer(IDYES);
     EXPECT_FALSE(PublishOpenDocument(nullptr, document, true, [&] { return saved = false; }));
     EXPECT_EQ(boxes.shown.size(), 2u); // the save failed: no dialog, nothing else asked
+}
+
+std::vector<std::string> Items(QListWidget* list) {
+    std::vector<std::string> items;
+    for (int i = 0; i < list->count(); ++i)
+        items.push_back(FromQString(list->item(i)->text()));
+    return items;
+}
+
+TEST_F(PublishDialogs, DeleteRemovesTheEntryAndTheFile) {
+    server.AddFile("corsi/storia/rivoluzione.kvx", "published");
+    TfCancella dialog;
+    dialog.show();
+    ASSERT_EQ(dialog.CBcorsi->count(), 2);
+    EXPECT_EQ(Items(dialog.Ltavo), (std::vector<std::string>{"programma.kvx", "rivoluzione.kvx"}));
+    dialog.Ltavo->setCurrentRow(1);
+
+    dialog.BCancLocKey->click();
+    EXPECT_EQ(boxes.lastText(), "Introdurre la password!");
+    dialog.Epass->setText("segreto");
+    Screenshot(dialog, "fCancella");
+    boxes.answer(IDYES);
+    dialog.BCancLocKey->click();
+    EXPECT_EQ(boxes.lastText(), "Sei sicuro?\rNon sar\xE0 possibile annullare.");
+    EXPECT_FALSE(fs::exists(server.documentRoot() / "corsi/storia/rivoluzione.kvx"));
+    EXPECT_EQ(Served("corsi/storia/lista.html").find("rivoluzione"), std::string::npos);
+    EXPECT_NE(Served("corsi/storia/lista.html").find("<!=programma.kvx>"), std::string::npos);
+    EXPECT_EQ(Items(dialog.Ltavo), std::vector<std::string>{"programma.kvx"});
+
+    // A course without an index says so.
+    dialog.CBcorsi->setCurrentIndex(1);
+    dialog.CBcorsiChange();
+    EXPECT_EQ(boxes.lastText(), "Non trovo ipertesti disponibili per questo corso/argomento.");
+    EXPECT_EQ(dialog.Ltavo->count(), 0);
+}
+
+TEST_F(PublishDialogs, FetchAHypertextIntoAFolderButNotAWorkFolder) {
+    server.AddFile("corsi/storia/rivoluzione.kvx", std::string("KVX\0bytes", 9));
+    // An index whose names try to leave the folder: they become one plain name.
+    server.AddFile("corsi/fisica/lista.html", "<!=../../evil.kvx>\r\nx\r\n<!/>\r\n");
+    server.AddFile("corsi/fisica/evil.kvx", "reduced");
+    fs::create_directories(temp / "dest" / "0A1B2C3D");
+    TFprendiIp dialog;
+    dialog.show();
+    EXPECT_EQ(Items(dialog.Ltavo), (std::vector<std::string>{"programma.kvx", "rivoluzione.kvx"}));
+    dialog.Ltavo->setCurrentRow(1);
+    dialog.LtavoClick();
+    EXPECT_EQ(FromQString(dialog.Edit1->text()), "rivoluzione.kvx");
+
+    dialog.folders.SetFolder((temp / "dest" / "0A1B2C3D").string());
+    dialog.BOk->click();
+    EXPECT_EQ(boxes.lastText(),
+              "Non \xE8 possibile scaricare l'ipertesto in questa directory temporanea!");
+    EXPECT_FALSE(fs::exists(temp / "dest" / "0A1B2C3D" / "rivoluzione.kvx"));
+
+    dialog.folders.SetFolder((temp / "dest").string());
+    Screenshot(dialog, "FprendiIp");
+    dialog.BOk->click();
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_EQ(FileBytes(temp / "dest" / "rivoluzione.kvx"), std::string("KVX\0bytes", 9));
+    EXPECT_EQ(dialog.Destination(), (temp / "dest" / "rivoluzione.kvx").string());
+
+    TFprendiIp other;
+    other.show();
+    other.CBcorsi->setCurrentIndex(1);
+    other.CBcorsiChange();
+    EXPECT_EQ(Items(other.Ltavo), std::vector<std::string>{"../../evil.kvx"});
+    other.Ltavo->setCurrentRow(0);
+    other.LtavoClick();
+    other.folders.SetFolder((temp / "dest" / "0A1B2C3D").string());
+    other.folders.SetFolder((temp / "dest").string());
+    std::string opened;
+    other.OpenHypertext = [&](const std::string& path) { opened = path; };
+    boxes.answer(IDNO);
+    other.BEdita->click();
+    EXPECT_EQ(FileBytes(temp / "dest" / "evil.kvx"), "reduced");
+    EXPECT_EQ(opened, (temp / "dest" / "evil.kvx").string());
+    EXPECT_FALSE(fs::exists(temp / "evil.kvx"));
+}
+
+TEST_F(PublishDialogs, FetchAnyFileByItsAddress) {
+    fs::create_directories(temp / "files");
+    TfPrendi dialog;
+    dialog.SetInitialUrl("http://127.0.0.1:" + std::to_string(server.port()) + "/tavo/client.ini");
+    dialog.show();
+    EXPECT_EQ(FromQString(dialog.EServer->text()), "127.0.0.1");
+    EXPECT_EQ(FromQString(dialog.Eporta->text()), std::to_string(server.port()));
+    EXPECT_EQ(FromQString(dialog.Erete->text()), "/tavo/client.ini");
+    EXPECT_EQ(FromQString(dialog.Edit1->text()), "client.ini");
+    dialog.folders.SetFolder((temp / "files").string());
+    Screenshot(dialog, "fPrendi");
+    dialog.BOk->click();
+    EXPECT_EQ(dialog.result(), IDCANCEL);
+    EXPECT_EQ(FileBytes(temp / "files" / "client.ini"), Served("tavo/client.ini"));
+
+    // A port of letters is port 80.
+    TfPrendi letters;
+    letters.show();
+    letters.EServer->setText("127.0.0.1");
+    letters.Eporta->setText("abc");
+    letters.Edit1->setText("x.txt");
+    letters.BOk->click();
+    EXPECT_EQ(FromQString(letters.Eporta->text()), "80");
+    EXPECT_EQ(dial.DialoguePort(), 80);
 }
 
 } // namespace
