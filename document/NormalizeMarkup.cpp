@@ -88,20 +88,26 @@ size_t ScanRun(const char* p, size_t avail, char* out, size_t outRoom, size_t& s
     size_t n = 0;
     stored = 0;
 #ifdef __SSE2__
+    // Thirty-two characters a step: most runs end within the first step.
     const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), lf = _mm_set1_epi8('\n');
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i controlLimit = _mm_set1_epi8(static_cast<char>(0x80 + 32));
-    for (; n + 16 <= avail; n += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
-        if (n + 16 <= outRoom) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), v);
-            stored = n + 16;
-        }
+    auto stops = [&](__m128i v) {
         __m128i control = _mm_andnot_si128(_mm_cmpeq_epi8(v, lf),
                                            _mm_cmplt_epi8(_mm_xor_si128(v, flip), controlLimit));
         __m128i tag = _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, gt));
-        int mask = _mm_movemask_epi8(_mm_or_si128(control, tag));
-        if (mask != 0) return n + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, tag)));
+    };
+    for (; n + 32 <= avail; n += 32) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n + 16));
+        if (n + 32 <= outRoom) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 16), b);
+            stored = n + 32;
+        }
+        uint32_t mask = stops(a) | (stops(b) << 16);
+        if (mask != 0) return n + static_cast<size_t>(__builtin_ctz(mask));
     }
 #else
     (void)avail;
@@ -274,7 +280,12 @@ private:
         char* to = dst_ + wp_;
         wp_ += len;
         if (len <= UpperSize) {
-            std::memcpy(to, upper_, len);
+            // The whole copy when the buffer has room past the tag: what lands
+            // past it is overwritten by what follows.
+            if (to + UpperSize <= dst_ + PageBufferSize)
+                std::memcpy(to, upper_, UpperSize);
+            else
+                std::memcpy(to, upper_, len);
             return;
         }
         const char* from = src_ + rp_;

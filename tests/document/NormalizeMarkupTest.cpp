@@ -41,10 +41,19 @@ struct Case {
     std::string expected;
 };
 
+// Each case also runs with plain text before it and TABs after it, which change
+// nothing, so that every tag is read both near the end of the source and with
+// plenty of source behind it.
 void Check(const Case* rows, size_t n, bool processObjects = true, bool cloneObjects = false) {
-    for (size_t i = 0; i < n; ++i)
-        EXPECT_EQ(Norm(rows[i].source, processObjects, cloneObjects), rows[i].expected)
-            << "source: " << rows[i].source;
+    const std::string before(70, 'p'), after(70, '\t');
+    for (size_t i = 0; i < n; ++i) {
+        const std::string source = rows[i].source;
+        EXPECT_EQ(Norm(source, processObjects, cloneObjects), rows[i].expected)
+            << "source: " << source;
+        EXPECT_EQ(Norm(before + source + after, processObjects, cloneObjects),
+                  before + rows[i].expected)
+            << "padded source: " << source;
+    }
 }
 
 } // namespace
@@ -76,6 +85,7 @@ TEST(NormalizeMarkup, CharactersAndUnknownTags) {
         {"a<$0800", "a"},
         {"<>a</>", "a"},
         {"<br clear=all>x</br>", "<BR CLEAR=ALL>x</BR>"},
+        {"<br class=\"a-rather-long-attribute-list\">", "<BR CLASS=\"A-RATHER-LONG-ATTRIBUTE-LIST\">"},
         {"<hr><hr size=2></hr><li></li>", "<HR><HR SIZE=2><LI>"},
         {"<ul><li>a</ul><ol></ol>", "<UL><LI>a</UL><OL></OL>"},
         {"<TR><TD>a</TD></TR><TH>", "a"},
