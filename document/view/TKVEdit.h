@@ -42,8 +42,8 @@ public:
     explicit TKVEdit(QWidget* owner = nullptr);
     ~TKVEdit() override;
 
-    // Copies the spec and the setup, takes the parent, sets the mode and, when
-    // asked, loads the spec's page.
+    // Copies the frame description and the setup, takes the parent, sets the
+    // mode and, when asked, loads the frame's page.
     void Configure(const TFrameSpec& spec, QWidget* parent, const TEditorSetup& setup,
                    bool loadPage);
     // Places the editor; while everything is created this places the scroll box
