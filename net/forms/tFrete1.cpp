@@ -2,6 +2,7 @@
 #include "net/forms/tFrete1.h"
 
 #include "document/DocumentHeader.h"
+#include "document/KvxFile.h"
 #include "document/Messages.h"
 #include "document/ProgramSettings.h"
 #include "net/UploadScript.h"
@@ -97,7 +98,8 @@ tFrete1::tFrete1(QWidget* parent) : QDialog(parent) {
 
     connect(Button2, &QPushButton::clicked, this, &tFrete1::Button2Click);
     connect(CBcorsi, &QComboBox::activated, this, &tFrete1::CBcorsiChange);
-    connect(EdirRead, &QLineEdit::textEdited, this, &tFrete1::EdirReadChange);
+    // Typed folders get their final "/" when the edit is left, not at every key.
+    connect(EdirRead, &QLineEdit::editingFinished, this, &tFrete1::EdirReadChange);
     connect(EdirWrite, &QLineEdit::textChanged, this, &tFrete1::EdirWriteChange);
     connect(BChiudi, &QPushButton::clicked, this, &tFrete1::BChiudiClick);
     connect(Button1, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
@@ -206,7 +208,7 @@ bool PublishOpenDocument(QWidget* parent, const std::string& documentPath, bool 
     if (modified) {
         if (AskYesNo("E' necessario salvare il file anche in locale,\rlo faccio?") != IDYES)
             return false;
-        if (!save || !save()) return false;
+        if (!(save ? save() : SaveDocument(documentPath))) return false;
     }
     tFrete1 dialog(parent);
     dialog.SetDocumentPath(documentPath);

@@ -72,7 +72,8 @@ private:
 
 // The main window's publish command: a modified document is saved first (after asking;
 // No abandons), then the publish dialog runs for it. `save` writes the document and says
-// whether it did. True when the hypertext was published.
+// whether it did (without one, the document writer saves it to `documentPath`). True when
+// the hypertext was published.
 bool PublishOpenDocument(QWidget* parent, const std::string& documentPath, bool modified,
                          const std::function<bool()>& save);
 
