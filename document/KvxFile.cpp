@@ -108,7 +108,8 @@ int32_t WriteRecordData(uint8_t kind, ObjectRecord& record, Bytes& data) {
     case genLink: {
         auto& r = static_cast<TFileLinkRecord&>(record);
         r.DataOffset = DataPosition(data);
-        r.FileSize = r.Status != 5 ? EmbedFile(r.SourcePath(), data) : 0;
+        const bool embeds = r.Status != 5 && !r.Extracted.StoresNothingFor(r.FileName.str());
+        r.FileSize = embeds ? EmbedFile(r.SourcePath(), data) : 0;
         break;
     }
     case immagine:
@@ -116,7 +117,8 @@ int32_t WriteRecordData(uint8_t kind, ObjectRecord& record, Bytes& data) {
         auto& r = static_cast<TImageRecord&>(record);
         if (r.Path.empty()) return 0;
         r.DataOffset = DataPosition(data);
-        return r.Status != 3 ? EmbedFile(r.SourcePath(), data) : 0;
+        const bool embeds = r.Status != 3 && !r.Extracted.StoresNothingFor(r.Path.str());
+        return embeds ? EmbedFile(r.SourcePath(), data) : 0;
     }
     case tabellaHtml: {
         auto& r = static_cast<TTableRecord&>(record);
@@ -183,6 +185,7 @@ private:
     int32_t ReadObjectRecord(uint8_t kind, int64_t index);
     std::span<const uint8_t> DataRange(int64_t offset, int64_t length) const;
     template <size_t N> void ExtractEmbeddedFile(PString<N>& name, int32_t size, int32_t offset, ExtractedCopy& copy);
+    template <size_t N> static void MarkNothingStored(const PString<N>& name, ExtractedCopy& copy);
     std::string DistinctName(const std::string& wanted);
     void ReadPages();
     void ReadFileLinks(uint8_t kind);
@@ -306,9 +309,15 @@ std::string DocumentReader::DistinctName(const std::string& wanted) {
     return name;
 }
 
+template <size_t N> void DocumentReader::MarkNothingStored(const PString<N>& name, ExtractedCopy& copy) {
+    copy.Path.clear();
+    copy.StoredName = name.str();
+    copy.NothingStored = true;
+}
+
 template <size_t N>
 void DocumentReader::ExtractEmbeddedFile(PString<N>& name, int32_t size, int32_t offset, ExtractedCopy& copy) {
-    if (folder_.empty()) return;
+    if (folder_.empty()) return MarkNothingStored(name, copy);
     std::string base = SafeFileName(name.shown());
     if (base.empty()) base = "file";
     const std::string target = folder_ + DistinctName(base);
@@ -353,14 +362,20 @@ void DocumentReader::ReadPages() {
 void DocumentReader::ReadFileLinks(uint8_t kind) {
     for (int64_t i = 0; i < directory_[kind].count; ++i) {
         TFileLinkRecord& r = ObjectStore.FileLink(kind, ReadObjectRecord(kind, i));
-        if (r.FileSize > 0) ExtractEmbeddedFile(r.FileName, r.FileSize, r.DataOffset, r.Extracted);
+        if (r.FileSize > 0)
+            ExtractEmbeddedFile(r.FileName, r.FileSize, r.DataOffset, r.Extracted);
+        else if (r.Status != 5)
+            MarkNothingStored(r.FileName, r.Extracted);
     }
 }
 
 void DocumentReader::ReadPictures(uint8_t kind) {
     for (int64_t i = 0; i < directory_[kind].count; ++i) {
         TImageRecord& r = ObjectStore.Image(kind, ReadObjectRecord(kind, i));
-        if (r.CacheState > 0) ExtractEmbeddedFile(r.Path, r.CacheState, r.DataOffset, r.Extracted);
+        if (r.CacheState > 0)
+            ExtractEmbeddedFile(r.Path, r.CacheState, r.DataOffset, r.Extracted);
+        else if (r.Status != 3 && !r.Path.empty())
+            MarkNothingStored(r.Path, r.Extracted);
         r.CacheState = -1;
         r.Picture.reset();
     }

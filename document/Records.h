@@ -95,18 +95,24 @@ struct TUrlRecord : ObjectRecord {
     uint8_t StatusByte() const override { return Status; }
 };
 
-// Where the extracted copy of an embedded file lies. The record's name field
-// is cut to its capacity, so the full path is held beside it; it counts only
-// while the name field still holds what extraction put there.
+// What became of an embedded file when its document was read. The record's
+// name field is cut to its capacity, so the full path of the extracted copy is
+// held beside it. A name read from a document whose file was not embedded
+// (or not extracted) names a file of another machine: it is never read from
+// here, and the next save stores nothing for it again. Both count only while
+// the name field still holds what the reader left there.
 struct ExtractedCopy {
-    std::string Path;       // full path of the copy
-    std::string StoredName; // what the name field was set to
+    std::string Path;           // full path of the copy
+    std::string StoredName;     // what the name field held after reading
+    bool NothingStored = false; // the document held no bytes for it
 
-    void Clear() { Path.clear(), StoredName.clear(); }
+    void Clear() { Path.clear(), StoredName.clear(), NothingStored = false; }
     // The file to read for a name field holding `name`.
     std::string SourceFor(const std::string& name) const {
         return (!Path.empty() && name == StoredName) ? Path : name;
     }
+    // Whether a save stores nothing for a name field holding `name`.
+    bool StoresNothingFor(const std::string& name) const { return NothingStored && name == StoredName; }
 };
 
 // Kinds 2 (.zip) and 3 (any other file): an embedded file.

@@ -622,6 +622,39 @@ TEST_F(KvxFileTest, EmbeddedFileRunningPastTheEndIsCutAndReported) {
     EXPECT_EQ(std::string(got.begin(), got.end()), "PKshort");
 }
 
+TEST_F(KvxFileTest, NamesOfFilesTheDocumentDidNotHoldAreNeverReadOnSave) {
+    // A foreign document may name any local file in a record that embeds nothing.
+    const std::string secret = Src("secret.txt", "private");
+    FileBuilder b;
+    b.Add(testoHtml, PageWithText(b, "p", std::string("abc\0\0", 5)), 195);
+    TFileLinkRecord g;
+    g.Status = 0;
+    g.FileName.assign(secret);
+    g.FileSize = 0;
+    b.Add(genLink, g, 89);
+    TImageRecord pic;
+    pic.Status = 1;
+    pic.Path.assign(secret);
+    pic.CacheState = 0;
+    b.Add(immagine, pic, 178);
+    WriteFile(Doc("foreign.kvx"), b.Build());
+
+    ASSERT_EQ(LoadDocument(Doc("foreign.kvx").string(), 0), 1);
+    test::ScriptedMessageSink sink;
+    ASSERT_TRUE(SaveDocument(Doc("again.kvx").string()));
+    Bytes saved = ReadFile(Doc("again.kvx"));
+    EXPECT_EQ(std::search(saved.begin(), saved.end(), std::begin("private"), std::end("private") - 1), saved.end());
+    ASSERT_EQ(LoadDocument(Doc("again.kvx").string(), 0), 1);
+    EXPECT_EQ(ObjectStore.GenLink(0).FileSize, 0);
+    EXPECT_EQ(ObjectStore.GenLink(0).FileName.str(), secret) << "the name itself is kept";
+
+    // A file the user assigns afterwards is embedded as usual.
+    ObjectStore.GenLink(0).FileName.assign(Src("chosen.txt", "chosen"));
+    ASSERT_TRUE(SaveDocument(Doc("third.kvx").string()));
+    ASSERT_EQ(LoadDocument(Doc("third.kvx").string(), 0), 1);
+    EXPECT_EQ(ObjectStore.GenLink(0).FileSize, 6);
+}
+
 TEST_F(KvxFileTest, EmptyOrMissingPathFails) {
     test::ScriptedMessageSink sink;
     EXPECT_EQ(LoadDocument("", 0), 0);
