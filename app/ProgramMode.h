@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tavo {
@@ -18,6 +19,17 @@ extern TProgramMode ProgramMode;
 extern uint8_t WritingMode;
 // The index of the shown page.
 extern int16_t CurrentPage;
+// 0 while a page view is being built, 1 when it is complete.
+extern uint8_t PageReady;
+// The address to browse next; empty when none is pending.
+extern std::string BrowseUrl;
+// The page and the mode shown when web browsing began.
+extern int32_t PageBeforeBrowse;
+extern TProgramMode ModeBeforeBrowse;
+
+// Appends "/" to an "http://" address whose host has no path after it, within
+// `maxLength` characters; true when it did.
+bool EnsureHostSlash(std::string& address, size_t maxLength);
 
 // True when the executable's file name (without folder), upper-cased, is that of the
 // reader: "TAVORD.EXE", or "TAVORD" as it is installed here.

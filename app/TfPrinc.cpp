@@ -11,7 +11,10 @@
 #include "document/ImageCache.h"
 #include "document/Messages.h"
 #include "document/ProgramSettings.h"
+#include "document/view/PageLoad.h"
+#include "document/view/PagePainter.h"
 #include "document/view/TKVEdit.h"
+#include "platform/PictureFile.h"
 #include "platform/ContextHelp.h"
 #include "platform/Text.h"
 #include "platform/core/Paths.h"
@@ -149,6 +152,7 @@ TfPrinc::TfPrinc(const QString& executablePath, const QStringList& arguments, QW
 TfPrinc::~TfPrinc() {
     SetDocumentHost(previousHost_);
     SetDocumentFileHost(previousFileHost_);
+    SetPictureLoader(previousLoader_);
     if (fPrinc == this) fPrinc = nullptr;
 }
 
@@ -278,15 +282,8 @@ void TfPrinc::BuildControls() {
     TimSalva->setObjectName("TimSalva");
     TimSalva->setInterval(60000);
     connect(TimSelfLink, &QTimer::timeout, TimSelfLink, &QTimer::stop);
-    connect(TimPalette, &QTimer::timeout, this, [this] {
-        TimPalette->stop();
-        WritingMode = ProgramMode == EditorMode ? 1 : 0;
-        if (BModoTesto) BModoTesto->setChecked(WritingMode == 1);
-        if (BModoLink) BModoLink->setChecked(WritingMode == 0);
-        FormResize();
-    });
     connect(Bcarica, &QToolButton::clicked, this, &TfPrinc::Carica1Click);
-    connect(BModoEdit, &QToolButton::clicked, this, &TfPrinc::Modolettore1Click);
+    BuildNavigation();
 }
 
 void TfPrinc::BuildMenus() {
@@ -357,6 +354,12 @@ void TfPrinc::FormCreate(const QString& executablePath) {
         ProgramMode = ReaderProgram;
         IsEditorProgram = 0;
     }
+    InstallPageHandling();
+    static PictureFileLoader pictureFiles;
+    previousLoader_ = SetPictureLoader(&pictureFiles);
+    CaretMarksWanted = [](const TKVEdit& editor) {
+        return fPrinc && fPrinc->Edit1 && fPrinc->Edit1->hasFocus() && ActiveEditor == &editor;
+    };
     previousHost_ = SetDocumentHost(this);
     previousFileHost_ = SetDocumentFileHost(this);
     if (!fPrinc) fPrinc = this;
@@ -467,6 +470,23 @@ void TfPrinc::AppActivate() {}
 
 bool TfPrinc::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Client && event->type() == QEvent::Resize) FormResize();
+    if (watched == Edit1) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            ForwardKey(event);
+            return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        default: break;
+        }
+    }
+    if (event->type() == QEvent::FocusIn) {
+        // The page's keys always go through Edit1; the address box keeps the focus
+        // only while web browsing.
+        if (watched == Edit3 || (watched == Eurl && !Pbrowse->isVisible()))
+            QTimer::singleShot(0, this, [this] { Edit1->setFocus(); });
+    }
     if (watched == Image5 && event->type() == QEvent::MouseButtonRelease) {
         QStringList lines = Memo2->toPlainText().split('\n');
         if (TipIndex >= 0 && TipIndex < lines.size())
@@ -510,7 +530,7 @@ void TfPrinc::FormResize() {
         Image5->hide();
     }
     Panel1->setGeometry(0, top, clientWidth, std::max(0, clientHeight - top - 1));
-    if (PageView) PageView->setGeometry(0, 0, Panel1->width(), Panel1->height());
+    ResizePageView();
 }
 
 bool TfPrinc::FormCloseQuery() {
@@ -569,72 +589,10 @@ const std::string& TfPrinc::DocumentPath() const { return ProgramSettings.Docume
 
 void TfPrinc::SetDocumentPath(const std::string& path) { ProgramSettings.DocumentPath = path; }
 
-// --- modes ---
-
-void TfPrinc::ShowEditingControls(bool visible) {
-    BModoEdit->setChecked(visible);
-    Salva1->setVisible(visible);
-    PAvInd->setVisible(visible);
-    BVisSorg->setVisible(visible);
-    Plettore->setVisible(true);
-    Pbrowse->setVisible(false);
-}
-
-void TfPrinc::EnterEditorMode() {
-    if (!Modolettore1->isVisible()) return;
-    if (fEditt) {
-        fEditt->show();
-        fEditt->raise();
-        fEditt->LeaveEditorOnClose = 1;
-    }
-    ProgramMode = EditorMode;
-    Modolettore1->setText(ToQString("Modo &lettore"));
-    ShowEditingControls(true);
-    BBrowseOn->setVisible(true);
-    raise();
-    TimPalette->start();
-}
-
-void TfPrinc::EnterReaderView() {
-    if (fEditt && fEditt->isVisible()) {
-        fEditt->LeaveEditorOnClose = 0;
-        fEditt->close();
-    }
-    if (FNewLink) FNewLink->close();
-    if (fKeyy) fKeyy->close();
-    Modolettore1->setText(ToQString("Modo &editor"));
-    ShowEditingControls(false);
-    FormResize();
-    WritingMode = 0;
-}
-
-void TfPrinc::Modolettore1Click() {
-    if (ProgramMode == EditorMode) {
-        ProgramMode = ReaderView;
-        EnterReaderView();
-    } else {
-        EnterEditorMode();
-    }
-}
-
 void TfPrinc::Help1Click() { ShowContextHelp(Modolettore1->isVisible() ? 1 : 51); }
 
-// --- the page on show ---
-
-void TfPrinc::ShowPage(int32_t page, bool pushHistory, bool /*storeShown*/, bool /*singleView*/) {
-    if (page < 0 || page >= ObjectStore.Count(testoHtml)) {
-        ShowInfo(std::to_string(page));
-        return;
-    }
-    LastActiveEditor = nullptr;
-    CurrentPage = static_cast<int16_t>(page);
-    if (ProgramMode != EditorMode) WritingMode = 0;
-    if (pushHistory) PushHistory();
-}
-
-void TfPrinc::PushHistory() {
-    PageHistory.push_back("tavo:" + DocumentPath() + " " + std::to_string(CurrentPage));
-    if (PageHistory.size() > 100) PageHistory.erase(PageHistory.begin());
+void TfPrinc::StoreAllPages() {
+    if (PageView) PageView->StoreAllPages();
 }
 
 void TfPrinc::ReleasePageView() {

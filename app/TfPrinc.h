@@ -2,9 +2,11 @@
 // from the first showing to the close.
 #pragma once
 
+#include "document/ImageCache.h"
 #include "document/KvxFile.h"
 #include "document/ObjectRef.h"
 #include "document/ObjectStore.h"
+#include "document/view/TKVEdit.h"
 
 #include <QCursor>
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -72,10 +75,39 @@ public:
     void ShowEditingControls(bool visible);
     void EnterEditorMode();
     void EnterReaderView();
+    bool EnterWritingMode();
+    bool EnterNavigationMode();
+    void Modolettore1Click();
+    void BModoTestoClick();
+    void BModoLinkClick();
+    void TimPaletteTimer();
+    // Web browsing: `html` is a page handed in memory (a form answer), else BrowseUrl is fetched.
+    void OpenWebPage(const std::string* html = nullptr);
+    void BBrowseOnClick();
+    void BPrecedModoBrowseClick();
+    void BImportHTMLPageClick();
+    void EurlKeyPress(char key);
 
     // The page on show.
     void ShowPage(int32_t page, bool pushHistory, bool storeShown, bool singleView);
+    void ResizePageView();
     void PushHistory();
+    void FollowHypertextLink(const std::string& link);
+    int32_t CurrentPageId() const;
+    void BIndiceClick();
+    void BcopertinaClick();
+    void BIndElemClick();
+    void BAvElemClick();
+    void BPrecedenteClick();
+    void Undo1Click();
+    void BFrameClick();
+    void BriformattaClick();
+    void BproClick();
+    void BNewPageScollegClick();
+    void TimLinkTimer();
+    void TimNewHyperTimer();
+    // The page view's editors as a list of editors, the root first (empty without a view).
+    TKVEdit* PageEditor() const { return PageView; }
 
     // DocumentHost: what the window does when the document is emptied.
     void ReleasePageView() override;
@@ -84,6 +116,7 @@ public:
 
     // DocumentFileHost: the window's part of saving and loading.
     void SaveStarted(const std::string& fileName) override;
+    void StoreAllPages() override;
     void DocumentSaved(const std::string& fileName) override;
     void SaveEnded() override;
     void LoadStarted() override;
@@ -107,8 +140,13 @@ public:
     uint8_t DocumentModified = 0;
     uint8_t PaletteDevice = 0;
     uint8_t KeyToEdit3 = 0;
-    QWidget* PageView = nullptr;
+    TKVEdit* PageView = nullptr;
     QWidget* LastActiveEditor = nullptr;
+    uint8_t FramePageShown = 0;
+    std::string PendingHypertext;
+    // The tags of the navigation timers: the page each one shows when it fires.
+    int32_t TimLinkTag = 0;
+    int32_t TimNewHyperTag = 0;
     int16_t SaveReminderMinutes = 15;
     int16_t SaveReminderCount = 0;
     int TipIndex = 0;
@@ -154,6 +192,22 @@ public:
     // The file dialogs; a test puts its own runner here.
     FileDialogRunner RunFileDialog;
 
+    // What other parts of the program provide; unset, each does nothing.
+    // Builds the editor tree of a page's frame set under `parent`; nullptr when it cannot.
+    std::function<TKVEdit*(int32_t page, QWidget* parent, const TEditorSetup& setup)> CreateFrameEditors;
+    // Loads the web page of BrowseUrl (or `html`) as a page; its index, negative on failure.
+    std::function<int32_t(const std::string* html)> LoadBrowsePage;
+    // Releases the objects of the browsed page.
+    std::function<void()> ReleaseBrowseObjects;
+    // The HTML address dialog: the address entered, nothing when cancelled.
+    std::function<std::optional<std::string>()> RunHtmlAddressDialog;
+    // The page properties dialog: true when the page changed.
+    std::function<bool(int32_t page)> RunPageProperties;
+    // Creates a page object named `name`; its index, negative when none was made.
+    std::function<int32_t(const std::string& name)> CreatePageObject;
+    // The tool bar describes the shown page.
+    std::function<void(int32_t page)> DescribePage;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -169,14 +223,34 @@ private:
     bool OpenDocument(const std::string& path, uint8_t pushHistory);
     void NewDocument();
     bool MayDropDocument(const char* question);
-    void Modolettore1Click();
     void Help1Click();
+    void BuildNavigation();
+    void ForwardKey(QEvent* event);
+
+    // The timers' side of the editors' deferred page jumps.
+    class JumpTimer : public PageJumpTimer {
+    public:
+        JumpTimer(QTimer* timer, int32_t* tag) : timer_(timer), tag_(tag) {}
+        void Arm(int32_t tag) override {
+            if (tag_) *tag_ = tag;
+            timer_->start();
+        }
+
+    private:
+        QTimer* timer_;
+        int32_t* tag_;
+    };
+    std::unique_ptr<JumpTimer> linkJump_;
+    std::unique_ptr<JumpTimer> selfLinkJump_;
+    int32_t selfLinkTag_ = 0;
+    bool paletteTicked_ = false;
 
     QStringList arguments_;
     bool shown_ = false;
     bool closing_ = false;
     DocumentHost* previousHost_ = nullptr;
     DocumentFileHost* previousFileHost_ = nullptr;
+    PictureLoader* previousLoader_ = nullptr;
 };
 
 // The one instance, created first at program start.

@@ -130,6 +130,8 @@ public:
     bool HasSelection = false;
     PString<10> ElementName;
     TPageRecord* PageRecord = nullptr;
+    // Where the page's image buttons draw their picture: 2 while one is pressed.
+    int16_t ImageButtonOffset = 0;
 };
 
 } // namespace tavo

@@ -1,0 +1,250 @@
+// The main window's ways of working: editor mode, reader view, writing and navigation, web browsing.
+#include "app/ProgramMode.h"
+#include "app/TFNewLink.h"
+#include "app/TfEditt.h"
+#include "app/TfKeyy.h"
+#include "app/TfPrinc.h"
+
+#include "document/Messages.h"
+#include "platform/Text.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+#include <vector>
+
+namespace tavo {
+
+namespace {
+
+// The scroll positions the reader/editor toggle keeps: 500 editors' worth, as the
+// work buffer of 1000 bytes holds; editors beyond them start at the top.
+constexpr size_t KeptScrollPositions = 500;
+
+void SetShown(QObject* window, const char* name, bool visible) {
+    if (auto* action = window->findChild<QAction*>(name)) {
+        action->setVisible(visible);
+    } else if (auto* menu = window->findChild<QMenu*>(name)) {
+        menu->menuAction()->setVisible(visible);
+    } else if (auto* widget = window->findChild<QWidget*>(name)) {
+        widget->setVisible(visible);
+    }
+}
+
+} // namespace
+
+void TfPrinc::ShowEditingControls(bool visible) {
+    BModoEdit->setChecked(visible);
+    for (const char* name : {"Inserisci1", "Finestre1", "Taglia2", "Incolla3", "Cercatuttelepagineche1",
+                             "Cercasostituisci1", "Salva1", "Undo1", "Rete1", "Mettiinrete1"})
+        SetShown(this, name, visible);
+    PAvInd->setVisible(visible);
+    BVisSorg->setVisible(visible);
+    SetShown(this, "Cerca2", !visible);
+    Plettore->setVisible(true);
+    Pbrowse->setVisible(false);
+}
+
+void TfPrinc::EnterEditorMode() {
+    if (!Modolettore1->isVisible()) return;
+    if (fEditt) {
+        fEditt->show();
+        fEditt->raise();
+        fEditt->LeaveEditorOnClose = 1;
+    }
+    ProgramMode = EditorMode;
+    Modolettore1->setText(ToQString("Modo &lettore"));
+    ShowEditingControls(true);
+    BBrowseOn->setVisible(true);
+    raise();
+    TimPalette->start();
+}
+
+void TfPrinc::TimPaletteTimer() {
+    TimPalette->stop();
+    ResizePageView();
+    EnterWritingMode();
+    FormResize();
+    if (!paletteTicked_) {
+        paletteTicked_ = true;
+        Panel1->hide();
+        Panel1->show();
+    }
+}
+
+void TfPrinc::EnterReaderView() {
+    if (fEditt && fEditt->isVisible()) {
+        fEditt->LeaveEditorOnClose = 0;
+        fEditt->close();
+    }
+    if (FNewLink) FNewLink->close();
+    if (fKeyy) fKeyy->close();
+    Modolettore1->setText(ToQString("Modo &editor"));
+    ShowEditingControls(false);
+    ResizePageView();
+    FormResize();
+    EnterNavigationMode();
+}
+
+bool TfPrinc::EnterWritingMode() {
+    if (ProgramMode != EditorMode || !PageView) return false;
+    BModoTesto->setChecked(true);
+    BModoLink->setChecked(false);
+    WritingMode = 1;
+    PageView->SetModeRecursive(ProgramMode, 1);
+    PageView->update();
+    for (TKVEdit* e : PageView->findChildren<TKVEdit*>()) e->PaintBox()->update();
+    PageView->PaintBox()->update();
+    return true;
+}
+
+bool TfPrinc::EnterNavigationMode() {
+    if (!PageView) return false;
+    BModoLink->setChecked(true);
+    BModoTesto->setChecked(false);
+    WritingMode = 0;
+    PageView->SetModeRecursive(ProgramMode, 0);
+    for (TKVEdit* e : PageView->findChildren<TKVEdit*>()) e->PaintBox()->update();
+    PageView->PaintBox()->update();
+    return true;
+}
+
+void TfPrinc::BModoTestoClick() {
+    if (!EnterWritingMode()) {
+        BModoLink->setChecked(true);
+        BModoTesto->setChecked(false);
+    }
+}
+
+void TfPrinc::BModoLinkClick() {
+    if (!EnterNavigationMode()) {
+        BModoTesto->setChecked(true);
+        BModoLink->setChecked(false);
+    }
+}
+
+void TfPrinc::Modolettore1Click() {
+    std::vector<int16_t> positions;
+    int32_t keptPage = -2;
+    if (PageView) {
+        keptPage = CurrentPage;
+        int index = 0;
+        PageView->SaveScrollPositions(positions, index);
+        if (positions.size() > KeptScrollPositions) positions.resize(KeptScrollPositions);
+    }
+    switch (ProgramMode) {
+    case WebBrowsing:
+        if (ReleaseBrowseObjects) ReleaseBrowseObjects();
+        BrowseUrl.clear();
+        ShowPage(PageBeforeBrowse, false, false, false);
+        ProgramMode = ModeBeforeBrowse;
+        if (ProgramMode == EditorMode)
+            EnterEditorMode();
+        else
+            EnterReaderView();
+        BBrowseOn->setChecked(false);
+        BBrowseOn->update();
+        break;
+    case ReaderView: EnterEditorMode(); break;
+    case EditorMode:
+        ProgramMode = ReaderView;
+        EnterReaderView();
+        break;
+    case ReaderProgram: EnterReaderView(); break;
+    }
+    BrowseUrl.clear();
+    if (keptPage == CurrentPage && PageView) {
+        int index = 0;
+        PageView->RestoreScrollPositions(positions, index);
+    }
+}
+
+void TfPrinc::OpenWebPage(const std::string* html) {
+    Eurl->setText(ToQString(BrowseUrl));
+    Eurl->repaint();
+    if (ProgramMode == WebBrowsing) {
+        UrlHistory.push_back(BrowseUrl);
+        if (ReleaseBrowseObjects) ReleaseBrowseObjects();
+        const int32_t page = LoadBrowsePage ? LoadBrowsePage(html) : -1;
+        if (page < 0)
+            BPrecedModoBrowseClick();
+        else
+            ShowPage(page, false, false, true);
+        return;
+    }
+    PageBeforeBrowse = CurrentPage;
+    ModeBeforeBrowse = ProgramMode;
+    EnterReaderView();
+    ProgramMode = WebBrowsing;
+    UrlHistory.clear();
+    ResourceMap.clear();
+    Plettore->hide();
+    Pbrowse->show();
+    if (!BBrowseOn->isChecked()) BBrowseOn->setChecked(true);
+    UrlHistory.push_back(BrowseUrl);
+    const int32_t page = LoadBrowsePage ? LoadBrowsePage(html) : -1;
+    if (page < 0) {
+        const std::string typed = FromQString(Eurl->text());
+        BPrecedModoBrowseClick();
+        ShowInfo("Non riesco a interpretare: " + typed);
+        return;
+    }
+    ShowPage(page, false, true, true);
+}
+
+void TfPrinc::BBrowseOnClick() {
+    if (!BBrowseOn->isChecked()) {
+        Modolettore1Click();
+        return;
+    }
+    std::optional<std::string> address;
+    if (RunHtmlAddressDialog) {
+        address = RunHtmlAddressDialog();
+    } else {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, ToQString("Visualizza/importa HTML"),
+                                                   ToQString("Indirizzo:"), QLineEdit::Normal,
+                                                   QString(), &ok);
+        if (ok) address = FromQString(text);
+    }
+    if (!address) {
+        BBrowseOn->setChecked(false);
+        return;
+    }
+    BrowseUrl = address->substr(0, 255);
+    if (BrowseUrl.rfind("http://", 0) == 0) EnsureHostSlash(BrowseUrl, 255);
+    OpenWebPage();
+}
+
+void TfPrinc::BPrecedModoBrowseClick() {
+    if (UrlHistory.size() < 2) {
+        Modolettore1Click();
+        return;
+    }
+    BrowseUrl = UrlHistory[UrlHistory.size() - 2];
+    UrlHistory.resize(UrlHistory.size() - 2);
+    OpenWebPage();
+}
+
+void TfPrinc::BImportHTMLPageClick() {
+    if (ModeBeforeBrowse == ReaderProgram) return;
+    Pbrowse->hide();
+    BrowseUrl.clear();
+    PushHistory();
+    EnterEditorMode();
+    BBrowseOn->setChecked(false);
+    BBrowseOn->update();
+}
+
+void TfPrinc::EurlKeyPress(char key) {
+    if (key != '\r') return;
+    BrowseUrl = FromQString(Eurl->text()).substr(0, 255);
+    OpenWebPage();
+}
+
+} // namespace tavo

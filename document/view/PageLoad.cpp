@@ -1,0 +1,266 @@
+// Page load and store, range selection, and the handlers of embedded controls.
+#include "document/view/PageLoad.h"
+
+#include "document/EditorEngine.h"
+#include "document/Layout.h"
+#include "document/Messages.h"
+#include "document/NormalizeMarkup.h"
+#include "document/ObjectStore.h"
+#include "document/Records.h"
+#include "document/view/EmbeddedControl.h"
+#include "document/view/PagePainter.h"
+#include "document/view/TKVEdit.h"
+#include "platform/PictureFile.h"
+#include "platform/TransparentDraw.h"
+
+#include <QAbstractButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+namespace tavo {
+
+PageHandlingHooks PageHooks;
+
+namespace {
+
+constexpr uint8_t FreePicture = 3;
+
+// The line that holds character `ch`: the last line opening at or before it.
+int16_t LineOfChar(const EditorEngine& e, int ch) {
+    const TLineTable& lines = *e.Lines;
+    int line = 0;
+    for (int l = 0; l <= lines.LastLine; ++l) {
+        if (lines.Lines[l].FirstChar > ch) break;
+        line = l;
+    }
+    return static_cast<int16_t>(line);
+}
+
+void ClearSelection(EditorEngine& e) {
+    e.Selecting = false;
+    e.HasSelection = false;
+    e.CaretState.AnchorChar = e.CaretState.CaretChar;
+    e.CaretState.AnchorLine = e.CaretState.CaretLine;
+}
+
+void HideMarks(EditorEngine& e) {
+    e.SelectionDrawn = false;
+    e.CaretDrawn = false;
+    e.DropMarkDrawn = false;
+}
+
+int TextLength(const EditorEngine& e) { return e.Lines ? e.Lines->TextLength : 0; }
+
+} // namespace
+
+void InstallPageHandling() {
+    TKVEdit::LoadPage = LoadPage;
+    TKVEdit::StorePage = StorePage;
+    InstallPagePainter();
+}
+
+void LoadPage(TKVEdit& editor, int32_t index) {
+    EditorEngine& e = editor.Engine();
+    if (e.BuffersAllocated()) ShowInfo("Occhio!");
+    e.PageLoaded = false;
+    if (!e.AllocateBuffers()) return;
+    if (!e.HideCaretMarks) e.HideCaretMarks = HideMarks;
+    ForgetFailedPictures();
+
+    e.XPos = e.XPosB.get();
+    e.Text = e.TextB.get();
+    e.XPosA[0] = e.XPosB[0] = 0;
+    e.TextA[0] = e.TextB[0] = 0;
+    e.Lines->Clear();
+    std::fill_n(e.XPos, XPosArraySize, int16_t(0));
+
+    e.Spec.Page = index;
+    e.PageRecord = ObjectStore.Has(testoHtml, index) ? &ObjectStore.Page(index) : nullptr;
+    editor.SetVerticalScrollPosition(0);
+    HideCaretMarks(editor);
+
+    e.CaretState = TCaretRecord{1, 1, 0, 0};
+    e.Lines->Lines[0].Top = 0;
+    if (e.PageRecord && PageHooks.PageColoursLoaded) PageHooks.PageColoursLoaded(*e.PageRecord);
+
+    ClearSelection(e);
+    e.Text[0] = 0;
+    e.Text[1] = 0;
+    if (e.PageRecord) {
+        // The normalising copy may rewrite its source; the record keeps its own text.
+        std::vector<char> source(TextBufferSize, 0);
+        const std::string& stored = e.PageRecord->Text;
+        const size_t n = std::min(std::strlen(stored.c_str()), size_t(TextBufferSize - 1));
+        std::memcpy(source.data(), stored.data(), n);
+        e.Lines->TextLength = static_cast<int16_t>(NormalizeMarkup(source.data(), e.Text, true, false));
+    } else {
+        e.Lines->TextLength = 1;
+    }
+    e.PageLoaded = true;
+}
+
+void StorePage(TKVEdit& editor) {
+    EditorEngine& e = editor.Engine();
+    if (!e.PageRecord || !e.Text) return;
+    try {
+        if (!e.StoreBuffer) e.StoreBuffer.reset(new char[TextBufferSize]);
+    } catch (const std::bad_alloc&) {
+        ShowInfo(OutOfMemoryMessage);
+        return;
+    }
+    const uint16_t n = NormalizeMarkup(e.Text, e.StoreBuffer.get(), true, false);
+    e.PageRecord->SetStoredText(std::string(e.StoreBuffer.get(), n));
+}
+
+void RelayoutAndPaint(TKVEdit& editor) {
+    editor.Relayout();
+    editor.Relayout();
+    editor.PaintBox()->update();
+}
+
+void SelectAll(TKVEdit& editor) { SelectRange(editor, 1, TextLength(editor.Engine()) - 1); }
+
+void SelectRange(TKVEdit& editor, int from, int to) {
+    EditorEngine& e = editor.Engine();
+    if (!e.Lines) return;
+    ClearSelection(e);
+    const int last = std::max(TextLength(e) - 1, 0);
+    from = std::clamp(from, 0, last);
+    to = std::clamp(to, 0, last);
+    TCaretRecord& c = e.CaretState;
+    c.CaretChar = static_cast<int16_t>(to);
+    c.CaretLine = LineOfChar(e, to);
+    c.AnchorChar = static_cast<int16_t>(from);
+    c.AnchorLine = LineOfChar(e, from);
+    // The selection runs from its smaller end to its larger one.
+    if (c.AnchorChar > c.CaretChar) {
+        std::swap(c.AnchorChar, c.CaretChar);
+        std::swap(c.AnchorLine, c.CaretLine);
+    }
+    e.Selecting = false;
+    e.HasSelection = c.AnchorChar != c.CaretChar;
+    ShowCaretMarks(editor);
+}
+
+void PaintBoxDblClick(TKVEdit& editor) {
+    if (PageHooks.SelectWordAtCaret) PageHooks.SelectWordAtCaret(editor);
+}
+
+void EmbeddedMouseMove(TKVEdit&, QWidget* sender) {
+    if (PageHooks.DescribeObject) PageHooks.DescribeObject(ControlTag(sender));
+}
+
+void ImageButtonPaint(TKVEdit& editor, QWidget* sender, QPainter& canvas) {
+    const ObjectRef ref = ControlTag(sender);
+    const auto index = static_cast<int32_t>(ObjectRefIndex(ref));
+    if (ObjectRefKind(ref) != bottoneCGI || !ObjectStore.Has(bottoneCGI, index)) return;
+    const int32_t picture = ObjectStore.FormButton(index).Picture;
+    if (!ObjectStore.Has(immagine, picture)) return;
+    TImageRecord& r = ObjectStore.Image(picture);
+    if (r.Status == FreePicture) return;
+    if (!(r.CacheState > 0 && r.Picture))
+        LoadImageIntoCache(MakeObjectRef(immagine, uint32_t(picture)), r, r.Path.str(), r.Status);
+    const int offset = editor.Engine().ImageButtonOffset;
+    const auto* q = r.CacheState > 0 ? dynamic_cast<const QtPicture*>(r.Picture.get()) : nullptr;
+    if (q && !q->Image().isNull()) {
+        if (r.Transparent == -2)
+            canvas.drawImage(offset, offset, q->Image());
+        else
+            DrawTransparent(canvas, offset, offset, q->Image());
+        return;
+    }
+    const uint32_t link = editor.Engine().PageLinkColor();
+    canvas.setPen(QColor(link & 0xFF, (link >> 8) & 0xFF, (link >> 16) & 0xFF));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawRect(QRect(QPoint(offset, offset), QPoint(sender->width() - 1, sender->height() - 1)));
+}
+
+void ImageButtonMouseDown(TKVEdit& editor, QWidget* sender) {
+    editor.Engine().ImageButtonOffset = 2;
+    if (sender) sender->repaint();
+}
+
+void ButtonMouseUp(TKVEdit& editor, QWidget* sender, QPoint point) {
+    editor.Engine().ImageButtonOffset = 0;
+    if (sender) sender->repaint();
+    if (PageHooks.SubmitForm) PageHooks.SubmitForm(ControlTag(sender), editor, point);
+}
+
+namespace {
+
+bool IsRadio(uint8_t kind, int32_t index) {
+    if (kind == inputStat && ObjectStore.Has(inputStat, index))
+        return ObjectStore.FormField(index).Subtype == 6;
+    if (kind == inputDin && ObjectStore.Has(inputDin, index))
+        return ObjectStore.DynamicField(index).Subtype == 4;
+    return false;
+}
+
+std::string FieldName(uint8_t kind, int32_t index) {
+    if (kind == inputStat) return ObjectStore.FormField(index).Name.str();
+    return ObjectStore.DynamicField(index).Name.str();
+}
+
+} // namespace
+
+void RadioClick(TKVEdit& editor, QWidget* sender) {
+    const ObjectRef ref = ControlTag(sender);
+    const uint8_t kind = ObjectRefKind(ref);
+    const auto index = static_cast<int32_t>(ObjectRefIndex(ref));
+    if ((kind != inputStat && kind != inputDin) || !ObjectStore.Has(kind, index)) return;
+    const std::string name = FieldName(kind, index);
+    // Radio buttons of one name form a group within one editor.
+    for (ObjectRef other : editor.Engine().OwnedObjectRefs) {
+        if (other == ref || ObjectRefKind(other) != kind) continue;
+        const auto i = static_cast<int32_t>(ObjectRefIndex(other));
+        if (!IsRadio(kind, i) || FieldName(kind, i) != name) continue;
+        QWidget* w = ControlWidget(other);
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->setChecked(false);
+        else if (w)
+            w->setProperty("Checked", false);
+    }
+}
+
+void MediaNotify(TKVEdit&, QWidget* sender) {
+    const ObjectRef ref = ControlTag(sender);
+    const auto index = static_cast<int32_t>(ObjectRefIndex(ref));
+    if (ObjectRefKind(ref) != multiMedia || !ObjectStore.Has(multiMedia, index)) return;
+    TMultimediaRecord& r = ObjectStore.Multimedia(index);
+    if (r.PlayCounter > 0) {
+        --r.PlayCounter;
+        if (r.PlayCounter == 0) return;
+    } else if (r.PlayCounter != -1) {
+        return;
+    }
+    auto* control = dynamic_cast<EmbeddedControl*>(r.Control.get());
+    if (!control || !control->Player()) return;
+    try {
+        control->Player()->SetNotify(true);
+        control->Player()->Play();
+    } catch (const std::exception&) {
+        // A clip that will not play again leaves the page as it is.
+    }
+}
+
+void MediaClick(TKVEdit&, QWidget* sender) {
+    const ObjectRef ref = ControlTag(sender);
+    const auto index = static_cast<int32_t>(ObjectRefIndex(ref));
+    if (ObjectRefKind(ref) != multiMedia || !ObjectStore.Has(multiMedia, index)) return;
+    TMultimediaRecord& r = ObjectStore.Multimedia(index);
+    auto* control = dynamic_cast<EmbeddedControl*>(r.Control.get());
+    if (!control || !control->Player()) return;
+    try {
+        control->Player()->Stop();
+        control->Player()->Rewind();
+        if (r.PlayCounter == 0) control->Player()->Play();
+    } catch (const std::exception&) {
+        // As above: player failures are not the reader's concern.
+    }
+}
+
+} // namespace tavo

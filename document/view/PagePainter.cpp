@@ -1,0 +1,530 @@
+// Page painting: the visible band of a laid-out page, drawn from the layout's lines,
+// x positions and boxes.
+#include "document/view/PagePainter.h"
+
+#include "document/CommonServices.h"
+#include "document/EditorEngine.h"
+#include "document/EntityTable.h"
+#include "document/ImageCache.h"
+#include "document/Layout.h"
+#include "document/ObjectRef.h"
+#include "document/ObjectStore.h"
+#include "document/Records.h"
+#include "document/view/EmbeddedControl.h"
+#include "document/view/PageSketch.h"
+#include "document/view/QtTextMeasurer.h"
+#include "document/view/TKVEdit.h"
+#include "platform/PictureFile.h"
+#include "platform/Text.h"
+#include "platform/TransparentDraw.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace tavo {
+
+bool BackgroundPicturesShown = true;
+bool (*CaretMarksWanted)(const TKVEdit&) = nullptr;
+
+QWidget* ControlWidget(ObjectRef ref) {
+    const uint8_t kind = ObjectRefKind(ref);
+    const auto index = static_cast<int32_t>(ObjectRefIndex(ref));
+    if (kind < inputStat || kind > multiMedia || !ObjectStore.Has(kind, index)) return nullptr;
+    auto& head = static_cast<TFormElementHead&>(ObjectStore.Record(kind, index));
+    auto* control = dynamic_cast<EmbeddedControl*>(head.Control.get());
+    return control ? control->Widget() : nullptr;
+}
+
+ObjectRef ControlTag(const QObject* widget) {
+    return widget ? widget->property("Tag").toUInt() : 0;
+}
+
+void SetControlTag(QObject* widget, ObjectRef ref) {
+    if (widget) widget->setProperty("Tag", QVariant::fromValue<uint>(ref));
+}
+
+namespace {
+
+constexpr uint8_t PendingListItem = 1;
+constexpr uint8_t PendingPre = 2;
+constexpr uint32_t PreStartColor = 255;     // pure red
+constexpr uint32_t PreEndColor = 8388736;   // red and blue at 128
+constexpr uint8_t FreePicture = 3;
+constexpr int32_t NoTransparentColor = -2;
+
+// Pictures are read outside the paint event: reading may show a message box,
+// which must never open while a paint is under way. A picture that could not be
+// read is drawn as an outline and not tried again until another page is loaded.
+std::set<ObjectRef> PendingLoads;
+std::set<std::pair<ObjectRef, std::string>> FailedLoads;
+// The editor being painted, for the pictures its boxes ask for.
+TKVEdit* PaintingEditor = nullptr;
+
+bool PictureReady(const TImageRecord& r) { return r.CacheState > 0 && r.Picture != nullptr; }
+
+const QImage* PictureImage(const TImageRecord& r) {
+    if (!PictureReady(r)) return nullptr;
+    const auto* q = dynamic_cast<const QtPicture*>(r.Picture.get());
+    return q && !q->Image().isNull() ? &q->Image() : nullptr;
+}
+
+void QueuePictureLoad(TKVEdit& editor, ObjectRef ref) {
+    const uint8_t kind = ObjectRefKind(ref);
+    const auto index = static_cast<int32_t>(ObjectRefIndex(ref));
+    TImageRecord& r = ObjectStore.Image(kind, index);
+    if (FailedLoads.count({ref, r.Path.str()})) return;
+    if (!PendingLoads.insert(ref).second) return;
+    QPointer<QWidget> box = editor.PaintBox();
+    QTimer::singleShot(0, QCoreApplication::instance(), [ref, kind, index, box] {
+        PendingLoads.erase(ref);
+        if (!ObjectStore.HasArrays() || !ObjectStore.Has(kind, index)) return;
+        TImageRecord& rec = ObjectStore.Image(kind, index);
+        if (rec.Status == FreePicture || PictureReady(rec)) return;
+        const std::string path = rec.Path.str();
+        LoadImageIntoCache(ref, rec, path, rec.Status);
+        if (!PictureReady(rec)) FailedLoads.insert({ref, path});
+        if (box) box->update();
+    });
+}
+
+// The picture of picture or map `index`, asking for it to be read when it is not.
+const QImage* Picture(TKVEdit& editor, uint8_t kind, int32_t index) {
+    if (!ObjectStore.Has(kind, index)) return nullptr;
+    TImageRecord& r = ObjectStore.Image(kind, index);
+    if (r.Status == FreePicture) return nullptr;
+    if (!PictureReady(r)) QueuePictureLoad(editor, MakeObjectRef(kind, uint32_t(index)));
+    return PictureImage(r);
+}
+
+// What one paint carries from line to line.
+struct PaintState {
+    TKVEdit& editor;
+    EditorEngine& e;
+    QPainter& p;
+    QtTextMeasurer& measurer;
+    FontKey key;
+    uint32_t color = 0;
+    uint8_t pending = 0;
+    bool draw = true; // false for lines outside the painted area: only controls move
+};
+
+void SelectLineFont(PaintState& s, int line) {
+    if (line < 0 || line > MaxLayoutLines) return;
+    const TLineRecord& r = s.e.Lines->Lines[line];
+    s.key = FontKey{r.Style, r.Face != 0, r.Size};
+    s.color = r.Color;
+}
+
+void DefaultFont(PaintState& s) {
+    s.key = FontKey{};
+    s.color = s.e.PageTextColor();
+}
+
+void DrawRun(PaintState& s, int x, int baseline, const char* chars, int n, const int16_t* xs) {
+    if (!s.draw || n <= 0) return;
+    s.p.setFont(s.measurer.Font(s.key));
+    s.p.setPen(FromColorRef(s.color));
+    const bool underline = (s.key.style & StyleUnderline) != 0;
+    for (int k = 0; k < n; ++k) {
+        // Blanks only show when underlined; each character goes where the layout put it.
+        if (chars[k] == ' ' && !underline) continue;
+        s.p.drawText(xs ? xs[k] : x, baseline, ToQString(std::string_view(chars + k, 1)));
+    }
+}
+
+void DrawPicture(PaintState& s, const TLineRecord& line, uint8_t kind, int32_t index, int x) {
+    if (!ObjectStore.Has(kind, index)) return;
+    const TImageRecord& r = ObjectStore.Image(kind, index);
+    if (r.Status == FreePicture) return;
+    const int height = line.Bottom - line.Top;
+    const QImage* image = Picture(s.editor, kind, index);
+    const int pw = image ? image->width() : r.Width;
+    const int ph = image ? image->height() : r.Height;
+    int y = line.Top;
+    if (r.VAlign == 4)
+        y = line.Top + height / 2 - ph / 2;
+    else if (r.VAlign == 5)
+        y = line.Top + height - ph;
+    if (!s.draw) return;
+    if (!image) {
+        s.p.setPen(FromColorRef(s.e.PageLinkColor()));
+        s.p.setBrush(Qt::NoBrush);
+        s.p.drawRect(x, y, std::max(pw - 1, 0), std::max(ph - 1, 0));
+        return;
+    }
+    if (x < line.Left) x = line.Left;
+    const int avail = line.Left + line.Width - x;
+    const bool transparent = r.Transparent != NoTransparentColor;
+    if (pw <= avail) {
+        if (transparent)
+            DrawTransparent(s.p, x, y, *image);
+        else
+            s.p.drawImage(x, y, *image);
+    } else if (avail > 0) {
+        const QRect dest(x, y, avail, ph);
+        if (transparent)
+            StretchDrawTransparent(s.p, dest, *image);
+        else
+            s.p.drawImage(dest, *image);
+    }
+}
+
+void PlaceFormElement(PaintState& s, const TLineRecord& line, uint8_t kind, int32_t index,
+                      int x, ObjectRef ref) {
+    if (!s.e.LayoutComplete) return;
+    QWidget* w = ControlWidget(ref);
+    const int lineHeight = line.Bottom - line.Top;
+    const int lineRight = line.Left + line.Width;
+    if (kind == inizioForm) {
+        if (!w) return;
+        if (s.e.Setup.Mode == ModeEditor) {
+            if (w->y() != line.Bottom) w->move(w->x(), line.Bottom);
+            w->show();
+        } else {
+            w->hide();
+        }
+        return;
+    }
+    if (!w) return;
+    const int width = std::min(w->width(), lineRight - x);
+    const int top = line.Top + lineHeight / 2 - w->height() / 2;
+    if (s.e.Setup.Mode == ModePreview) {
+        // The control belongs to another editor: the preview shows where it goes.
+        if (s.draw && width > 0)
+            s.p.fillRect(QRect(x, top, width, w->height()), s.editor.palette().color(QPalette::Base));
+        return;
+    }
+    const QRect place(x, top, std::max(width, 0), w->height());
+    if (w->geometry() != place) w->setGeometry(place);
+    w->show();
+    if (kind == inputDin) {
+        const uint8_t sub = ObjectStore.DynamicField(index).Subtype;
+        if (sub == 4 || sub == 5 || sub == 9 || sub == 10) {
+            w->setFont(s.measurer.Font(s.key));
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::Window, FromColorRef(s.e.PageRecord ? uint32_t(s.e.PageRecord->BackColor)
+                                                                       : 0x00C0C0C0u));
+            w->setPalette(pal);
+        }
+    }
+}
+
+bool StartsWith(const char* t, int len, const char* prefix) {
+    int i = 0;
+    for (; prefix[i]; ++i)
+        if (i >= len || t[i] != prefix[i]) return false;
+    return true;
+}
+
+void DrawTag(PaintState& s, const TLineRecord& line, int baseline, const char* t, int len, int x) {
+    if (len == 11 && t[1] == '$') {
+        int32_t index = 0;
+        uint8_t kind = 0;
+        const ObjectRef ref = DecodeObjectRef(t + 1, index, kind);
+        switch (kind) {
+        case testoHtml: case internetLink: case zipLink: case genLink: case programma:
+            s.key.style |= StyleUnderline;
+            s.color = s.e.PageLinkColor();
+            break;
+        case immagine: case mappaClic: DrawPicture(s, line, kind, index, x); break;
+        case tabellaHtml: DefaultFont(s); break;
+        case inputStat: case inputDin: case bottoneCGI: case multiMedia: case inizioForm:
+            PlaceFormElement(s, line, kind, index, x, ref);
+            break;
+        default: break;
+        }
+        return;
+    }
+    if (StartsWith(t, len, "<%")) {
+        s.key.style &= ~StyleUnderline;
+        s.color = s.e.PageTextColor();
+    } else if (StartsWith(t, len, "</B>")) {
+        s.key.style &= ~StyleBold;
+    } else if (StartsWith(t, len, "</I>")) {
+        s.key.style &= ~StyleItalic;
+    } else if (StartsWith(t, len, "</PRE")) {
+        if (s.draw && s.e.Setup.Editing == 1) {
+            s.p.setPen(FromColorRef(PreEndColor));
+            s.p.setBrush(Qt::NoBrush);
+            s.p.drawRect(3, baseline - 6, 10, 6);
+        }
+        s.key.fixed = false;
+    } else if (StartsWith(t, len, "</TT>")) {
+        s.key.fixed = false;
+    } else if (StartsWith(t, len, "<B>")) {
+        s.key.style |= StyleBold;
+    } else if (StartsWith(t, len, "<I>")) {
+        s.key.style |= StyleItalic;
+    } else if (StartsWith(t, len, "<FONT") && len > 11 && t[6] == 'S') {
+        if (t[11] >= '1' && t[11] <= '7') s.key.size = static_cast<uint8_t>(t[11] - '1');
+    } else if (StartsWith(t, len, "<FONT") && len > 19 && t[6] == 'C') {
+        s.color = ParseHtmlColor(std::string_view(t + 13, 6));
+    } else if (StartsWith(t, len, "<HR")) {
+        if (s.draw) DrawHRule(s.p, s.e, x, baseline, line.Width);
+    } else if (StartsWith(t, len, "<LI")) {
+        s.pending |= PendingListItem;
+    } else if (StartsWith(t, len, "<PRE")) {
+        s.pending |= PendingPre;
+        s.key.fixed = true;
+    } else if (StartsWith(t, len, "<TF>") || StartsWith(t, len, "<TE>")) {
+        DefaultFont(s);
+    } else if (StartsWith(t, len, "<TT>")) {
+        s.key.fixed = true;
+    }
+}
+
+void DrawLine(PaintState& s, int lineIndex) {
+    const EditorEngine& e = s.e;
+    const TLineRecord& line = e.Lines->Lines[lineIndex];
+    const int baseline = line.Top + line.Ascent;
+    const int first = line.FirstChar + 1;
+    if (s.pending & PendingPre) {
+        if (s.draw && e.Setup.Editing == 1) {
+            s.p.setPen(FromColorRef(PreStartColor));
+            s.p.setBrush(Qt::NoBrush);
+            s.p.drawRect(3, baseline - 3 - 6, 10, 6);
+        }
+        s.pending &= ~PendingPre;
+    }
+    if (s.pending & PendingListItem) {
+        if (s.draw) {
+            const int x = e.XPos[first];
+            s.p.fillRect(QRect(x - 13, baseline - 8, 8, 8), FromColorRef(s.color));
+        }
+        s.pending &= ~PendingListItem;
+    }
+    const char* text = e.Text;
+    int i = first;
+    while (static_cast<unsigned char>(text[i]) >= 32) {
+        const char c = text[i];
+        if (c == '<') {
+            const int len = TagLength(text + i);
+            DrawTag(s, line, baseline, text + i, len, e.XPos[i]);
+            i += std::max(len, 1);
+        } else if (c == '&') {
+            int len = 1;
+            const char ch = static_cast<char>(DecodeEntity(text + i, len));
+            DrawRun(s, e.XPos[i], baseline, &ch, 1, nullptr);
+            i += std::max(len, 1);
+        } else {
+            int n = 0;
+            while (static_cast<unsigned char>(text[i + n]) >= 32 && text[i + n] != '<' &&
+                   text[i + n] != '&')
+                ++n;
+            DrawRun(s, 0, baseline, text + i, n, e.XPos + i);
+            i += n;
+        }
+    }
+}
+
+void DrawMarks(TKVEdit& editor, QPainter& p) {
+    EditorEngine& e = editor.Engine();
+    const TLineTable& lines = *e.Lines;
+    auto clampLine = [&](int l) { return std::clamp(l, 0, std::max<int>(lines.LastLine, 0)); };
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(Qt::NoPen);
+    if (e.SelectionDrawn) {
+        int a = e.DrawnAnchorChar, la = clampLine(e.DrawnAnchorLine);
+        int b = e.DrawnCaretChar, lb = clampLine(e.DrawnCaretLine);
+        if (a > b) std::swap(a, b), std::swap(la, lb);
+        auto span = [&](int line, int x0, int x1) {
+            const TLineRecord& r = lines.Lines[line];
+            if (x1 > x0) p.fillRect(QRect(x0, r.Top, x1 - x0, r.Bottom - r.Top), Qt::white);
+        };
+        const TLineRecord& ra = lines.Lines[la];
+        const TLineRecord& rb = lines.Lines[lb];
+        if (la == lb) {
+            span(la, e.XPos[a], e.XPos[b]);
+        } else {
+            span(la, e.XPos[a], ra.Left + ra.Width);
+            for (int l = la + 1; l < lb; ++l) span(l, lines.Lines[l].Left, lines.Lines[l].Left + lines.Lines[l].Width);
+            span(lb, rb.Left, e.XPos[b]);
+        }
+    }
+    auto caret = [&](int ch, int line, Qt::BrushStyle style) {
+        const TLineRecord& r = lines.Lines[clampLine(line)];
+        if (r.Top < r.Bottom && ch >= 0 && ch < XPosArraySize)
+            p.fillRect(QRect(e.XPos[ch], r.Top, 4, r.Bottom - r.Top), QBrush(Qt::white, style));
+    };
+    if (e.CaretDrawn) caret(e.DrawnCaretChar, e.DrawnCaretLine, Qt::SolidPattern);
+    if (e.DropMarkDrawn) caret(e.DropMarkChar, e.DropMarkLine, Qt::DiagCrossPattern);
+    p.restore();
+}
+
+// Sets the marks' state as the caret and selection stand now.
+void MarkCaretState(EditorEngine& e) {
+    const TCaretRecord& c = e.CaretState;
+    const int textLength = e.Lines ? e.Lines->TextLength : 0;
+    if (c.CaretChar < 0 || c.CaretChar >= textLength) return;
+    if (e.Selecting || e.HasSelection) {
+        e.SelectionDrawn = c.AnchorChar != c.CaretChar;
+        e.DrawnAnchorChar = c.AnchorChar;
+        e.DrawnAnchorLine = c.AnchorLine;
+    } else if (e.Setup.Editing == 1) {
+        e.CaretDrawn = true;
+        e.DrawnAnchorChar = c.CaretChar;
+        e.DrawnAnchorLine = c.CaretLine;
+    }
+    e.DrawnCaretChar = c.CaretChar;
+    e.DrawnCaretLine = c.CaretLine;
+}
+
+} // namespace
+
+void ForgetFailedPictures() { FailedLoads.clear(); }
+
+void InstallPagePainter() {
+    TKVEdit::PaintPage = PaintPage;
+}
+
+void DrawBox(QPainter& p, const EditorEngine& e, int left, int top, int right, int bottom,
+             int border, int32_t background) {
+    const int l = std::min(left, right), r = std::max(left, right);
+    const int t = std::min(top, bottom), b = std::max(top, bottom);
+    const uint32_t kind = static_cast<uint32_t>(background) >> 24;
+    const uint32_t low = static_cast<uint32_t>(background) & 0xFFFFFF;
+    if (kind == 0) {
+        p.fillRect(QRect(l, t, r - l, b - t), FromColorRef(low));
+    } else if (kind == 1) {
+        p.setPen(QPen(FromColorRef(low), 1));
+        for (int x = (l + 1) & ~1; x <= (r & ~1); x += 2) p.drawLine(x, top, x, bottom);
+    } else if (kind == 3) {
+        const auto index = static_cast<int32_t>(low);
+        if (ObjectStore.Has(immagine, index) && ObjectStore.Image(index).Status != FreePicture) {
+            const TImageRecord& rec = ObjectStore.Image(index);
+            const QImage* image = PictureImage(rec);
+            if (!image && PaintingEditor) Picture(*PaintingEditor, immagine, index);
+            const int w = image ? image->width() : 0, h = image ? image->height() : 0;
+            if (w > 0 && h > 0) {
+                const QRect box(l, t, r - l, b - t);
+                // The grid is the paint box's, so cells with one picture join seamlessly.
+                const int x0 = (l >= 0 ? l / w : (l - w + 1) / w) * w;
+                const int y0 = (t >= 0 ? t / h : (t - h + 1) / h) * h;
+                for (int y = y0; y < b; y += h)
+                    for (int x = x0; x < r; x += w) {
+                        const QRect dest = QRect(x, y, w, h).intersected(box);
+                        if (dest.isEmpty()) continue;
+                        const QRect source = dest.translated(-x, -y);
+                        if (rec.Transparent == NoTransparentColor)
+                            p.drawImage(dest, *image, source);
+                        else
+                            DrawTransparentRect(p, dest, *image, source,
+                                                static_cast<uint32_t>(rec.Transparent));
+                    }
+            }
+        }
+    }
+    if (border == 0 && e.Setup.Editing != 1) return;
+    const Qt::PenStyle style = border == 0 ? Qt::DotLine : Qt::SolidLine;
+    p.setPen(QPen(Qt::black, 1, style));
+    p.drawLine(left, bottom, left, top);
+    p.drawLine(left, top, right, top);
+    if (border > 0) p.setPen(QPen(Qt::white, 1, style));
+    p.drawLine(right, top, right, bottom);
+    p.drawLine(right, bottom, left, bottom);
+}
+
+void DrawHRule(QPainter& p, const EditorEngine& e, int x, int baseline, int width) {
+    DrawBox(p, e, x, baseline - 2, x + width, baseline + 2, 1, -1);
+}
+
+void PaintPage(TKVEdit& editor, QPainter& p, const QRect& area) {
+    EditorEngine& e = editor.Engine();
+    if (!PaintEnabled || !e.PageLoaded || !e.Lines || !e.Text) return;
+    const int bandTop = e.Spec.Scrolling ? editor.VerticalScrollPosition() : 0;
+    const int bandBottom = editor.ScrollBox()->viewport()->height() + bandTop;
+    const TLineTable& lines = *e.Lines;
+    const int last = std::max<int>(lines.LastLine, 0);
+
+    int first = 0;
+    while (first < last && lines.Lines[first].Top < bandTop) ++first;
+    if (first > 0) --first;
+    e.FirstPaintedLine = static_cast<int16_t>(first);
+
+    struct Current {
+        explicit Current(TKVEdit* ed) { PaintingEditor = ed; }
+        ~Current() { PaintingEditor = nullptr; }
+    } current(&editor);
+
+    const int width = editor.PaintBox()->width();
+    const TPageRecord* page = e.PageRecord;
+    bool tiled = false;
+    if (page && BackgroundPicturesShown && ObjectStore.Has(immagine, page->Background)) {
+        if (const QImage* image = Picture(editor, immagine, page->Background)) {
+            const int w = image->width(), h = image->height();
+            if (w > 0 && h > 0) {
+                tiled = true;
+                const int top = lines.Lines[first].Top;
+                for (int y = (top >= 0 ? top / h : (top - h + 1) / h) * h; y < bandBottom; y += h)
+                    for (int x = 0; x < width; x += w) p.drawImage(x, y, *image);
+            }
+        }
+    }
+    if (!tiled)
+        p.fillRect(QRect(0, 0, width, bandBottom + 1),
+                   FromColorRef(page ? uint32_t(page->BackColor) : 0x00C0C0C0u));
+
+    // Every cell of a row reaches down to the row's last cell, whose bottom the
+    // layout knows only once the row is done.
+    for (int i = e.BoxCount - 1; i >= 0; --i) {
+        TCellBox& box = e.BoxList[i];
+        int guard = 0;
+        for (int n = box.Next; n > 0 && n < e.BoxCount && guard < BoxListSize;
+             n = e.BoxList[n].Next, ++guard)
+            box.Bottom = e.BoxList[n].Bottom;
+        if ((box.Bottom > bandTop && box.Top < bandBottom) || box.Bottom < box.Top)
+            DrawBox(p, e, box.Left, box.Top, box.Right, box.Bottom, box.Border, box.Background);
+    }
+
+    PaintState s{editor, e, p, editor.Measurer(), FontKey{}, 0, 0, true};
+    SelectLineFont(s, first);
+    for (int l = first; l <= lines.LastLine; ++l) {
+        const TLineRecord& r = lines.Lines[l];
+        s.draw = r.Bottom >= area.top() && r.Top <= area.bottom();
+        DrawLine(s, l);
+    }
+
+    editor.BlinkTimer()->stop();
+    // The paint has covered the marks; they come back where they belong.
+    if (CaretMarksWanted) {
+        e.SelectionDrawn = false;
+        e.CaretDrawn = false;
+        if (ActiveEditor == &editor && CaretMarksWanted(editor)) MarkCaretState(e);
+    }
+    DrawMarks(editor, p);
+}
+
+void ShowCaretMarks(TKVEdit& editor) {
+    EditorEngine& e = editor.Engine();
+    editor.BlinkTimer()->stop();
+    MarkCaretState(e);
+    editor.PaintBox()->update();
+}
+
+void HideCaretMarks(TKVEdit& editor) {
+    EditorEngine& e = editor.Engine();
+    e.SelectionDrawn = false;
+    e.CaretDrawn = false;
+    e.DropMarkDrawn = false;
+    editor.BlinkTimer()->stop();
+    editor.PaintBox()->update();
+}
+
+void ShowDropMark(TKVEdit& editor, int16_t ch, int16_t line) {
+    EditorEngine& e = editor.Engine();
+    e.DropMarkDrawn = ch >= 0;
+    e.DropMarkChar = ch;
+    e.DropMarkLine = line;
+    editor.PaintBox()->update();
+}
+
+} // namespace tavo

@@ -1,0 +1,45 @@
+// Page painting: background, table boxes, lines with their runs, pictures, rules,
+// bullets and marks, embedded controls, and the caret and selection marks.
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+
+#include <cstdint>
+
+namespace tavo {
+
+class EditorEngine;
+class TKVEdit;
+class QtTextMeasurer;
+
+// Whether pages paint their background pictures (the tool bar's "Sfondo" button).
+extern bool BackgroundPicturesShown;
+// Whether an editor's caret and selection belong on the screen: the main window's
+// edit holds the focus and the editor is the active one. Nothing when unset.
+extern bool (*CaretMarksWanted)(const TKVEdit& editor);
+
+// Makes PaintPage the editors' painting.
+void InstallPagePainter();
+
+// Pictures that could not be read are tried again (a page is loaded).
+void ForgetFailedPictures();
+
+// Paints the part of the page inside `area` (paint-box coordinates).
+void PaintPage(TKVEdit& editor, QPainter& painter, const QRect& area);
+
+// Fills and bevels one box; `background` is a cell background value (-1 none,
+// top byte 0 colour, 1 hatched, 3 picture).
+void DrawBox(QPainter& painter, const EditorEngine& editor, int left, int top, int right,
+             int bottom, int border, int32_t background);
+void DrawHRule(QPainter& painter, const EditorEngine& editor, int x, int baseline, int width);
+
+// The caret and selection marks: shown or removed, repainted at the end of the
+// next paint (Qt draws only inside the paint event).
+void ShowCaretMarks(TKVEdit& editor);
+void HideCaretMarks(TKVEdit& editor);
+// The drop mark of a dragged selection at character `ch` of line `line`; -1 removes it.
+void ShowDropMark(TKVEdit& editor, int16_t ch, int16_t line);
+
+} // namespace tavo

@@ -1,0 +1,290 @@
+// Reading a hypertext in the main window: the page on show, links through the
+// deferred timers, the navigation buttons, the history and the modes.
+#include "AppFixture.h"
+
+#include "app/ProgramMode.h"
+#include "app/TfEditt.h"
+#include "document/DocumentHeader.h"
+#include "document/KvxFile.h"
+#include "document/Records.h"
+
+#include <QAction>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace tavo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample's pages: the cover links to the other two, which link back.
+constexpr int CoverPage = 0;
+constexpr int PicturePage = 1;
+constexpr int TablePage = 2;
+
+class PageDisplayTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        sample = (dir / "sample.kvx").string();
+        fs::copy_file(fs::path(TAVO_BINARY_DIR) / "samples" / "sample.kvx", sample);
+    }
+    TfPrinc& Open(const QString& exe = "/usr/bin/tavoedit") {
+        TfPrinc& w = Start(exe, {QString::fromStdString(sample)});
+        w.resize(640, 480);
+        Settle();
+        return w;
+    }
+    // Lets the navigation and palette timers fire and pictures load.
+    static void Settle(int ms = 350) { QTest::qWait(ms); }
+    void Click(const char* name) {
+        auto* b = Find<QToolButton>(name);
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+        Settle(150);
+    }
+    TKVEdit& View() { return *fPrinc->PageView; }
+    void Shoot(const std::string& name) {
+        fs::create_directories(fs::path(TAVO_BINARY_DIR) / "screenshots");
+        fPrinc->grab().save(QString::fromStdString(
+            (fs::path(TAVO_BINARY_DIR) / "screenshots" / (name + ".png")).string()));
+    }
+    std::string HistoryEntry(int page) const { return "tavo:" + sample + " " + std::to_string(page); }
+
+    std::string sample;
+};
+
+TEST_F(PageDisplayTest, ADocumentOnTheCommandLineOpensOnItsCoverInEditorMode) {
+    TfPrinc& w = Open();
+    ASSERT_NE(w.PageView, nullptr);
+    EXPECT_EQ(w.DocumentPath(), sample);
+    EXPECT_EQ(CurrentPage, CoverPage);
+    EXPECT_EQ(ProgramMode, EditorMode);
+    EXPECT_EQ(WritingMode, 1); // the palette timer has entered writing mode
+    EXPECT_TRUE(Find<QToolButton>("BModoTesto")->isChecked());
+    EXPECT_EQ(PageReady, 1);
+    EXPECT_EQ(ActiveEditor, w.PageView);
+    EXPECT_GT(View().Engine().Lines->LastLine, 3);
+    // The empty hypertext of the start, then the cover.
+    EXPECT_EQ(w.PageHistory, (std::vector<std::string>{"tavo: 0", HistoryEntry(CoverPage)}));
+    Shoot("cover_editor");
+}
+
+TEST_F(PageDisplayTest, ALinkIsFollowedThroughTimLinkAndBackReturns) {
+    TfPrinc& w = Open();
+    TKVEdit* before = w.PageView;
+    // What an editor does when a page link is clicked.
+    View().Engine().Setup.NavigationTimer->Arm(TablePage);
+    EXPECT_TRUE(w.TimLink->isActive());
+    EXPECT_EQ(w.PageView, before) << "the jump waits for the timer";
+    Settle(200);
+    EXPECT_EQ(CurrentPage, TablePage);
+    EXPECT_FALSE(w.TimLink->isActive());
+    ASSERT_EQ(w.PageHistory.size(), 3u);
+    w.PageHistory.erase(w.PageHistory.begin()); // the empty hypertext of the start
+
+    Click("BPrecedente");
+    EXPECT_EQ(CurrentPage, CoverPage);
+    // The entry taken is pushed again when its page is shown.
+    EXPECT_EQ(w.PageHistory, std::vector<std::string>{HistoryEntry(CoverPage)});
+    Click("BPrecedente"); // one entry: nothing happens
+    EXPECT_EQ(CurrentPage, CoverPage);
+    EXPECT_EQ(w.PageHistory.size(), 1u);
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+}
+
+TEST_F(PageDisplayTest, SequenceButtonsWrapToTheCoverAndIndexAndCoverJump) {
+    TfPrinc& w = Open();
+    DocHeader.CoverPage = PicturePage;
+    DocHeader.IndexPage = TablePage;
+    struct Step {
+        const char* button;
+        int page;
+    } steps[] = {{"BAvElem", PicturePage}, {"BAvElem", TablePage}, {"BAvElem", PicturePage},
+                 {"BIndElem", CoverPage},  {"BIndElem", PicturePage}, {"BIndice", TablePage},
+                 {"Bcopertina", PicturePage}};
+    for (const Step& s : steps) {
+        Click(s.button);
+        EXPECT_EQ(CurrentPage, s.page) << s.button;
+    }
+    EXPECT_EQ(w.PageHistory.size(), 2u + std::size(steps));
+    DocHeader.IndexPage = 99; // outside the pages: nothing
+    Click("BIndice");
+    EXPECT_EQ(CurrentPage, PicturePage);
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+}
+
+TEST_F(PageDisplayTest, HistoryKeepsTheLastHundredPages) {
+    TfPrinc& w = Open();
+    w.PageHistory.clear();
+    for (int i = 0; i < 101; ++i) w.ShowPage(i % 3, true, true, false);
+    ASSERT_EQ(w.PageHistory.size(), 100u);
+    EXPECT_EQ(w.PageHistory.back(), HistoryEntry(100 % 3));
+    EXPECT_EQ(w.PageHistory.front(), HistoryEntry(1)); // the first one went
+}
+
+TEST_F(PageDisplayTest, AMissingPageKeepsTheViewAndTheReadyState) {
+    TfPrinc& w = Open();
+    TKVEdit* before = w.PageView;
+    w.ShowPage(3, true, true, false);
+    EXPECT_EQ(sink.lastText(), "3");
+    EXPECT_EQ(w.PageView, before);
+    EXPECT_EQ(CurrentPage, CoverPage);
+    EXPECT_EQ(PageReady, 1);
+    EXPECT_EQ(w.PageHistory.size(), 2u);
+}
+
+TEST_F(PageDisplayTest, UndoDropsUnstoredChangesAndReformatStoresThem) {
+    TfPrinc& w = Open();
+    auto setText = [&](const char* text) {
+        View().SetPageText(text);
+        View().Relayout();
+    };
+    const std::string stored = ObjectStore.Page(CoverPage).Text;
+    setText("cambiato");
+    w.Undo1Click();
+    EXPECT_EQ(ObjectStore.Page(CoverPage).Text, stored);
+    EXPECT_NE(std::string(View().Engine().Text).find("Benvenuti"), std::string::npos);
+
+    setText("cambiato");
+    Click("Briformatta");
+    // Stored through the normalising copy, which keeps the layout's line feeds.
+    EXPECT_EQ(ObjectStore.Page(CoverPage).Markup(), std::string("\ncambiato"));
+    EXPECT_EQ(w.PageHistory.size(), 2u);
+}
+
+TEST_F(PageDisplayTest, TheModeToggleKeepsTheScrollPosition) {
+    TfPrinc& w = Open();
+    w.resize(520, 260);
+    Settle();
+    QScrollBar* bar = View().ScrollBox()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 40) << "the cover must be taller than the window";
+    View().SetVerticalScrollPosition(40);
+
+    Click("BModoEdit"); // to reader view
+    EXPECT_EQ(ProgramMode, ReaderView);
+    EXPECT_EQ(WritingMode, 0);
+    EXPECT_TRUE(Find<QFrame>("PAvInd")->isHidden());
+    EXPECT_EQ(w.Modolettore1->text(), QString("Modo &editor"));
+    EXPECT_EQ(View().VerticalScrollPosition(), 40);
+    Shoot("cover_reader");
+
+    Click("BModoEdit"); // back to editor mode
+    EXPECT_EQ(ProgramMode, EditorMode);
+    EXPECT_EQ(WritingMode, 0) << "navigation lasts until the palette timer";
+    Settle();
+    EXPECT_EQ(WritingMode, 1);
+    EXPECT_EQ(View().Engine().Setup.Editing, 1);
+    EXPECT_EQ(View().VerticalScrollPosition(), 40);
+}
+
+TEST_F(PageDisplayTest, TheReaderProgramHasNoEditorMode) {
+    TfPrinc& w = Open("/usr/bin/tavord");
+    EXPECT_EQ(ProgramMode, ReaderProgram);
+    w.EnterEditorMode();
+    EXPECT_EQ(ProgramMode, ReaderProgram);
+    EXPECT_FALSE(w.EnterWritingMode());
+    EXPECT_EQ(WritingMode, 0);
+    EXPECT_FALSE(Find<QToolButton>("BModoEdit")->isVisible());
+}
+
+class LinkToAnotherHypertext : public PageDisplayTest {
+protected:
+    void SetUp() override {
+        PageDisplayTest::SetUp();
+        fs::create_directories(dir / "altri");
+        other = (dir / "altri" / "secondo.kvx").string();
+        fs::copy_file(sample, other);
+    }
+    std::string other;
+};
+
+TEST_F(LinkToAnotherHypertext, ARelativeLinkOpensTheFileBesideTheDocument) {
+    TfPrinc& w = Open();
+    sink.answer(IDYES);
+    w.FollowHypertextLink("tavo:altri/secondo.kvx 2");
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text,
+              "Devo caricare un altro ipertesto. Le modifiche non\rsalvate andranno perse.\rProcedo?");
+    Settle();
+    EXPECT_EQ(w.DocumentPath(), other);
+    EXPECT_EQ(CurrentPage, TablePage);
+    EXPECT_EQ(w.PageHistory.back(), "tavo:" + other + " 2");
+}
+
+TEST_F(LinkToAnotherHypertext, NoKeepsTheDocumentAndAMissingFileIsReported) {
+    TfPrinc& w = Open();
+    sink.answer(IDNO);
+    w.FollowHypertextLink("tavo:altri/secondo.kvx 2");
+    Settle();
+    EXPECT_EQ(w.DocumentPath(), sample);
+
+    sink.answer(IDYES);
+    w.FollowHypertextLink("tavo:manca.kvx");
+    Settle();
+    EXPECT_EQ(sink.lastText(), "Non trovo il file: " + (dir / "manca.kvx").string());
+    EXPECT_EQ(w.DocumentPath(), sample);
+}
+
+TEST_F(LinkToAnotherHypertext, ALinkToTheOpenDocumentArmsTimLinkWithoutAsking) {
+    TfPrinc& w = Open();
+    w.FollowHypertextLink("tavo:" + sample + " 1");
+    EXPECT_TRUE(w.TimLink->isActive());
+    Settle(200);
+    EXPECT_EQ(CurrentPage, PicturePage);
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+}
+
+TEST_F(LinkToAnotherHypertext, InReaderViewAModifiedDocumentIsNotDroppedWithoutAsking) {
+    TfPrinc& w = Open();
+    Click("BModoEdit");
+    ASSERT_EQ(ProgramMode, ReaderView);
+    // Unmodified: the reader goes straight on.
+    w.FollowHypertextLink("tavo:altri/secondo.kvx 1");
+    Settle();
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+    EXPECT_EQ(w.DocumentPath(), other);
+
+    w.DocumentModified = 1;
+    sink.answer(IDNO);
+    w.FollowHypertextLink("tavo:../sample.kvx 0");
+    Settle();
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(w.DocumentPath(), other);
+    EXPECT_EQ(w.DocumentModified, 1);
+}
+
+TEST_F(PageDisplayTest, ALinkWhosePageIsNoNumberIsReportedAndNotFollowed) {
+    TfPrinc& w = Open();
+    w.FollowHypertextLink("tavo:" + sample + " tre");
+    EXPECT_FALSE(w.TimLink->isActive());
+    EXPECT_FALSE(w.TimNewHyper->isActive());
+    EXPECT_EQ(sink.shown.size(), 1u);
+}
+
+TEST_F(PageDisplayTest, KeysReachingEdit1MarkTheDocumentModified) {
+    TfPrinc& w = Open();
+    EXPECT_EQ(w.DocumentModified, 0);
+    QTest::keyClick(w.Edit1, Qt::Key_Left);
+    EXPECT_EQ(w.DocumentModified, 1);
+    QTest::keyClick(w.Edit1, Qt::Key_A);
+    EXPECT_TRUE(w.Edit1->text().isEmpty());
+}
+
+TEST_F(PageDisplayTest, ScreenshotsOfTheSamplePages) {
+    TfPrinc& w = Open();
+    for (auto [page, name] : {std::pair{PicturePage, "picture"}, std::pair{TablePage, "table"}}) {
+        w.ShowPage(page, true, true, false);
+        Settle();
+        Shoot(std::string(name) + "_editor");
+        Click("BModoEdit");
+        Shoot(std::string(name) + "_reader");
+        Click("BModoEdit");
+        Settle();
+    }
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+}
+
+} // namespace
+} // namespace tavo::test
