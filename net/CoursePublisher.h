@@ -40,7 +40,7 @@ struct PublishRequest {
     std::string readFolder;   // the course's read folder, ending with "/"
 };
 
-// Messages of publishing beside those the Part's dialogue gives.
+// Publishing's own messages, beside those of the server dialogue.
 inline constexpr const char* IndexUnreachable =
     "Non riesco a leggere l'indice del corso (lista.html):\rl'ipertesto non \xE8 stato "
     "pubblicato.";
