@@ -1,0 +1,381 @@
+// Painting a laid-out page on an image: backgrounds, boxes, pictures and transparency;
+// and moving pages between their records and an editor, with the embedded controls' handlers.
+#include "document/ObjectStore.h"
+#include "document/Records.h"
+#include "document/view/EmbeddedControl.h"
+#include "document/view/PageLoad.h"
+#include "document/view/PagePainter.h"
+#include "document/view/TKVEdit.h"
+#include "platform/PictureFile.h"
+
+#include "ScriptedMessageSink.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace tavo {
+namespace {
+
+constexpr uint32_t Grey = 0x00C0C0C0;
+constexpr QRgb GreyRgb = 0xFFC0C0C0;
+
+QRgb Rgb(uint32_t colorRef) {
+    return qRgb(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
+}
+
+class PagePainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallPageHandling();
+        previousLoader = SetPictureLoader(&loader);
+        ASSERT_TRUE(ObjectStore.AllocateArrays());
+        ResetDocument();
+        PaintEnabled = 1;
+        page = AllocObjectSlot(testoHtml);
+        ObjectStore.Page(page).Status = 0;
+        ObjectStore.Page(page).BackColor = Grey;
+    }
+    void TearDown() override {
+        editor.reset();
+        BackgroundPicturesShown = true;
+        ResetDocument();
+        ObjectStore.FreeArrays();
+        SetPictureLoader(previousLoader);
+    }
+    void SetText(const std::string& markup) { ObjectStore.Page(page).SetStoredText(markup + '\0'); }
+    // Shows the page in an editor of 300 x 200 in `mode` and paints it; pictures
+    // are read between two paints, as on the screen.
+    QImage Paint(uint8_t mode = 1, uint8_t editing = 0) {
+        editor = std::make_unique<TKVEdit>();
+        TFrameSpec spec;
+        spec.Page = page;
+        TEditorSetup setup;
+        setup.Mode = mode;
+        setup.Editing = editing;
+        editor->Configure(spec, nullptr, setup, true);
+        editor->SetTuttoCreato(true);
+        editor->SetBounds(0, 0, 300, 200);
+        PaintOnce();
+        QApplication::processEvents();
+        return PaintOnce();
+    }
+    QImage PaintOnce() {
+        QImage image(editor->PaintBox()->size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter p(&image);
+        PaintPage(*editor, p, image.rect());
+        return image;
+    }
+    // A picture file of one colour with a differently coloured bottom-left pixel.
+    int32_t NewPicture(int w, int h, QRgb colour, QRgb corner, int32_t transparent = -2) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(colour);
+        image.setPixel(0, h - 1, corner);
+        const std::string path = (dir / ("p" + std::to_string(pictures++) + ".png")).string();
+        image.save(QString::fromStdString(path));
+        const int32_t i = AllocObjectSlot(immagine);
+        TImageRecord& r = ObjectStore.Image(i);
+        r.Status = 1;
+        r.Path.assign(path);
+        r.Width = static_cast<int16_t>(w);
+        r.Height = static_cast<int16_t>(h);
+        r.VAlign = 3;
+        r.Transparent = transparent;
+        return i;
+    }
+    int32_t NewTable(uint8_t border, std::vector<int32_t> cells) {
+        const int32_t t = AllocObjectSlot(tabellaHtml);
+        TTableRecord& r = ObjectStore.Table(t);
+        r.Status = 2;
+        r.Rows = 1;
+        r.Columns = static_cast<uint8_t>(cells.size());
+        for (size_t c = 0; c < cells.size(); ++c) r.ColumnWidths[c] = uint8_t(100 / cells.size());
+        r.Border = border;
+        r.CellColors = cells;
+        r.CellColorsSize = static_cast<int16_t>(cells.size() * 4);
+        return t;
+    }
+    std::string TableMarkup(int32_t t, int cells) {
+        std::string m = MakeObjectTag(MakeObjectRef(tabellaHtml, uint32_t(t)));
+        for (int c = 0; c < cells; ++c) m += c + 1 < cells ? "x<TF>" : "x<TE>";
+        return m;
+    }
+    const TCellBox& Box(int i) { return editor->Engine().BoxList[i]; }
+
+    test::TempDir dir;
+    test::ScriptedMessageSink sink;
+    PictureFileLoader loader;
+    PictureLoader* previousLoader = nullptr;
+    std::unique_ptr<TKVEdit> editor;
+    int32_t page = 0;
+    int pictures = 0;
+};
+
+TEST_F(PagePainterTest, BackgroundIsTheColourOrTheTiledPictureWhileSfondoIsDown) {
+    SetText("testo");
+    EXPECT_EQ(Paint().pixel(150, 150), GreyRgb);
+
+    const int32_t tile = NewPicture(16, 16, qRgb(0, 128, 0), qRgb(255, 255, 0));
+    ObjectStore.Page(page).Background = tile;
+    QImage tiled = Paint();
+    EXPECT_EQ(tiled.pixel(150, 150), qRgb(0, 128, 0));
+    EXPECT_EQ(tiled.pixel(16, 15), qRgb(255, 255, 0)); // the corner of the second tile
+    EXPECT_EQ(tiled.pixel(0, 31), qRgb(255, 255, 0));
+
+    BackgroundPicturesShown = false;
+    EXPECT_EQ(Paint().pixel(150, 150), GreyRgb);
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+}
+
+TEST_F(PagePainterTest, CellsAreFilledAndSunkenTheTableRaised) {
+    const int32_t t = NewTable(1, {0x000000FF, -1});
+    SetText(TableMarkup(t, 2));
+    const QImage image = Paint();
+    ASSERT_EQ(editor->Engine().BoxCount, 3);
+    const TCellBox& cell = Box(0);
+    const TCellBox& table = Box(2);
+    ASSERT_LT(table.Bottom, table.Top) << "a table's box keeps its corners exchanged";
+    EXPECT_EQ(image.pixel(cell.Left + 3, (cell.Top + cell.Bottom) / 2), Rgb(0x000000FF));
+    // Sunken cell: dark on the left and top, light on the right and bottom.
+    EXPECT_EQ(image.pixel(cell.Left, cell.Top + 2), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(cell.Right, cell.Top + 2), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(cell.Left + 2, cell.Bottom), qRgb(255, 255, 255));
+    // Raised table: light on the left and top.
+    EXPECT_EQ(image.pixel(table.Right, table.Bottom + 2), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(table.Left, table.Bottom + 2), qRgb(0, 0, 0));
+    // The second cell has no background.
+    const TCellBox& second = Box(1);
+    EXPECT_EQ(image.pixel(second.Right - 3, (second.Top + second.Bottom) / 2), GreyRgb);
+}
+
+TEST_F(PagePainterTest, ABorderlessCellIsInvisibleWhileReadingAndDottedWhileWriting) {
+    const int32_t t = NewTable(0, {-1});
+    SetText(TableMarkup(t, 1));
+    auto edgePixels = [&](const QImage& image) {
+        const TCellBox& cell = Box(0);
+        int black = 0, other = 0;
+        for (int y = cell.Top + 1; y < cell.Bottom; ++y)
+            (image.pixel(cell.Left, y) == qRgb(0, 0, 0) ? black : other)++;
+        return std::pair{black, other};
+    };
+    auto [readBlack, readOther] = edgePixels(Paint(1, 0));
+    EXPECT_EQ(readBlack, 0);
+    auto [writeBlack, writeOther] = edgePixels(Paint(2, 1));
+    EXPECT_GT(writeBlack, 0);
+    EXPECT_GT(writeOther, 0) << "dotted, not solid";
+}
+
+TEST_F(PagePainterTest, HatchedBackgroundsDrawEveryEvenColumn) {
+    const int32_t t = NewTable(1, {0x01000000 | 0x0000FF00});
+    SetText(TableMarkup(t, 1));
+    const QImage image = Paint();
+    const TCellBox& cell = Box(0);
+    const int y = (cell.Top + cell.Bottom) / 2;
+    for (int x = cell.Right - 12; x < cell.Right - 2; ++x) // right of the cell's text
+        EXPECT_EQ(image.pixel(x, y), x % 2 == 0 ? qRgb(0, 255, 0) : GreyRgb) << x;
+}
+
+TEST_F(PagePainterTest, PictureBackgroundsLetTheirTransparentColourThrough) {
+    const QRgb key = qRgb(255, 0, 255);
+    const int32_t picture = NewPicture(8, 8, qRgb(0, 0, 200), key, 0x00FF00FF);
+    QImage pattern(8, 8, QImage::Format_RGB32);
+    pattern.fill(qRgb(0, 0, 200));
+    pattern.setPixel(3, 3, key);
+    pattern.save(QString::fromStdString(ObjectStore.Image(picture).Path.str()));
+    ObjectStore.Image(picture).Status = 0; // only GIF pictures keep a transparent colour
+    const int32_t t = NewTable(1, {int32_t(0x03000000 | uint32_t(picture))});
+    SetText(TableMarkup(t, 1));
+    const QImage image = Paint();
+    const TCellBox& cell = Box(0);
+    // A key pixel on the paint box's 8-pixel grid inside the cell.
+    const int x = (cell.Left / 8 + 1) * 8 + 3, y = (cell.Top / 8 + 1) * 8 + 3;
+    EXPECT_EQ(image.pixel(x, y), GreyRgb);
+    EXPECT_EQ(image.pixel(x + 1, y), qRgb(0, 0, 200));
+}
+
+TEST_F(PagePainterTest, APictureWiderThanTheLineIsSqueezedAndOneThatFitsIsNot) {
+    struct Case {
+        int width;
+        bool squeezed;
+    } cases[] = {{600, true}, {100, false}};
+    for (const Case& c : cases) {
+        const int32_t picture = NewPicture(c.width, 20, qRgb(200, 0, 0), qRgb(200, 0, 0));
+        SetText(MakeObjectTag(MakeObjectRef(immagine, uint32_t(picture))));
+        const QImage image = Paint();
+        const TLineRecord& line = editor->Engine().Lines->Lines[0];
+        const int right = line.Left + line.Width;
+        const int y = line.Top + 10;
+        EXPECT_EQ(image.pixel(line.Left, y), qRgb(200, 0, 0)) << c.width;
+        EXPECT_EQ(image.pixel(right - 1, y) == qRgb(200, 0, 0), c.squeezed) << c.width;
+        EXPECT_EQ(image.pixel(right + 1, y), GreyRgb) << c.width;
+    }
+}
+
+TEST_F(PagePainterTest, AnUnreadablePictureIsAnOutlineInTheLinkColour) {
+    const int32_t picture = NewPicture(40, 30, qRgb(1, 2, 3), qRgb(1, 2, 3));
+    ObjectStore.Image(picture).Path.assign((dir / "manca.png").string());
+    ObjectStore.Page(page).LinkColor = 0x00008000;
+    SetText(MakeObjectTag(MakeObjectRef(immagine, uint32_t(picture))));
+    const QImage image = Paint();
+    const TLineRecord& line = editor->Engine().Lines->Lines[0];
+    EXPECT_EQ(image.pixel(line.Left, line.Top + 10), qRgb(0, 128, 0));
+    EXPECT_EQ(image.pixel(line.Left + 10, line.Top + 10), GreyRgb);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    PaintOnce();
+    QApplication::processEvents();
+    EXPECT_EQ(sink.shown.size(), 1u) << "not read again on every paint";
+}
+
+TEST_F(PagePainterTest, AListItemPutsItsBulletLeftOfTheNextLinesFirstCharacter) {
+    SetText("uno<UL><LI>due</UL>");
+    const QImage image = Paint();
+    const EditorEngine& e = editor->Engine();
+    const TLineRecord* item = nullptr;
+    for (int l = 0; l <= e.Lines->LastLine; ++l)
+        if (e.Text[e.Lines->Lines[l].FirstChar + 1] == 'd') item = &e.Lines->Lines[l];
+    ASSERT_NE(item, nullptr);
+    const int x = e.XPos[item->FirstChar + 1];
+    const int baseline = item->Top + item->Ascent;
+    EXPECT_EQ(image.pixel(x - 9, baseline - 4), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(x - 15, baseline - 4), GreyRgb);
+    EXPECT_EQ(image.pixel(x - 3, baseline - 4), GreyRgb);
+}
+
+TEST_F(PagePainterTest, FormControlsGoToTheirTagAndThePreviewOnlyShowsTheirPlace) {
+    QWidget holder;
+    auto* field = new QWidget(&holder);
+    field->setGeometry(0, 0, 60, 20);
+    const int32_t i = AllocObjectSlot(inputStat);
+    ObjectStore.FormField(i).Subtype = 1;
+    ObjectStore.FormField(i).Control = std::make_shared<EmbeddedControl>(field);
+    const std::string tag = MakeObjectTag(MakeObjectRef(inputStat, uint32_t(i)));
+    SetText("ab" + tag + "cd");
+
+    Paint(1);
+    const EditorEngine& e = editor->Engine();
+    const int at = int(std::string(e.Text).find("<$"));
+    const TLineRecord& line = e.Lines->Lines[0];
+    EXPECT_EQ(field->geometry(),
+              QRect(e.XPos[at], line.Top + (line.Bottom - line.Top) / 2 - 10, 60, 20));
+
+    field->move(0, 0);
+    const QImage preview = Paint(ModePreview);
+    const TLineRecord& shown = editor->Engine().Lines->Lines[0];
+    const int x = editor->Engine().XPos[at];
+    EXPECT_EQ(field->pos(), QPoint(0, 0)) << "another editor's control stays where it is";
+    EXPECT_EQ(preview.pixel(x + 30, (shown.Top + shown.Bottom) / 2),
+              editor->palette().color(QPalette::Base).rgb());
+}
+
+TEST_F(PagePainterTest, StoringAnUnchangedPageKeepsItsTextAndSelectAllTakesAll) {
+    SetText("<B>uno</B> due<BR>tre");
+    Paint();
+    StorePage(*editor);
+    const std::string once = ObjectStore.Page(page).Text;
+    editor->Relayout();
+    StorePage(*editor);
+    EXPECT_EQ(ObjectStore.Page(page).Text, once);
+    EXPECT_EQ(ObjectStore.Page(page).TextLength, int32_t(once.size()));
+
+    SelectAll(*editor);
+    const TCaretRecord& c = editor->Engine().CaretState;
+    EXPECT_EQ(c.AnchorChar, 1);
+    EXPECT_EQ(c.CaretChar, editor->Engine().Lines->TextLength - 1);
+    EXPECT_GT(c.CaretLine, 0);
+    EXPECT_TRUE(editor->Engine().HasSelection);
+}
+
+TEST_F(PagePainterTest, RadioButtonsOfOneNameFormAGroupWithinTheirEditor) {
+    SetText("x");
+    Paint();
+    auto radio = [&](const char* name, bool owned) {
+        const int32_t i = AllocObjectSlot(inputStat);
+        TFormFieldRecord& r = ObjectStore.FormField(i);
+        r.Subtype = 6;
+        r.Name.assign(name);
+        auto* button = new QRadioButton(editor->PaintBox());
+        button->setAutoExclusive(false);
+        button->setChecked(true);
+        const ObjectRef ref = MakeObjectRef(inputStat, uint32_t(i));
+        SetControlTag(button, ref);
+        r.Control = std::make_shared<EmbeddedControl>(button);
+        if (owned) editor->Engine().OwnedObjectRefs.push_back(ref);
+        return button;
+    };
+    QRadioButton* a = radio("colore", true);
+    QRadioButton* b = radio("colore", true);
+    QRadioButton* other = radio("forma", true);
+    QRadioButton* elsewhere = radio("colore", false); // another frame's editor
+    RadioClick(*editor, a);
+    EXPECT_TRUE(a->isChecked());
+    EXPECT_FALSE(b->isChecked());
+    EXPECT_TRUE(other->isChecked());
+    EXPECT_TRUE(elsewhere->isChecked());
+}
+
+struct CountingPlayer : MediaPlayer {
+    void Play() override { ++plays; }
+    void Stop() override { ++stops; }
+    void Rewind() override {}
+    void SetNotify(bool) override {}
+    int plays = 0, stops = 0;
+};
+
+TEST_F(PagePainterTest, ALoopingClipPlaysItsRepeatsAndAClickPlaysItOnceMore) {
+    SetText("x");
+    Paint();
+    CountingPlayer player;
+    const int32_t i = AllocObjectSlot(multiMedia);
+    TMultimediaRecord& r = ObjectStore.Multimedia(i);
+    r.Subtype = 1;
+    auto* panel = new QWidget(editor->PaintBox());
+    SetControlTag(panel, MakeObjectRef(multiMedia, uint32_t(i)));
+    r.Control = std::make_shared<EmbeddedControl>(panel, &player);
+
+    r.PlayCounter = 3; // the layout's first play is the first of three
+    for (int end = 0; end < 4; ++end) MediaNotify(*editor, panel);
+    EXPECT_EQ(player.plays, 2);
+    MediaClick(*editor, panel);
+    EXPECT_EQ(player.plays, 3);
+
+    r.PlayCounter = -1;
+    for (int end = 0; end < 5; ++end) MediaNotify(*editor, panel);
+    EXPECT_EQ(player.plays, 8);
+}
+
+TEST_F(PagePainterTest, ImageButtonsShiftWhilePressedAndSubmitOnRelease) {
+    SetText("x");
+    Paint();
+    static ObjectRef submitted = 0;
+    PageHooks.SubmitForm = [](ObjectRef ref, TKVEdit&, QPoint) { submitted = ref; };
+    const int32_t i = AllocObjectSlot(bottoneCGI);
+    ObjectStore.FormButton(i).Subtype = 2;
+    ObjectStore.FormButton(i).Picture = NewPicture(10, 10, qRgb(9, 9, 9), qRgb(9, 9, 9));
+    QWidget button(editor.get());
+    button.resize(20, 20);
+    SetControlTag(&button, MakeObjectRef(bottoneCGI, uint32_t(i)));
+
+    auto paintButton = [&] {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        ImageButtonPaint(*editor, &button, p);
+        return image;
+    };
+    EXPECT_EQ(paintButton().pixel(0, 0), qRgb(9, 9, 9));
+    ImageButtonMouseDown(*editor, &button);
+    QImage pressed = paintButton();
+    EXPECT_EQ(pressed.pixel(1, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(pressed.pixel(2, 2), qRgb(9, 9, 9));
+    ButtonMouseUp(*editor, &button, QPoint(3, 3));
+    EXPECT_EQ(editor->Engine().ImageButtonOffset, 0);
+    EXPECT_EQ(submitted, MakeObjectRef(bottoneCGI, uint32_t(i)));
+    PageHooks.SubmitForm = nullptr;
+}
+
+} // namespace
+} // namespace tavo
