@@ -1,7 +1,10 @@
 // The editor's floating tool bar.
 #include "app/TfEditt.h"
 
+#include "app/TfPrinc.h"
 #include "platform/Text.h"
+
+#include <QCloseEvent>
 
 #include <QComboBox>
 
@@ -19,6 +22,11 @@ TfEditt::TfEditt(QWidget* parent) : QWidget(parent) {
     CBFormato->setEditable(true);
     CBFormato->setEditText(ToQString("[nessun formato]"));
     CBFormato->setGeometry(4, 4, 150, 22);
+}
+
+void TfEditt::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (isVisible() && LeaveEditorOnClose && fPrinc) fPrinc->Modolettore1Click();
 }
 
 } // namespace tavo

@@ -16,6 +16,10 @@ public:
     QComboBox* CBFormato = nullptr;
     // 1 while the tool bar is shown in editor mode.
     uint8_t LeaveEditorOnClose = 0;
+
+protected:
+    // Closed by the user in editor mode: the program leaves editor mode.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // The one instance, created at program start.

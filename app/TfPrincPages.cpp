@@ -134,6 +134,7 @@ void TfPrinc::ShowPage(int32_t page, bool pushHistory, bool storeShown, bool sin
     if (!isVisible() && shown_) show();
     if (isMinimized()) showNormal();
     raise();
+    Edit1->setFocus();
 }
 
 void TfPrinc::ResizePageView() {

@@ -288,3 +288,118 @@ TEST_F(PageDisplayTest, ScreenshotsOfTheSamplePages) {
 
 } // namespace
 } // namespace tavo::test
+
+namespace tavo::test {
+namespace {
+
+TEST(EnsureHostSlash, OnlyAHostWithoutPathGetsItsSlash) {
+    struct Case {
+        const char* in;
+        const char* out;
+        bool added;
+    } cases[] = {{"http://www.example.org", "http://www.example.org/", true},
+                 {"http://www.example.org/doc", "http://www.example.org/doc", false},
+                 {"http://h\\x", "http://h\\x", false},
+                 {"file:///tmp/a.html", "file:///tmp/a.html", false},
+                 {"http://a", "http://a/", true}};
+    for (const Case& c : cases) {
+        std::string s = c.in;
+        EXPECT_EQ(EnsureHostSlash(s, 255), c.added) << c.in;
+        EXPECT_EQ(s, c.out);
+    }
+    std::string full(255, 'x');
+    full.replace(0, 7, "http://");
+    EXPECT_TRUE(EnsureHostSlash(full, 255));
+    EXPECT_EQ(full.size(), 255u);
+}
+
+class WebBrowsingTest : public PageDisplayTest {
+protected:
+    TfPrinc& Browse() {
+        TfPrinc& w = Open();
+        // A browse loader that shows the address as a new page of the hypertext.
+        w.LoadBrowsePage = [this](const std::string*) -> int32_t {
+            loads.push_back(BrowseUrl);
+            if (BrowseUrl.find("rotto") != std::string::npos) return -1;
+            const int32_t p = AppendObjectSlot(testoHtml);
+            ObjectStore.Page(p).Status = 0;
+            ObjectStore.Page(p).SetStoredText(BrowseUrl + '\0');
+            return p;
+        };
+        return w;
+    }
+    std::vector<std::string> loads;
+};
+
+TEST_F(WebBrowsingTest, BrowsingShowsThePagesAndBackReturnsToThePageBefore) {
+    TfPrinc& w = Browse();
+    w.ShowPage(TablePage, true, true, false);
+    w.RunHtmlAddressDialog = [] { return std::optional<std::string>("http://www.example.org"); };
+    Click("BBrowseOn");
+    EXPECT_EQ(ProgramMode, WebBrowsing);
+    EXPECT_EQ(loads, std::vector<std::string>{"http://www.example.org/"});
+    EXPECT_TRUE(Find<QFrame>("Pbrowse")->isVisible());
+    EXPECT_FALSE(Find<QFrame>("Plettore")->isVisible());
+    EXPECT_EQ(w.Eurl->text(), QString("http://www.example.org/"));
+    const int first = CurrentPage;
+
+    w.Eurl->setText("http://www.example.org/due.html");
+    w.EurlKeyPress('\r');
+    EXPECT_GT(CurrentPage, first);
+    EXPECT_EQ(w.UrlHistory.size(), 2u);
+
+    Click("BPrecedModoBrowse"); // two addresses: the first again, one left
+    EXPECT_EQ(loads.back(), "http://www.example.org/");
+    EXPECT_EQ(w.UrlHistory.size(), 1u);
+    Click("BPrecedModoBrowse"); // one address: browsing ends
+    EXPECT_EQ(ProgramMode, EditorMode);
+    EXPECT_EQ(CurrentPage, TablePage);
+    EXPECT_FALSE(Find<QToolButton>("BBrowseOn")->isChecked());
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+}
+
+TEST_F(WebBrowsingTest, AFirstPageThatCannotBeReadRestoresTheModeAndSaysSo) {
+    TfPrinc& w = Browse();
+    Click("BModoEdit");
+    ASSERT_EQ(ProgramMode, ReaderView);
+    w.RunHtmlAddressDialog = [] { return std::optional<std::string>("http://rotto/x"); };
+    Click("BBrowseOn");
+    EXPECT_EQ(ProgramMode, ReaderView);
+    EXPECT_EQ(CurrentPage, CoverPage);
+    EXPECT_EQ(sink.lastText(), "Non riesco a interpretare: http://rotto/x");
+
+    w.RunHtmlAddressDialog = [] { return std::optional<std::string>(); };
+    Click("BBrowseOn"); // cancelled: the button comes up again
+    EXPECT_FALSE(Find<QToolButton>("BBrowseOn")->isChecked());
+    EXPECT_EQ(ProgramMode, ReaderView);
+}
+
+TEST_F(WebBrowsingTest, KeepingABrowsedPageMakesItEditable) {
+    TfPrinc& w = Browse();
+    BrowseUrl = "http://www.example.org/";
+    w.OpenWebPage();
+    const int browsed = CurrentPage;
+    const size_t history = w.PageHistory.size();
+    Click("BImportHTMLPage");
+    EXPECT_EQ(ProgramMode, EditorMode);
+    EXPECT_EQ(CurrentPage, browsed);
+    EXPECT_EQ(w.PageHistory.size(), history + 1);
+    EXPECT_TRUE(BrowseUrl.empty());
+    Settle();
+    EXPECT_EQ(WritingMode, 1);
+}
+
+TEST_F(PageDisplayTest, ClosingTheToolBarInEditorModeSwitchesToReaderViewOnce) {
+    Open();
+    ASSERT_TRUE(fEditt->isVisible());
+    fEditt->close();
+    EXPECT_EQ(ProgramMode, ReaderView);
+    EXPECT_FALSE(fEditt->isVisible());
+    Click("BModoEdit");
+    ASSERT_EQ(ProgramMode, EditorMode);
+    Click("BModoEdit"); // the toggle closes the tool bar without toggling again
+    EXPECT_EQ(ProgramMode, ReaderView);
+}
+
+} // namespace
+} // namespace tavo::test
