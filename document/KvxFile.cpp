@@ -3,6 +3,7 @@
 
 #include "document/CommonServices.h"
 #include "document/DocumentHeader.h"
+#include "document/EditorEngine.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
 #include "document/ProgramSettings.h"
@@ -47,15 +48,23 @@ public:
     EDamaged() : std::runtime_error("damaged document") {}
 };
 
-bool ReadWholeFile(const std::string& path, Bytes& out) {
+// The whole file in a buffer that is not cleared first: documents are large.
+struct FileBytes {
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+    std::span<const uint8_t> span() const { return {data.get(), size}; }
+};
+
+bool ReadWholeFile(const std::string& path, FileBytes& out) {
     std::ifstream in(ToLocalPath(path), std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
     if (size < 0) return false;
     in.seekg(0, std::ios::beg);
-    out.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) return false;
+    out.data.reset(new uint8_t[static_cast<size_t>(size) + 1]);
+    out.size = static_cast<size_t>(size);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data.get()), size)) return false;
     return true;
 }
 
@@ -63,16 +72,16 @@ bool ReadWholeFile(const std::string& path, Bytes& out) {
 
 // Appends the whole file and returns its size.
 int32_t EmbedFile(const std::string& name, Bytes& data) {
-    Bytes bytes;
-    if (!ReadWholeFile(name, bytes) || bytes.size() > 0x7FFFFFFF - data.size()) {
+    FileBytes bytes;
+    if (!ReadWholeFile(name, bytes) || bytes.size > 0x7FFFFFFF - data.size()) {
         ShowInfo("Errore nell' incorporazione file: " + name + "\r\n" +
                  "Controlla che il file sia presente nella sua\r\n" +
                  "directory, e se necessario cambia l'assegnazione\r\n" +
                  "del file con la finestra \"Gestione oggetti\".");
         throw EIncorporazione();
     }
-    data.insert(data.end(), bytes.begin(), bytes.end());
-    return static_cast<int32_t>(bytes.size());
+    AppendRaw(data, bytes.data.get(), bytes.size);
+    return static_cast<int32_t>(bytes.size);
 }
 
 int32_t DataPosition(const Bytes& data) { return static_cast<int32_t>(data.size()); }
@@ -350,7 +359,7 @@ void DocumentReader::ReadPages() {
         p.TextLength &= 0xFFFF;
         if (p.TextLength < 1 || static_cast<size_t>(p.TextLength) > MaxPageTextLength) throw EDamaged();
         auto text = DataRange(p.DataOffset, p.TextLength);
-        p.Text.assign(text.begin(), text.end());
+        p.Text.assign(reinterpret_cast<const char*>(text.data()), text.size());
         p.Text.back() = '\0'; // the markup always ends inside its block
         if (version_ < 8) {
             p.Multitext = -1;
@@ -444,7 +453,7 @@ void DocumentReader::ReadBlocks(uint8_t kind) {
         if (kind == inputDin) static_cast<TDynamicFieldRecord&>(r).Memory184 = 0;
         if (r.Subtype != 0 && r.BlockSize > 0) {
             auto block = DataRange(r.DataOffset, r.BlockSize);
-            r.Block = std::string(block.begin(), block.end());
+            r.Block = std::string(reinterpret_cast<const char*>(block.data()), block.size());
         }
     }
 }
@@ -454,30 +463,6 @@ std::string RandomInstanceId() {
     char buf[9];
     std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(rd()));
     return buf;
-}
-
-bool WriteFileReplacing(const std::string& path, const Bytes& bytes) {
-    const fs::path target(ToLocalPath(path));
-    fs::path temp = target;
-    temp += "." + RandomInstanceId() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -498,13 +483,25 @@ DocumentFolders CurrentDocumentFolders() {
     return {ProgramSettings.LavoroPath, InstanceHexId()};
 }
 
-bool BuildDocumentBytes(Bytes& out) {
+namespace {
+
+// A document file in three parts, so that a save writes them without joining them.
+struct DocumentParts {
+    Bytes head; // header, directory and the records area's length
+    Bytes records;
+    Bytes data;
+};
+
+bool BuildDocumentParts(DocumentParts& parts) {
     TDocumentHeader header = DocHeader;
     header.Version = WrittenVersion;
     header.FormatWord = 1;
     header.SaveCounter = DocHeader.SaveCounter + 1;
 
     Bytes directory, records, data;
+    size_t textBytes = 0;
+    for (int32_t i = 0; i < ObjectStore.Count(testoHtml); ++i) textBytes += ObjectStore.Page(i).Text.size();
+    data.reserve(textBytes);
     try {
         for (int k = 0; k <= LastStoredKind; ++k) {
             const uint8_t kind = static_cast<uint8_t>(k);
@@ -513,6 +510,7 @@ bool BuildDocumentBytes(Bytes& out) {
             AppendI32(directory, static_cast<int32_t>(records.size()));
             AppendI32(directory, static_cast<int32_t>(size));
             AppendI32(directory, count);
+            records.reserve(records.size() + size * count);
             for (int32_t i = 0; i < count; ++i) {
                 ObjectRecord& rec = ObjectStore.Record(kind, i);
                 const int32_t storedSize = WriteRecordData(kind, rec, data);
@@ -526,14 +524,48 @@ bool BuildDocumentBytes(Bytes& out) {
     } catch (const EIncorporazione&) {
         return false;
     }
+    parts.head.assign(TDocumentHeader::Size, 0);
+    header.Write(parts.head.data());
+    AppendRaw(parts.head, directory.data(), directory.size());
+    AppendI32(parts.head, static_cast<int32_t>(records.size()));
+    parts.records = std::move(records);
+    parts.data = std::move(data);
+    return true;
+}
+
+bool WriteFileReplacing(const std::string& path, const DocumentParts& parts) {
+    const fs::path target(ToLocalPath(path));
+    fs::path temp = target;
+    temp += "." + RandomInstanceId() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        for (const Bytes* b : {&parts.head, &parts.records, &parts.data})
+            out.write(reinterpret_cast<const char*>(b->data()), static_cast<std::streamsize>(b->size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool BuildDocumentBytes(Bytes& out) {
+    DocumentParts parts;
+    if (!BuildDocumentParts(parts)) return false;
     out.clear();
-    out.reserve(TDocumentHeader::Size + directory.size() + 4 + records.size() + data.size());
-    out.resize(TDocumentHeader::Size);
-    header.Write(out.data());
-    AppendRaw(out, directory.data(), directory.size());
-    AppendI32(out, static_cast<int32_t>(records.size()));
-    AppendRaw(out, records.data(), records.size());
-    AppendRaw(out, data.data(), data.size());
+    out.reserve(parts.head.size() + parts.records.size() + parts.data.size());
+    for (const Bytes* b : {&parts.head, &parts.records, &parts.data}) AppendRaw(out, b->data(), b->size());
     return true;
 }
 
@@ -551,11 +583,12 @@ ReadOutcome ReadDocumentBytes(std::span<const uint8_t> file, const std::string& 
 
 bool SaveDocument(const std::string& path) {
     const std::string fileName = FileNamePart(path);
+    PaintEnabled = 0;
     Host().SaveStarted(fileName);
     Host().StoreAllPages();
-    Bytes bytes;
-    bool ok = BuildDocumentBytes(bytes);
-    if (ok && !WriteFileReplacing(path, bytes)) {
+    DocumentParts parts;
+    bool ok = BuildDocumentParts(parts);
+    if (ok && !WriteFileReplacing(path, parts)) {
         ShowInfo("Errore nella scrittura file");
         ok = false;
     }
@@ -565,6 +598,7 @@ bool SaveDocument(const std::string& path) {
         ++DocHeader.SaveCounter;
         Host().DocumentSaved(fileName);
     }
+    PaintEnabled = 1;
     Host().SaveEnded();
     return ok;
 }
@@ -572,13 +606,14 @@ bool SaveDocument(const std::string& path) {
 uint8_t LoadDocument(const std::string& path, uint8_t pushHistory) {
     Host().LoadStarted();
     ResetDocument();
+    PaintEnabled = 0;
     bool loaded = false;
     if (!path.empty()) {
         Host().DocumentPathChanged(path);
-        Bytes file;
+        FileBytes file;
         if (!ReadWholeFile(path, file)) {
             ShowInfo("Errore nella lettura file:" + path);
-        } else if (ReadDocumentBytes(file, path, CurrentDocumentFolders()) == ReadOutcome::Read) {
+        } else if (ReadDocumentBytes(file.span(), path, CurrentDocumentFolders()) == ReadOutcome::Read) {
             if (DocHeader.Version < 8) {
                 const std::string copy = JoinPath(ProgramSettings.LavoroPath, "tmp.kvx");
                 SaveDocument(copy);
@@ -593,6 +628,7 @@ uint8_t LoadDocument(const std::string& path, uint8_t pushHistory) {
         ResetDocument();
         Host().LoadFailed();
     }
+    PaintEnabled = 1;
     Host().LoadEnded(DocHeader.ReadOnly != 0);
     return loaded ? 1 : 0;
 }

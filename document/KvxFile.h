@@ -51,16 +51,16 @@ FrameTreeCodec* SetFrameTreeCodec(FrameTreeCodec* codec); // returns the previou
 class DocumentFileHost {
 public:
     virtual ~DocumentFileHost() = default;
-    // Save: painting off, hour-glass, caption ProgramName + "|" + file name.
+    // Save (painting is off until it ends): hour-glass, caption ProgramName + "|" + file name.
     virtual void SaveStarted(const std::string& /*fileName*/) {}
     // Save: the shown editors' texts are stored into their page records.
     virtual void StoreAllPages() {}
     // Save succeeded: DocumentModified cleared, caption ProgramName + "-" + file name.
     virtual void DocumentSaved(const std::string& /*fileName*/) {}
-    // Save ended, either way: painting on, default cursor.
+    // Save ended, either way: default cursor.
     virtual void SaveEnded() {}
 
-    // Load: the page area hidden and painting off (before the document is emptied).
+    // Load: the page area hidden (before the document is emptied; painting is off until the load ends).
     virtual void LoadStarted() {}
     // Load: the path became the document path.
     virtual void DocumentPathChanged(const std::string& /*path*/) {}
@@ -76,7 +76,7 @@ public:
     virtual void DocumentConverted(const std::string& /*copyPath*/) {}
     // Load failed: a new empty hypertext (Nuovo1Click).
     virtual void LoadFailed() {}
-    // Load ended (not after a conversion): page area shown, painting on,
+    // Load ended (not after a conversion): page area shown,
     // editor mode unless the document is read-only, the format list refilled.
     virtual void LoadEnded(bool /*readOnly*/) {}
 };
