@@ -347,38 +347,46 @@ private:
     }
 
     void Tag() {
-        size_t len = TagLength(src_ + rp_, srcLength_ - rp_);
+        size_t len = MeasureTag();
         if (src_[rp_ + len - 1] != '>') {
             // No '>' before the end: the tag runs to the end and is dropped whole.
             rp_ += len;
             return;
         }
-        LoadUpper(len);
         bool closing = upper_[1] == '/';
         TagName name{upper_ + 1 + closing, len - 2 - closing};
         if (name.n > 0) Dispatch(name, closing, len);
         if (!stop_) rp_ += len;
     }
 
-    // The first UpperSize characters of the tag at the read position, upper-cased.
-    void LoadUpper(size_t len) {
+    // The length of the tag at the read position (TagLength), with its first
+    // UpperSize characters upper-cased into upper_ on the way.
+    size_t MeasureTag() {
         const char* from = src_ + rp_;
 #ifdef __SSE2__
         if (rp_ + UpperSize <= srcLength_ + 1) {
             const __m128i a1 = _mm_set1_epi8('a' - 1), z1 = _mm_set1_epi8('z' + 1);
-            const __m128i caseBit = _mm_set1_epi8(32);
+            const __m128i caseBit = _mm_set1_epi8(32), gt = _mm_set1_epi8('>');
+            const __m128i nul = _mm_setzero_si128();
+            uint32_t ends = 0;
             for (size_t k = 0; k < UpperSize; k += 16) {
                 __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+                __m128i end = _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, nul));
+                ends |= static_cast<uint32_t>(_mm_movemask_epi8(end)) << k;
                 __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, a1), _mm_cmplt_epi8(v, z1));
                 v = _mm_sub_epi8(v, _mm_and_si128(lower, caseBit));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(upper_ + k), v);
             }
-            return;
+            if (ends == 0) return TagLength(from, srcLength_ - rp_);
+            size_t n = static_cast<size_t>(__builtin_ctz(ends));
+            return from[n] == '>' ? n + 1 : n;
         }
 #endif
+        size_t len = TagLength(from, srcLength_ - rp_);
         size_t n = len < UpperSize ? len : UpperSize;
         for (size_t i = 0; i < n; ++i)
             upper_[i] = Upper(from[i]);
+        return len;
     }
 
     void Dispatch(const TagName& name, bool closing, size_t len) {

@@ -389,3 +389,15 @@ TEST_F(NormalizeObjects, ACloneThatDoesNotFitIsNotMade) {
     EXPECT_EQ(NormalizeMarkup(source, true, true), "a");
     EXPECT_EQ(ObjectStore.Count(tabellaHtml), 1);
 }
+
+TEST_F(NormalizeObjects, AFailedCloneLeavesAClosedTextAndReachesTheCaller) {
+    Table(1, 1);
+    SetAllocationFailureHook([](StoreAllocation what) { return what == StoreAllocation::Record; });
+    std::string source = "<B>x<$08000000>a<TE>";
+    auto dest = std::make_unique<char[]>(PageBufferSize);
+    EXPECT_THROW(NormalizeMarkup(source.data(), dest.get(), true, true), ECreazioneTab);
+    SetAllocationFailureHook(nullptr);
+    EXPECT_STREQ(dest.get(), "<B>x</B>");
+    EXPECT_EQ(source, "<B>x<$08000000>a<TE>");
+    EXPECT_EQ(ObjectStore.Count(tabellaHtml), 1);
+}
