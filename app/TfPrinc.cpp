@@ -302,6 +302,13 @@ void TfPrinc::BuildMenus() {
     Salva1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Salvacome1 = action(File1, "Salvacome1", "Salva &come...");
     File1->addSeparator();
+    Rete1 = File1->addMenu(ToQString("TAVO&Upload"));
+    Rete1->setObjectName("Rete1");
+    Prendidallarete1 = action(Rete1, "Prendidallarete1", "&Prendi dalla rete...");
+    Mettiinrete1 = action(Rete1, "Mettiinrete1", "Metti in &rete...");
+    Manipolaindici1 = action(Rete1, "Manipolaindici1", "Cancella &ipertesti...");
+    Prendifileinrete1 = action(File1, "Prendifileinrete1", "&Prendi file qualsiasi in rete...");
+    File1->addSeparator();
     Esci1 = action(File1, "Esci1", "&Esci");
 
     Opzioni1 = menuBar()->addMenu(ToQString("&Opzioni"));
@@ -318,6 +325,10 @@ void TfPrinc::BuildMenus() {
     connect(Salva1, &QAction::triggered, this, [this] { Salva1Click(); });
     connect(Salvacome1, &QAction::triggered, this, [this] { Salvacome1Click(); });
     connect(Esci1, &QAction::triggered, this, &TfPrinc::Esci1Click);
+    connect(Prendidallarete1, &QAction::triggered, this, &TfPrinc::Prendidallarete1Click);
+    connect(Mettiinrete1, &QAction::triggered, this, &TfPrinc::Mettiinrete1Click);
+    connect(Manipolaindici1, &QAction::triggered, this, &TfPrinc::Manipolaindici1Click);
+    connect(Prendifileinrete1, &QAction::triggered, this, &TfPrinc::Prendifileinrete1Click);
     connect(Modolettore1, &QAction::triggered, this, &TfPrinc::Modolettore1Click);
     connect(Help1, &QAction::triggered, this, &TfPrinc::Help1Click);
 }

@@ -71,6 +71,12 @@ public:
     void StartNewDocument();
     void Esci1Click();
 
+    // The upload server's commands of the File menu.
+    void Prendidallarete1Click();
+    void Mettiinrete1Click();
+    void Manipolaindici1Click();
+    void Prendifileinrete1Click();
+
     // Modes.
     void ShowEditingControls(bool visible);
     void EnterEditorMode();
@@ -182,7 +188,9 @@ public:
     QToolButton *BModoEdit = nullptr, *BBrowseOn = nullptr, *BInterrompi = nullptr,
                 *BVisSorg = nullptr;
     QToolButton *BPrecedModoBrowse = nullptr, *BImportHTMLPage = nullptr;
-    QMenu *File1 = nullptr, *Opzioni1 = nullptr, *Help2 = nullptr;
+    QMenu *File1 = nullptr, *Opzioni1 = nullptr, *Help2 = nullptr, *Rete1 = nullptr;
+    QAction *Prendidallarete1 = nullptr, *Mettiinrete1 = nullptr, *Manipolaindici1 = nullptr,
+            *Prendifileinrete1 = nullptr;
     QAction *Nuovo1 = nullptr, *N3 = nullptr, *Carica1 = nullptr, *Salva1 = nullptr,
             *Salvacome1 = nullptr, *Esci1 = nullptr, *Modolettore1 = nullptr,
             *Help1 = nullptr;

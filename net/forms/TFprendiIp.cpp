@@ -162,10 +162,12 @@ void TFprendiIp::BEditaClick() {
                      "\"Ipertesti disponibili\"");
             return;
         }
+        // A save that did not happen (cancelled, or the write failed) stops here, so the
+        // document the user wanted kept is not replaced by the download.
         if (AskYesNo("Con questa scelta editerai il file preso dalla rete.\rVuoi salvare le "
                      "ultime modifiche al file attuale?") == IDYES &&
-            SaveOpenDocument)
-            SaveOpenDocument();
+            SaveOpenDocument && !SaveOpenDocument())
+            return;
         if (!Download()) return;
         if (OpenHypertext) OpenHypertext(destination_);
         done(IDOK);

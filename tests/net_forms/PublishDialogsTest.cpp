@@ -195,6 +195,12 @@ TEST_F(PublishDialogs, FetchAHypertextIntoAFolderButNotAWorkFolder) {
     other.folders.SetFolder((temp / "dest").string());
     std::string opened;
     other.OpenHypertext = [&](const std::string& path) { opened = path; };
+    // Asked to save first, and the save does not happen: nothing is fetched or opened.
+    other.SaveOpenDocument = [] { return false; };
+    boxes.answer(IDYES);
+    other.BEdita->click();
+    EXPECT_FALSE(fs::exists(temp / "dest" / "evil.kvx"));
+    EXPECT_EQ(opened, "");
     boxes.answer(IDNO);
     other.BEdita->click();
     EXPECT_EQ(FileBytes(temp / "dest" / "evil.kvx"), "reduced");
