@@ -16,6 +16,9 @@
 
 namespace tavo {
 
+class EditorClipboard;
+class EditorCommands;
+class EditorScreen;
 class ObjectHost;
 class TextMeasurer;
 struct TPageRecord;
@@ -95,6 +98,16 @@ public:
     int16_t DrawnAnchorLine = 0;
     int16_t DropMarkChar = 0;
     int16_t DropMarkLine = 0;
+
+    // Input state (caret, keys and mouse) and the seams the input works through.
+    TCaretRecord SavedCaretState; // the state when the last selection was finished
+    bool ShiftDown = false;
+    bool IgnoreMouseDown = false;
+    bool DraggingSelection = false;
+    int CurrentCursor = 0;
+    EditorScreen* Screen = nullptr;
+    EditorCommands* Commands = nullptr;
+    EditorClipboard* Clipboard = nullptr;
 
     std::unique_ptr<TTableContext[]> TableStack;
     std::unique_ptr<TCellRecord[]> CellStack;

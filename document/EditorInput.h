@@ -1,0 +1,143 @@
+// Caret, selection, keys and mouse of an editor, worked on the engine's model.
+//
+// The widget translates its events into these calls; what the input needs of the
+// screen, of the application and of the clipboard it asks through the three small
+// seams below, each of which does nothing until someone fills it.
+#pragma once
+
+#include "document/Geometry.h"
+
+#include <cstdint>
+
+namespace tavo {
+
+class EditorEngine;
+
+enum class EditorCursor { Arrow, IBeam, Drag, LinkNavigate, LinkEdit };
+
+// The widget that shows the editor.
+class EditorScreen {
+public:
+    virtual ~EditorScreen() = default;
+    // The drawn marks (caret, selection, drop mark) changed; show them as they stand.
+    virtual void MarksChanged() {}
+    virtual void StartBlink() {}
+    virtual void StopBlink() {}
+    // The engine's ScrollPosition was changed; false when the scroll box refused it.
+    virtual bool ApplyScrollPosition() { return true; }
+    // Repaint a rectangle of the paint box (page coordinates) later, without erasing.
+    virtual void Invalidate(const Rect&) {}
+    // Draw lines first..last again now: background filled, text drawn.
+    virtual void RedrawLines(int, int) {}
+    // The scroll box changed its range after a layout.
+    virtual void LayoutChanged() {}
+    virtual void BringMainWindowToFront() {}
+    virtual void SetCursor(EditorCursor) {}
+    // The editor makes itself the active one.
+    virtual void Activate() {}
+    // The main window's edit receives the focus.
+    virtual void FocusMainEdit() {}
+};
+
+// The editing application around the editor: tool bar, pop-ups, modes, commands.
+class EditorCommands {
+public:
+    virtual ~EditorCommands() = default;
+    virtual void UpdateToolbarState() {}
+    virtual void DescribeObject() {}
+    virtual void ShowEditorPopup(int /*kind*/, Point) {}
+    virtual void FindNext() {}
+    // Switches the program to writing; the editor's Editing becomes 1.
+    virtual void EnterWritingMode() {}
+    virtual void SetDocumentModified() {}
+    virtual void ClearKeyToEdit3() {}
+    // The main window's active control is its edit (the keyboard goes to the editor).
+    virtual bool MainEditActive() { return true; }
+    // Whether character `ch` of the page text lies inside a link.
+    virtual bool FindLinkAround(int /*ch*/) { return false; }
+    virtual void NormalizeCaret() {}
+    virtual void ReadFormatAtCaret() {}
+    // A link names a page the document does not have (editor mode).
+    virtual void EditObjectProperties() {}
+};
+
+// The editor clipboard and the deletion of the selection.
+class EditorClipboard {
+public:
+    virtual ~EditorClipboard() = default;
+    virtual void DeleteSelection() {}
+    // flag 1: markup with its objects; 0: only pictures and maps of it.
+    virtual void PasteClipboard(int /*flag*/) {}
+    virtual void CopySelection() {}
+    virtual void CopyPlainText() {}
+};
+
+// The seams of one editor; absent ones do nothing.
+EditorScreen& ScreenOf(EditorEngine& editor);
+EditorCommands& CommandsOf(EditorEngine& editor);
+EditorClipboard& ClipboardOf(EditorEngine& editor);
+
+// Key codes the editor reacts to.
+enum EditorKey : int {
+    KeyBackspace = 8,
+    KeyEnter = 13,
+    KeyShift = 16,
+    KeyPageUp = 33,
+    KeyPageDown = 34,
+    KeyEnd = 35,
+    KeyHome = 36,
+    KeyLeft = 37,
+    KeyUp = 38,
+    KeyRight = 39,
+    KeyDown = 40,
+    KeyInsert = 45,
+    KeyDelete = 46,
+    KeyC = 67,
+    KeyV = 86,
+    KeyF3 = 114,
+    KeyF5 = 116,
+    KeyF6 = 117,
+    KeyF7 = 118,
+    KeyF11 = 122,
+    KeyF12 = 123,
+};
+// Shift-state bits of keys and mouse buttons.
+constexpr int ShiftHeld = 1;
+constexpr int AltHeld = 2;
+constexpr int CtrlHeld = 4;
+
+enum class MouseButton { Left, Right, Middle };
+
+// "Non è permesso il paste-special..." on a line too narrow for it.
+extern const char* const NarrowPasteMessage;
+
+// Normalises a position to a visible place and names what is there; the x of it.
+int StepCaret(EditorEngine& editor, int16_t& ch, int16_t line, bool& atEnd);
+int StepCaret(EditorEngine& editor, int16_t& ch, int16_t line);
+
+// The text position under a paint-box point, and its line.
+int16_t HitTest(EditorEngine& editor, int x, int y, int16_t& line);
+
+// The line that holds character `ch`: the last line whose first character is not after it.
+int16_t LineOfChar(const EditorEngine& editor, int ch);
+
+// `key` is set to 0 on return, except after Enter.
+void HandleKeyDown(EditorEngine& editor, int& key, int shift);
+void HandleKeyPress(EditorEngine& editor, unsigned char character);
+void HandleKeyUp(EditorEngine& editor, int key);
+
+void PaintBoxMouseDown(EditorEngine& editor, MouseButton button, int shift, int x, int y);
+void PaintBoxMouseMove(EditorEngine& editor, int shift, int x, int y);
+void PaintBoxMouseUp(EditorEngine& editor, MouseButton button, int shift, int x, int y);
+
+void ShowCaret(EditorEngine& editor, bool scroll);
+void ShowDropMark(EditorEngine& editor);
+void HideCaretMarks(EditorEngine& editor);
+void ShowCaretMarks(EditorEngine& editor);
+void StopCaretBlink(EditorEngine& editor);
+void BlinkTimerTick(EditorEngine& editor);
+void ClearSelection(EditorEngine& editor);
+void FinishSelection(EditorEngine& editor);
+void ScrollIntoView(EditorEngine& editor, int32_t top, int32_t bottom);
+
+} // namespace tavo
