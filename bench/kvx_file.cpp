@@ -30,7 +30,9 @@ const fs::path& Folder() {
     }();
     return folder;
 }
-std::string DocumentPath() { return (Folder() / "large.kvx").string(); }
+std::string DocumentPath() {
+    return (Folder() / "large.kvx").string();
+}
 
 // 5,000 pages of 6 KB of mixed markup, a link on each to the next.
 void BuildLargeHypertext() {
@@ -44,14 +46,18 @@ void BuildLargeHypertext() {
         TPageRecord& page = ObjectStore.Page(p);
         page.Status = 0;
         page.Title.assign("Pagina " + std::to_string(i));
-        std::string text = MakeObjectTag(MakeObjectRef(testoHtml, uint32_t((i + 1) % PageCount))) + "avanti<%>";
-        while (text.size() + paragraph.size() < PageBytes - 2) text += paragraph;
+        std::string text =
+            MakeObjectTag(MakeObjectRef(testoHtml, uint32_t((i + 1) % PageCount))) + "avanti<%>";
+        while (text.size() + paragraph.size() < PageBytes - 2)
+            text += paragraph;
         text.resize(PageBytes - 2, ' ');
         page.SetStoredText(text + std::string(2, '\0'));
     }
 }
 
-size_t DocumentSize() { return size_t(fs::file_size(DocumentPath())); }
+size_t DocumentSize() {
+    return size_t(fs::file_size(DocumentPath()));
+}
 
 void Prepare() {
     static bool done = [] {
@@ -135,8 +141,10 @@ public:
         };
         std::printf("Document of %d pages of %zu bytes (%zu bytes in all):\n", PageCount, PageBytes,
                     DocumentSize());
-        std::printf("  save: %.2f times plain writing (target at most 3)\n", ratio("SaveLargeDocument", "PlainWrite"));
-        std::printf("  load: %.2f times plain reading (target at most 3)\n", ratio("LoadLargeDocument", "PlainRead"));
+        std::printf("  save: %.2f times plain writing (target at most 3)\n",
+                    ratio("SaveLargeDocument", "PlainWrite"));
+        std::printf("  load: %.2f times plain reading (target at most 3)\n",
+                    ratio("LoadLargeDocument", "PlainRead"));
     }
 
 private:

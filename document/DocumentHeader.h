@@ -19,23 +19,23 @@ struct TDocumentHeader {
     // 0: "ZERB". The magic is written as five bytes, its NUL then overwritten by
     // the title's length byte; a magic read from a file is kept as read.
     std::array<char, 4> Magic{'Z', 'E', 'R', 'B'};
-    PString<79> Title;                            // 4
-    std::array<char, AuthorsSize> Authors{};      // 84: zero-terminated authors and notes
-    uint8_t Version = CurrentVersion;             // 1620
-    int16_t FormatWord = 1;                       // 1621: must be 1
-    uint8_t ReadOnly = 0;                         // 1623: opens in reader view
-    int32_t IndexPage = 0;                        // 1624
-    int32_t CoverPage = 0;                        // 1628
-    int32_t SaveCounter = 0;                      // 1632
-    uint8_t ShowIndexButton = 1;                  // 1636 "Sommario"
-    uint8_t ShowSearchButton = 1;                 // 1637 "Cerca"
-    uint8_t ShowHelpButton = 1;                   // 1638 "Guida"
-    uint8_t HideCoverButton = 0;                  // 1639 "Copertina", 1 = hidden
-    uint8_t Reserved1640 = 0;                     // 1640
-    uint8_t NoReaderButtons = 0;                  // 1641
-    PString<39> FixedFace;                        // 1642 (TT, PRE)
-    PString<39> ProportionalFace;                 // 1682
-    std::array<uint8_t, 256> Reserved1722{};      // 1722
+    PString<79> Title;                       // 4
+    std::array<char, AuthorsSize> Authors{}; // 84: zero-terminated authors and notes
+    uint8_t Version = CurrentVersion;        // 1620
+    int16_t FormatWord = 1;                  // 1621: must be 1
+    uint8_t ReadOnly = 0;                    // 1623: opens in reader view
+    int32_t IndexPage = 0;                   // 1624
+    int32_t CoverPage = 0;                   // 1628
+    int32_t SaveCounter = 0;                 // 1632
+    uint8_t ShowIndexButton = 1;             // 1636 "Sommario"
+    uint8_t ShowSearchButton = 1;            // 1637 "Cerca"
+    uint8_t ShowHelpButton = 1;              // 1638 "Guida"
+    uint8_t HideCoverButton = 0;             // 1639 "Copertina", 1 = hidden
+    uint8_t Reserved1640 = 0;                // 1640
+    uint8_t NoReaderButtons = 0;             // 1641
+    PString<39> FixedFace;                   // 1642 (TT, PRE)
+    PString<39> ProportionalFace;            // 1682
+    std::array<uint8_t, 256> Reserved1722{}; // 1722
 
     TDocumentHeader() { Reset(); }
 

@@ -32,7 +32,8 @@ PictureLoader* SetPictureLoader(PictureLoader* loader) {
     return old;
 }
 
-uint8_t LoadImageIntoCache(ObjectRef ref, TImageRecord& record, const std::string& path, uint8_t fileKind) {
+uint8_t LoadImageIntoCache(ObjectRef ref, TImageRecord& record, const std::string& path,
+                           uint8_t fileKind) {
     struct PaintingOff {
         PaintingOff() { PaintEnabled = 0; }
         ~PaintingOff() { PaintEnabled = 1; }
@@ -47,7 +48,8 @@ uint8_t LoadImageIntoCache(ObjectRef ref, TImageRecord& record, const std::strin
     const int32_t index = static_cast<int32_t>(ObjectRefIndex(ref));
     EvictImage(kind, index);
     const size_t limit = static_cast<size_t>(std::max<int16_t>(ProgramSettings.NumImageCache, 0));
-    while (ImageCache.size() > limit) EvictOldest();
+    while (ImageCache.size() > limit)
+        EvictOldest();
     if (kind != immagine && kind != mappaClic) return 0;
 
     ImageCache.push_back(ref);
@@ -71,7 +73,8 @@ uint8_t LoadImageIntoCache(ObjectRef ref, TImageRecord& record, const std::strin
 }
 
 void EvictImage(uint8_t kind, int32_t index) {
-    if (index < 0 || (kind != immagine && kind != mappaClic) || !ObjectStore.Has(kind, index)) return;
+    if (index < 0 || (kind != immagine && kind != mappaClic) || !ObjectStore.Has(kind, index))
+        return;
     TImageRecord& rec = ObjectStore.Image(kind, index);
     const ObjectRef ref = MakeObjectRef(kind, static_cast<uint32_t>(index));
     auto it = std::find(ImageCache.begin(), ImageCache.end(), ref);

@@ -30,7 +30,8 @@ extern std::vector<ObjectRef> ImageCache;
 // is 0 for a GIF file. 1 when the record was handled (loaded, failed with the
 // message, or left unloaded because pictures are switched off); 0 when `ref`
 // is not a picture or map.
-uint8_t LoadImageIntoCache(ObjectRef ref, TImageRecord& record, const std::string& path, uint8_t fileKind);
+uint8_t LoadImageIntoCache(ObjectRef ref, TImageRecord& record, const std::string& path,
+                           uint8_t fileKind);
 
 // Drops the loaded picture of picture or map `index` and marks it not loaded.
 // An index below 0, or one not in the store, does nothing.

@@ -84,7 +84,9 @@ int32_t EmbedFile(const std::string& name, Bytes& data) {
     return static_cast<int32_t>(bytes.size);
 }
 
-int32_t DataPosition(const Bytes& data) { return static_cast<int32_t>(data.size()); }
+int32_t DataPosition(const Bytes& data) {
+    return static_cast<int32_t>(data.size());
+}
 
 void WriteStoredFrameTree(TMultitextRecord& rec, Bytes& data) {
     if (Codec) return Codec->WriteFrameTree(rec, data);
@@ -136,7 +138,8 @@ int32_t WriteRecordData(uint8_t kind, ObjectRecord& record, Bytes& data) {
             auto& cells = *r.CellColors;
             if (cells.size() > 0x7FFF / 4) cells.resize(0x7FFF / 4);
             r.CellColorsSize = static_cast<int16_t>(cells.size() * 4);
-            for (int32_t c : cells) AppendI32(data, c);
+            for (int32_t c : cells)
+                AppendI32(data, c);
         }
         break;
     }
@@ -163,7 +166,8 @@ int32_t WriteRecordData(uint8_t kind, ObjectRecord& record, Bytes& data) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return 0;
 }
@@ -184,7 +188,8 @@ std::string LowerAscii(std::string s) {
 
 class DocumentReader {
 public:
-    DocumentReader(std::span<const uint8_t> file, const std::string& path, const DocumentFolders& folders)
+    DocumentReader(std::span<const uint8_t> file, const std::string& path,
+                   const DocumentFolders& folders)
         : file_(file), path_(path), folders_(folders) {}
 
     ReadOutcome Read();
@@ -193,7 +198,8 @@ private:
     void ReadDirectory();
     int32_t ReadObjectRecord(uint8_t kind, int64_t index);
     std::span<const uint8_t> DataRange(int64_t offset, int64_t length) const;
-    template <size_t N> void ExtractEmbeddedFile(PString<N>& name, int32_t size, int32_t offset, ExtractedCopy& copy);
+    template <size_t N>
+    void ExtractEmbeddedFile(PString<N>& name, int32_t size, int32_t offset, ExtractedCopy& copy);
     template <size_t N> static void MarkNothingStored(const PString<N>& name, ExtractedCopy& copy);
     std::string DistinctName(const std::string& wanted);
     void ReadPages();
@@ -224,7 +230,8 @@ ReadOutcome DocumentReader::Read() {
         ShowInfo("Formato non riconosciuto, file:" + path_);
         return ReadOutcome::Unrecognised;
     }
-    if (!FileNamePart(path_).empty() && !folders_.WorkFolder.empty() && !folders_.InstanceId.empty()) {
+    if (!FileNamePart(path_).empty() && !folders_.WorkFolder.empty() &&
+        !folders_.InstanceId.empty()) {
         std::string folder = JoinPath(ToLocalPath(folders_.WorkFolder), folders_.InstanceId);
         std::error_code ec;
         fs::create_directories(folder, ec);
@@ -291,7 +298,8 @@ void DocumentReader::ReadDirectory() {
 
 std::span<const uint8_t> DocumentReader::DataRange(int64_t offset, int64_t length) const {
     const int64_t dataSize = static_cast<int64_t>(file_.size() - dataStart_);
-    if (offset < 0 || length < 0 || offset > dataSize || length > dataSize - offset) throw EDamaged();
+    if (offset < 0 || length < 0 || offset > dataSize || length > dataSize - offset)
+        throw EDamaged();
     return file_.subspan(dataStart_ + static_cast<size_t>(offset), static_cast<size_t>(length));
 }
 
@@ -318,14 +326,16 @@ std::string DocumentReader::DistinctName(const std::string& wanted) {
     return name;
 }
 
-template <size_t N> void DocumentReader::MarkNothingStored(const PString<N>& name, ExtractedCopy& copy) {
+template <size_t N>
+void DocumentReader::MarkNothingStored(const PString<N>& name, ExtractedCopy& copy) {
     copy.Path.clear();
     copy.StoredName = name.str();
     copy.NothingStored = true;
 }
 
 template <size_t N>
-void DocumentReader::ExtractEmbeddedFile(PString<N>& name, int32_t size, int32_t offset, ExtractedCopy& copy) {
+void DocumentReader::ExtractEmbeddedFile(PString<N>& name, int32_t size, int32_t offset,
+                                         ExtractedCopy& copy) {
     if (folder_.empty()) return MarkNothingStored(name, copy);
     std::string base = SafeFileName(name.shown());
     if (base.empty()) base = "file";
@@ -349,7 +359,8 @@ void DocumentReader::ReadPlain(uint8_t kind) {
     for (int64_t i = 0; i < directory_[kind].count; ++i) {
         int32_t slot = ReadObjectRecord(kind, i);
         ObjectRecord& rec = ObjectStore.Record(kind, slot);
-        if (kind == bottoneCGI || kind == inizioForm) static_cast<TFormElementHead&>(rec).Control.reset();
+        if (kind == bottoneCGI || kind == inizioForm)
+            static_cast<TFormElementHead&>(rec).Control.reset();
     }
 }
 
@@ -357,7 +368,8 @@ void DocumentReader::ReadPages() {
     for (int64_t i = 0; i < directory_[testoHtml].count; ++i) {
         TPageRecord& p = ObjectStore.Page(ReadObjectRecord(testoHtml, i));
         p.TextLength &= 0xFFFF;
-        if (p.TextLength < 1 || static_cast<size_t>(p.TextLength) > MaxPageTextLength) throw EDamaged();
+        if (p.TextLength < 1 || static_cast<size_t>(p.TextLength) > MaxPageTextLength)
+            throw EDamaged();
         auto text = DataRange(p.DataOffset, p.TextLength);
         p.Text.assign(reinterpret_cast<const char*>(text.data()), text.size());
         p.Text.back() = '\0'; // the markup always ends inside its block
@@ -391,7 +403,8 @@ void DocumentReader::ReadPictures(uint8_t kind) {
 }
 
 void DocumentReader::ReadPrograms() {
-    for (int64_t i = 0; i < directory_[programma].count; ++i) ReadObjectRecord(programma, i);
+    for (int64_t i = 0; i < directory_[programma].count; ++i)
+        ReadObjectRecord(programma, i);
     if (ObjectStore.Count(programma) == 0) return;
     ProfileFile ini(ProgIniPath());
     const std::string docName = FileNamePart(path_);
@@ -448,7 +461,8 @@ void DocumentReader::ReadMultitexts() {
 
 void DocumentReader::ReadBlocks(uint8_t kind) {
     for (int64_t i = 0; i < directory_[kind].count; ++i) {
-        auto& r = static_cast<TBlockElementHead&>(ObjectStore.Record(kind, ReadObjectRecord(kind, i)));
+        auto& r =
+            static_cast<TBlockElementHead&>(ObjectStore.Record(kind, ReadObjectRecord(kind, i)));
         r.Control.reset();
         if (kind == inputDin) static_cast<TDynamicFieldRecord&>(r).Memory184 = 0;
         if (r.Subtype != 0 && r.BlockSize > 0) {
@@ -500,7 +514,8 @@ bool BuildDocumentParts(DocumentParts& parts) {
 
     Bytes directory, records, data;
     size_t textBytes = 0;
-    for (int32_t i = 0; i < ObjectStore.Count(testoHtml); ++i) textBytes += ObjectStore.Page(i).Text.size();
+    for (int32_t i = 0; i < ObjectStore.Count(testoHtml); ++i)
+        textBytes += ObjectStore.Page(i).Text.size();
     data.reserve(textBytes);
     try {
         for (int k = 0; k <= LastStoredKind; ++k) {
@@ -518,7 +533,8 @@ bool BuildDocumentParts(DocumentParts& parts) {
                 records.resize(at + size);
                 rec.Write(records.data() + at);
                 // A picture's CacheState holds its stored size only in the file.
-                if (kind == immagine || kind == mappaClic) PutI32(records.data() + at, 174, storedSize);
+                if (kind == immagine || kind == mappaClic)
+                    PutI32(records.data() + at, 174, storedSize);
             }
         }
     } catch (const EIncorporazione&) {
@@ -541,7 +557,8 @@ bool WriteFileReplacing(const std::string& path, const DocumentParts& parts) {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
         for (const Bytes* b : {&parts.head, &parts.records, &parts.data})
-            out.write(reinterpret_cast<const char*>(b->data()), static_cast<std::streamsize>(b->size()));
+            out.write(reinterpret_cast<const char*>(b->data()),
+                      static_cast<std::streamsize>(b->size()));
         out.close();
         if (!out) {
             std::error_code ec;
@@ -565,7 +582,8 @@ bool BuildDocumentBytes(Bytes& out) {
     if (!BuildDocumentParts(parts)) return false;
     out.clear();
     out.reserve(parts.head.size() + parts.records.size() + parts.data.size());
-    for (const Bytes* b : {&parts.head, &parts.records, &parts.data}) AppendRaw(out, b->data(), b->size());
+    for (const Bytes* b : {&parts.head, &parts.records, &parts.data})
+        AppendRaw(out, b->data(), b->size());
     return true;
 }
 
@@ -613,7 +631,8 @@ uint8_t LoadDocument(const std::string& path, uint8_t pushHistory) {
         FileBytes file;
         if (!ReadWholeFile(path, file)) {
             ShowInfo("Errore nella lettura file:" + path);
-        } else if (ReadDocumentBytes(file.span(), path, CurrentDocumentFolders()) == ReadOutcome::Read) {
+        } else if (ReadDocumentBytes(file.span(), path, CurrentDocumentFolders()) ==
+                   ReadOutcome::Read) {
             if (DocHeader.Version < 8) {
                 const std::string copy = JoinPath(ProgramSettings.LavoroPath, "tmp.kvx");
                 SaveDocument(copy);

@@ -38,7 +38,8 @@ public:
     virtual ~FrameTreeCodec() = default;
     // Rebuilds the tree of a frame set in use from its stored frame records and
     // HTML. Throws std::runtime_error when they cannot be a tree.
-    virtual std::shared_ptr<FrameTree> ReadFrameTree(TMultitextRecord& rec, std::span<const uint8_t> tree,
+    virtual std::shared_ptr<FrameTree> ReadFrameTree(TMultitextRecord& rec,
+                                                     std::span<const uint8_t> tree,
                                                      std::span<const uint8_t> html) = 0;
     // Appends the frame records and adds their bytes to FrameSpecBytes (0 on entry).
     virtual void WriteFrameTree(TMultitextRecord& rec, Bytes& data) = 0;
@@ -60,7 +61,8 @@ public:
     // Save ended, either way: default cursor.
     virtual void SaveEnded() {}
 
-    // Load: the page area hidden (before the document is emptied; painting is off until the load ends).
+    // Load: the page area hidden (before the document is emptied; painting is off until the load
+    // ends).
     virtual void LoadStarted() {}
     // Load: the path became the document path.
     virtual void DocumentPathChanged(const std::string& /*path*/) {}
@@ -70,7 +72,8 @@ public:
     virtual void HeaderRead(const TDocumentHeader& /*header*/) {}
     // Load succeeded: the mode switch, the cover page shown with
     // ShowPage(cover, pushHistory, 0, 0), caption ProgramName + "-" + file name.
-    virtual void DocumentLoaded(int32_t /*coverPage*/, uint8_t /*pushHistory*/, const std::string& /*fileName*/) {}
+    virtual void DocumentLoaded(int32_t /*coverPage*/, uint8_t /*pushHistory*/,
+                                const std::string& /*fileName*/) {}
     // An old document was converted into `copyPath`: it becomes the document
     // path, the settings are written and the main window closes.
     virtual void DocumentConverted(const std::string& /*copyPath*/) {}

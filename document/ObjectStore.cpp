@@ -23,7 +23,9 @@ namespace {
 DocumentHost* Host = nullptr;
 AllocationFailureHook FailureHook;
 
-bool AllocationFails(StoreAllocation what) { return FailureHook && FailureHook(what); }
+bool AllocationFails(StoreAllocation what) {
+    return FailureHook && FailureHook(what);
+}
 
 // The text of a page that the RTF import will replace.
 const char RtfPlaceholder[] =
@@ -44,23 +46,39 @@ const std::string& DefaultPageText() {
 
 std::unique_ptr<ObjectRecord> NewRecordOfKind(uint8_t kind) {
     switch (kind) {
-    case testoHtml: return std::make_unique<TPageRecord>();
-    case internetLink: return std::make_unique<TUrlRecord>();
+    case testoHtml:
+        return std::make_unique<TPageRecord>();
+    case internetLink:
+        return std::make_unique<TUrlRecord>();
     case zipLink:
-    case genLink: return std::make_unique<TFileLinkRecord>();
-    case keyword: return std::make_unique<TKeywordRecord>();
-    case immagine: return std::make_unique<TImageRecord>();
-    case mappaClic: return std::make_unique<TImageMapRecord>();
-    case programma: return std::make_unique<TProgramRecord>();
-    case tabellaHtml: return std::make_unique<TTableRecord>();
-    case mappaFrame: return std::make_unique<TMultitextRecord>();
-    case formato: return std::make_unique<TTextFormatRecord>();
-    case inputStat: return std::make_unique<TFormFieldRecord>();
-    case inputDin: return std::make_unique<TDynamicFieldRecord>();
-    case bottoneCGI: return std::make_unique<TFormButtonRecord>();
-    case inizioForm: return std::make_unique<TFormStartRecord>();
-    case multiMedia: return std::make_unique<TMultimediaRecord>();
-    default: return nullptr;
+    case genLink:
+        return std::make_unique<TFileLinkRecord>();
+    case keyword:
+        return std::make_unique<TKeywordRecord>();
+    case immagine:
+        return std::make_unique<TImageRecord>();
+    case mappaClic:
+        return std::make_unique<TImageMapRecord>();
+    case programma:
+        return std::make_unique<TProgramRecord>();
+    case tabellaHtml:
+        return std::make_unique<TTableRecord>();
+    case mappaFrame:
+        return std::make_unique<TMultitextRecord>();
+    case formato:
+        return std::make_unique<TTextFormatRecord>();
+    case inputStat:
+        return std::make_unique<TFormFieldRecord>();
+    case inputDin:
+        return std::make_unique<TDynamicFieldRecord>();
+    case bottoneCGI:
+        return std::make_unique<TFormButtonRecord>();
+    case inizioForm:
+        return std::make_unique<TFormStartRecord>();
+    case multiMedia:
+        return std::make_unique<TMultimediaRecord>();
+    default:
+        return nullptr;
     }
 }
 
@@ -78,9 +96,11 @@ void ResetObjectsOfText(const std::string& text) {
         case inputDin:
         case bottoneCGI:
         case inizioForm:
-            if (ObjectStore.Has(kind, index)) ResetObjectRecord(kind, ObjectStore.Record(kind, index), index);
+            if (ObjectStore.Has(kind, index))
+                ResetObjectRecord(kind, ObjectStore.Record(kind, index), index);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -101,20 +121,26 @@ void ResetImagePart(TImageRecord& r) {
 
 // ---- the store ------------------------------------------------------------
 
-bool KindHasRecords(uint8_t kind) { return kind <= mappaFrame || (kind >= formato && kind <= multiMedia); }
+bool KindHasRecords(uint8_t kind) {
+    return kind <= mappaFrame || (kind >= formato && kind <= multiMedia);
+}
 
 uint8_t FreeMarkOfKind(uint8_t kind) {
     switch (kind) {
     case testoHtml:
     case immagine:
     case mappaClic:
-    case testoHtmlRtf: return 3;
+    case testoHtmlRtf:
+        return 3;
     case internetLink:
     case zipLink:
-    case genLink: return 5;
+    case genLink:
+        return 5;
     case programma:
-    case mappaFrame: return 1;
-    default: return 0;
+    case mappaFrame:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -213,8 +239,12 @@ int32_t TakeSlot(uint8_t kind, bool append) {
     return candidate;
 }
 
-int32_t AllocObjectSlot(uint8_t kind) { return TakeSlot(kind, false); }
-int32_t AppendObjectSlot(uint8_t kind) { return TakeSlot(kind, true); }
+int32_t AllocObjectSlot(uint8_t kind) {
+    return TakeSlot(kind, false);
+}
+int32_t AppendObjectSlot(uint8_t kind) {
+    return TakeSlot(kind, true);
+}
 
 void ResetObjectRecord(uint8_t kind, ObjectRecord& record, int32_t index) {
     try {
@@ -253,7 +283,9 @@ void ResetObjectRecord(uint8_t kind, ObjectRecord& record, int32_t index) {
             r.Extracted.Clear();
             break;
         }
-        case keyword: static_cast<TKeywordRecord&>(record).Keyword.assignPadded(""); break;
+        case keyword:
+            static_cast<TKeywordRecord&>(record).Keyword.assignPadded("");
+            break;
         case immagine:
         case mappaClic: {
             auto& r = static_cast<TImageRecord&>(record);
@@ -357,7 +389,8 @@ void ResetObjectRecord(uint8_t kind, ObjectRecord& record, int32_t index) {
             r.Control.reset();
             break;
         }
-        default: break;
+        default:
+            break;
         }
     } catch (const std::bad_alloc&) {
         // Out of memory inside a reset: the record stays partly reset.
@@ -378,7 +411,9 @@ DocumentHost* SetDocumentHost(DocumentHost* host) {
     return old;
 }
 
-void SetAllocationFailureHook(AllocationFailureHook hook) { FailureHook = std::move(hook); }
+void SetAllocationFailureHook(AllocationFailureHook hook) {
+    FailureHook = std::move(hook);
+}
 
 void ResetDocument() {
     if (Host) Host->ReleasePageView();
@@ -395,9 +430,11 @@ void ResetDocument() {
         auto& entry = ObjectStore.entries_[k];
         try {
             for (int32_t i = entry.count - 1; i >= 0; --i) {
-                if ((k == immagine || k == mappaClic) && entry.records[i]) EvictImage(static_cast<uint8_t>(k), i);
+                if ((k == immagine || k == mappaClic) && entry.records[i])
+                    EvictImage(static_cast<uint8_t>(k), i);
             }
-            for (int32_t i = 0; i < entry.count; ++i) entry.records[i].reset();
+            for (int32_t i = 0; i < entry.count; ++i)
+                entry.records[i].reset();
         } catch (...) {
             failed = true;
         }

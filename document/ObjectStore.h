@@ -36,12 +36,8 @@ public:
     bool HasArrays() const { return hasArrays_; }
 
     // Records of the kind, used and free; indices run 0 .. Count-1.
-    uint16_t Count(uint8_t kind) const {
-        return kind < ObjectKindCount ? entries_[kind].count : 0;
-    }
-    bool Has(uint8_t kind, int32_t index) const {
-        return index >= 0 && index < Count(kind);
-    }
+    uint16_t Count(uint8_t kind) const { return kind < ObjectKindCount ? entries_[kind].count : 0; }
+    bool Has(uint8_t kind, int32_t index) const { return index >= 0 && index < Count(kind); }
 
     // The record of an index; throws std::out_of_range for one that does not exist.
     ObjectRecord& Record(uint8_t kind, int32_t index);

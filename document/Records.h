@@ -51,18 +51,18 @@ struct TPageRecord : ObjectRecord {
     static constexpr size_t Size = 195;
     static constexpr int KeywordSlots = 20;
 
-    int32_t DataOffset = 0;                   // 0
-    uint8_t Status = 3;                       // 4: 0 text, 1 popup, 2 frame-set base, 3 free
-    PString<75> Title;                        // 5
-    int32_t Multitext = -1;                   // 81
-    int32_t Background = -1;                  // 85
-    int32_t TextColor = 0;                    // 89
-    int32_t LinkColor = 0x00FF0000;           // 93
-    int32_t VisitedColor = 0x000000FF;        // 97
-    int32_t BackColor = 0x00C0C0C0;           // 101
+    int32_t DataOffset = 0;                       // 0
+    uint8_t Status = 3;                           // 4: 0 text, 1 popup, 2 frame-set base, 3 free
+    PString<75> Title;                            // 5
+    int32_t Multitext = -1;                       // 81
+    int32_t Background = -1;                      // 85
+    int32_t TextColor = 0;                        // 89
+    int32_t LinkColor = 0x00FF0000;               // 93
+    int32_t VisitedColor = 0x000000FF;            // 97
+    int32_t BackColor = 0x00C0C0C0;               // 101
     std::array<int32_t, KeywordSlots> Keywords{}; // 105
-    int32_t TextLength = 0;                   // 185: bytes of Text, NULs included
-    std::array<uint8_t, 2> Reserved189{};     // 189
+    int32_t TextLength = 0;                       // 185: bytes of Text, NULs included
+    std::array<uint8_t, 2> Reserved189{};         // 189
     // 191: reference to the text. In memory: the stored text, TextLength bytes,
     // ending in NUL. Every page owns one.
     std::string Text;
@@ -112,7 +112,9 @@ struct ExtractedCopy {
         return (!Path.empty() && name == StoredName) ? Path : name;
     }
     // Whether a save stores nothing for a name field holding `name`.
-    bool StoresNothingFor(const std::string& name) const { return NothingStored && name == StoredName; }
+    bool StoresNothingFor(const std::string& name) const {
+        return NothingStored && name == StoredName;
+    }
 };
 
 // Kinds 2 (.zip) and 3 (any other file): an embedded file.
@@ -158,9 +160,9 @@ struct TImageRecord : ObjectRecord {
     uint8_t VAlign = 4;                  // 89: 3 top, 4 middle, 5 bottom
     // 90: reference to the loaded picture of the image cache.
     std::shared_ptr<LoadedPicture> Picture;
-    PString<75> Path;          // 94
-    int32_t Transparent = -2;  // 170: -2 none
-    int32_t CacheState = -1;   // 174: memory -1/1; file: embedded size
+    PString<75> Path;         // 94
+    int32_t Transparent = -2; // 170: -2 none
+    int32_t CacheState = -1;  // 174: memory -1/1; file: embedded size
 
     ExtractedCopy Extracted; // memory only
     std::string SourcePath() const { return Extracted.SourceFor(Path.str()); }
@@ -174,12 +176,12 @@ struct TImageRecord : ObjectRecord {
 // One clickable zone of a map, 16 bytes.
 struct TMapZone {
     static constexpr size_t Size = 16;
-    int32_t TargetPage = -1;           // 0: -1 unused
+    int32_t TargetPage = -1;            // 0: -1 unused
     std::array<uint8_t, 4> Reserved4{}; // 4
-    int16_t Left = 0;                  // 8
-    int16_t Top = 0;                   // 10
-    int16_t Width = 1;                 // 12
-    int16_t Height = 1;                // 14
+    int16_t Left = 0;                   // 8
+    int16_t Top = 0;                    // 10
+    int16_t Width = 1;                  // 12
+    int16_t Height = 1;                 // 14
 
     void Read(const uint8_t* p);
     void Write(uint8_t* p) const;
@@ -189,8 +191,8 @@ struct TMapZone {
 struct TImageMapRecord : TImageRecord {
     static constexpr size_t Size = 662;
     static constexpr int ZoneCount = 30;
-    std::array<uint8_t, 4> Reserved178{};       // 178
-    std::array<TMapZone, ZoneCount> Zones{};    // 182, 198, ..., 646
+    std::array<uint8_t, 4> Reserved178{};    // 178
+    std::array<TMapZone, ZoneCount> Zones{}; // 182, 198, ..., 646
 
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
@@ -201,11 +203,11 @@ struct TImageMapRecord : TImageRecord {
 struct TProgramRecord : ObjectRecord {
     TProgramRecord();
     static constexpr size_t Size = 465;
-    int32_t DataOffset = 0;     // 0
-    uint8_t Status = 1;         // 4: 1 free, 2 used
-    PString<75> Description;    // 5
-    PString<127> CommandLine;   // 81
-    PString<255> WebReference;  // 209
+    int32_t DataOffset = 0;    // 0
+    uint8_t Status = 1;        // 4: 1 free, 2 used
+    PString<75> Description;   // 5
+    PString<127> CommandLine;  // 81
+    PString<255> WebReference; // 209
 
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
@@ -218,31 +220,31 @@ struct TTableRecord : ObjectRecord {
     TTableRecord();
     static constexpr size_t Size = 219;
     static constexpr int MaxColumns = 100;
-    int32_t DataOffset = -1;   // 0
-    uint8_t Status = 0;        // 4: 0 free, 1 read-only table of an old document, 2 normal
-    PString<75> Name;          // 5
+    int32_t DataOffset = -1; // 0
+    uint8_t Status = 0;      // 4: 0 free, 1 read-only table of an old document, 2 normal
+    PString<75> Name;        // 5
     // 81: reference to the cell backgrounds, one value per cell, row by row
     // (-1 none). Written non-zero exactly when the array is stored.
     std::optional<std::vector<int32_t>> CellColors;
-    int16_t CellColorsSize = 0; // 85: bytes of each cell array
-    uint8_t Fixed = 0;          // 87
-    uint8_t HeightPercent = 100; // 88
-    uint8_t WidthPercent = 100;  // 89
-    uint8_t CellPadding = 3;     // 90
-    uint8_t CellSpacing = 2;     // 91
-    uint8_t Border = 1;          // 92
-    uint8_t Rows = 1;            // 93
-    uint8_t Columns = 1;         // 94
-    uint8_t HAlign = 0;          // 95
-    uint8_t VAlign = 1;          // 96
+    int16_t CellColorsSize = 0;                     // 85: bytes of each cell array
+    uint8_t Fixed = 0;                              // 87
+    uint8_t HeightPercent = 100;                    // 88
+    uint8_t WidthPercent = 100;                     // 89
+    uint8_t CellPadding = 3;                        // 90
+    uint8_t CellSpacing = 2;                        // 91
+    uint8_t Border = 1;                             // 92
+    uint8_t Rows = 1;                               // 93
+    uint8_t Columns = 1;                            // 94
+    uint8_t HAlign = 0;                             // 95
+    uint8_t VAlign = 1;                             // 96
     std::array<uint8_t, MaxColumns> ColumnWidths{}; // 97
-    int32_t Reserved197 = -1;    // 197
+    int32_t Reserved197 = -1;                       // 197
     // 201: reference to a second cell array; never made in this system.
     std::optional<std::vector<int32_t>> CellColors2;
-    std::array<uint8_t, 2> Reserved205{}; // 205
-    int32_t TableBackground = -1;         // 207
+    std::array<uint8_t, 2> Reserved205{};  // 205
+    int32_t TableBackground = -1;          // 207
     int32_t ReservedColor211 = 0x00FFFFFF; // 211
-    int32_t Reserved215 = 0;              // 215
+    int32_t Reserved215 = 0;               // 215
 
     // The CellColors field as read from a file (non-zero: an array is stored).
     uint32_t StoredCellColorsField = 0;
@@ -261,15 +263,15 @@ struct TMultitextRecord : ObjectRecord {
     TMultitextRecord();
     static constexpr size_t Size = 112;
     static constexpr int32_t StoredFrameSpecSize = 56;
-    int32_t DataOffset = 0;        // 0: the stored frame tree
-    uint8_t Status = 1;            // 4: 1 free, 2 used
-    PString<79> Name;              // 5
-    int32_t FrameSpecBytes = 0;    // 85
+    int32_t DataOffset = 0;                      // 0: the stored frame tree
+    uint8_t Status = 1;                          // 4: 1 free, 2 used
+    PString<79> Name;                            // 5
+    int32_t FrameSpecBytes = 0;                  // 85
     int32_t FrameSpecSize = StoredFrameSpecSize; // 89
     // 93: reference to the root frame of the tree in memory.
     std::shared_ptr<FrameTree> RootFrame;
-    int32_t FramesetHtmlLength = 0; // 97
-    int32_t FramesetHtmlOffset = 0; // 101
+    int32_t FramesetHtmlLength = 0;       // 97
+    int32_t FramesetHtmlOffset = 0;       // 101
     std::array<uint8_t, 7> Reserved105{}; // 105
 
     size_t ByteSize() const override { return Size; }
@@ -284,15 +286,15 @@ struct TTextFormatRecord : ObjectRecord {
     static constexpr size_t Size = 75;
     enum : uint8_t { StyleBold = 1, StyleItalic = 2 };
     enum : uint8_t { FaceFixed = 2 };
-    int32_t DataOffset = 0;   // 0
-    uint8_t Status = 0;       // 4: 0 free, 1 used
+    int32_t DataOffset = 0; // 0
+    uint8_t Status = 0;     // 4: 0 free, 1 used
     // 5 and 9: references never used by this system, written as 0.
-    int32_t DataBlockSize = 0; // 13
-    PString<40> Name;          // 17
-    uint8_t Style = 0;         // 58
-    uint8_t Face = 0;          // 59
-    uint8_t SizeIndex = 2;     // 60: font size 0-6
-    int32_t Color = 0;         // 61
+    int32_t DataBlockSize = 0;           // 13
+    PString<40> Name;                    // 17
+    uint8_t Style = 0;                   // 58
+    uint8_t Face = 0;                    // 59
+    uint8_t SizeIndex = 2;               // 60: font size 0-6
+    int32_t Color = 0;                   // 61
     std::array<uint8_t, 2> Bytes65{};    // 65
     std::array<uint8_t, 8> Reserved67{}; // 67
 
@@ -345,17 +347,17 @@ protected:
 struct TFormFieldRecord : TBlockElementHead {
     static constexpr size_t Size = 184;
     static constexpr uint8_t FloatingFrame = 18;
-    PString<79> Name;                 // 17
-    std::array<uint8_t, 87> Body{};   // 97-183
+    PString<79> Name;               // 17
+    std::array<uint8_t, 87> Body{}; // 97-183
 
     // Field types.
-    PString<79> Value() const;        // 97: initial value or caption
+    PString<79> Value() const; // 97: initial value or caption
     void SetValue(std::string_view v);
-    uint8_t& Columns() { return Body[177 - 97]; }       // 177 (text box)
-    uint8_t& Rows() { return Body[178 - 97]; }          // 178 (text box)
-    uint8_t& WidthChars() { return Body[179 - 97]; }    // 179 edit width or list rows
-    uint8_t& ShowValue() { return Body[180 - 97]; }     // 180
-    uint8_t& Checked() { return Body[181 - 97]; }       // 181
+    uint8_t& Columns() { return Body[177 - 97]; }           // 177 (text box)
+    uint8_t& Rows() { return Body[178 - 97]; }              // 178 (text box)
+    uint8_t& WidthChars() { return Body[179 - 97]; }        // 179 edit width or list rows
+    uint8_t& ShowValue() { return Body[180 - 97]; }         // 180
+    uint8_t& Checked() { return Body[181 - 97]; }           // 181
     uint8_t& MultipleSelection() { return Body[182 - 97]; } // 182
     // Floating frame.
     uint8_t& FrameScrolling() { return Body[97 - 97]; }    // 97
@@ -367,8 +369,8 @@ struct TFormFieldRecord : TBlockElementHead {
     void SetFrameCallingPage(int32_t v) { SetBodyI32(104, v); }
     int32_t FramePageShown() const { return BodyI32(108); }
     void SetFramePageShown(int32_t v) { SetBodyI32(108, v); }
-    uint8_t& FrameLinksStay() { return Body[177 - 97]; }     // 177
-    uint8_t& FrameSizesPercent() { return Body[178 - 97]; }  // 178
+    uint8_t& FrameLinksStay() { return Body[177 - 97]; }    // 177
+    uint8_t& FrameSizesPercent() { return Body[178 - 97]; } // 178
     int16_t FrameHeight() const { return BodyI16(180); }
     void SetFrameHeight(int16_t v) { SetBodyI16(180, v); }
     int16_t FrameWidth() const { return BodyI16(182); }
@@ -388,20 +390,20 @@ private:
 // Kind 21: a form field filled from a server or a file.
 struct TDynamicFieldRecord : TBlockElementHead {
     static constexpr size_t Size = 452;
-    PString<79> Name;            // 17
-    PString<79> SecondText;      // 97
-    uint8_t Columns = 0;         // 177
-    uint8_t Rows = 0;            // 178
-    uint8_t WidthChars = 0;      // 179
+    PString<79> Name;                     // 17
+    PString<79> SecondText;               // 97
+    uint8_t Columns = 0;                  // 177
+    uint8_t Rows = 0;                     // 178
+    uint8_t WidthChars = 0;               // 179
     std::array<uint8_t, 2> Reserved180{}; // 180
-    uint8_t MultipleSelection = 0; // 182
-    uint8_t FillMode = 0;        // 183: 0 file or URL, 1 server query
-    int32_t Memory184 = 0;       // 184: memory only
-    int32_t Memory188 = 0;       // 188: memory only
-    PString<127> Source;         // 192
-    PString<127> QueryWord2;     // 320
-    uint8_t Byte448 = 0;         // 448
-    uint8_t Byte449 = 0;         // 449
+    uint8_t MultipleSelection = 0;        // 182
+    uint8_t FillMode = 0;                 // 183: 0 file or URL, 1 server query
+    int32_t Memory184 = 0;                // 184: memory only
+    int32_t Memory188 = 0;                // 188: memory only
+    PString<127> Source;                  // 192
+    PString<127> QueryWord2;              // 320
+    uint8_t Byte448 = 0;                  // 448
+    uint8_t Byte449 = 0;                  // 449
     std::array<uint8_t, 2> Reserved450{}; // 450
 
     size_t ByteSize() const override { return Size; }
@@ -412,11 +414,11 @@ struct TDynamicFieldRecord : TBlockElementHead {
 // Kind 22: a form button: 1 submit, 2 image, 3 reset.
 struct TFormButtonRecord : TFormElementHead {
     static constexpr size_t Size = 192;
-    std::array<uint8_t, 8> Reserved9{}; // 9
-    PString<79> Name;        // 17: or "pagid" + page number
-    PString<79> Caption;     // 97
-    int32_t Picture = 0;     // 177
-    int32_t TargetPage = -1; // 181
+    std::array<uint8_t, 8> Reserved9{};   // 9
+    PString<79> Name;                     // 17: or "pagid" + page number
+    PString<79> Caption;                  // 97
+    int32_t Picture = 0;                  // 177
+    int32_t TargetPage = -1;              // 181
     std::array<uint8_t, 7> Reserved185{}; // 185
 
     size_t ByteSize() const override { return Size; }
@@ -427,11 +429,11 @@ struct TFormButtonRecord : TFormElementHead {
 // Kind 23: a form start; Subtype is the method: 1 GET, 2 POST, 3 extended.
 struct TFormStartRecord : TFormElementHead {
     static constexpr size_t Size = 356;
-    std::array<uint8_t, 8> Reserved9{}; // 9
-    PString<255> Action;     // 17
-    uint8_t SendEnctype = 0; // 273
+    std::array<uint8_t, 8> Reserved9{};   // 9
+    PString<255> Action;                  // 17
+    uint8_t SendEnctype = 0;              // 273
     std::array<uint8_t, 2> Reserved274{}; // 274
-    PString<79> Enctype;     // 276
+    PString<79> Enctype;                  // 276
 
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
@@ -441,15 +443,15 @@ struct TFormStartRecord : TFormElementHead {
 // Kind 24: a multimedia clip: 1 WAV, 2 MIDI, 3 AVI, 4 MOV, 5 other.
 struct TMultimediaRecord : TBlockElementHead {
     static constexpr size_t Size = 37;
-    int32_t MediaFile = 0;   // 17: kind-3 record of the clip
-    int32_t Picture = 0;     // 21
-    uint8_t ActionType = 0;  // 25: 0 buttons, 1 loop
-    uint8_t Reserved26 = 0;  // 26
-    int16_t RepeatCount = 0; // 27: -1 endless
+    int32_t MediaFile = 0;               // 17: kind-3 record of the clip
+    int32_t Picture = 0;                 // 21
+    uint8_t ActionType = 0;              // 25: 0 buttons, 1 loop
+    uint8_t Reserved26 = 0;              // 26
+    int16_t RepeatCount = 0;             // 27: -1 endless
     std::array<uint8_t, 2> Reserved29{}; // 29
-    int16_t PlayCounter = 0; // 31
-    int16_t Width = 0;       // 33
-    int16_t Height = 0;      // 35
+    int16_t PlayCounter = 0;             // 31
+    int16_t Width = 0;                   // 33
+    int16_t Height = 0;                  // 35
 
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;

@@ -19,7 +19,8 @@ struct SilentSink : MessageSink {
 
 DocumentFolders& Folders() {
     static DocumentFolders folders = [] {
-        auto base = std::filesystem::temp_directory_path() / ("tavo-fuzz-" + std::to_string(getpid()));
+        auto base =
+            std::filesystem::temp_directory_path() / ("tavo-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(base);
         return DocumentFolders{base.string() + "/", "00000001"};
     }();

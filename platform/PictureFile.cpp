@@ -16,11 +16,13 @@ QImage ReadPictureFile(const std::string& path) {
     // Read as bytes: stored names are Windows-1252 and need no conversion for the file system.
     std::ifstream in(ToLocalPath(path), std::ios::binary);
     if (!in) return {};
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string content((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     QByteArray bytes = QByteArray::fromStdString(content);
     // PCX has no signature Qt knows; its first byte is 10.
     if (!bytes.isEmpty() && static_cast<uint8_t>(bytes[0]) == 0x0A) {
-        QImage pcx = ReadPcx(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+        QImage pcx = ReadPcx(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                             static_cast<size_t>(bytes.size()));
         if (!pcx.isNull()) return pcx;
     }
     QBuffer buffer(&bytes);

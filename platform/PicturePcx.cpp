@@ -11,7 +11,9 @@ namespace {
 constexpr size_t HeaderSize = 128;
 constexpr int MaxSide = 16384;
 
-uint16_t U16(const uint8_t* p, size_t off) { return static_cast<uint16_t>(p[off] | (p[off + 1] << 8)); }
+uint16_t U16(const uint8_t* p, size_t off) {
+    return static_cast<uint16_t>(p[off] | (p[off + 1] << 8));
+}
 
 } // namespace
 
@@ -23,9 +25,11 @@ QImage ReadPcx(const uint8_t* data, size_t size) {
     const int height = U16(data, 10) - U16(data, 6) + 1;
     const size_t bytesPerLine = U16(data, 66);
     const bool rle = data[2] == 1;
-    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide || bytesPerLine == 0) return {};
-    const bool paletted = (bits == 1 && (planes == 1 || planes == 2 || planes == 3 || planes == 4)) ||
-                          ((bits == 2 || bits == 4 || bits == 8) && planes == 1);
+    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide || bytesPerLine == 0)
+        return {};
+    const bool paletted =
+        (bits == 1 && (planes == 1 || planes == 2 || planes == 3 || planes == 4)) ||
+        ((bits == 2 || bits == 4 || bits == 8) && planes == 1);
     const bool truecolor = bits == 8 && (planes == 3 || planes == 4);
     if (!paletted && !truecolor) return {};
     if (bytesPerLine * 8 < static_cast<size_t>(width) * bits) return {};
@@ -42,7 +46,8 @@ QImage ReadPcx(const uint8_t* data, size_t size) {
             if (in >= size) break;
             b = data[in++];
         }
-        for (; count > 0 && out < pixels.size(); --count) pixels[out++] = b;
+        for (; count > 0 && out < pixels.size(); --count)
+            pixels[out++] = b;
     }
     if (out < pixels.size()) return {}; // cut short
 
@@ -64,12 +69,14 @@ QImage ReadPcx(const uint8_t* data, size_t size) {
     if (colours == 256) {
         if (size < HeaderSize + 769 || data[size - 769] != 0x0C) return {};
         const uint8_t* pal = data + size - 768;
-        for (int i = 0; i < 256; ++i) table[i] = qRgb(pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
+        for (int i = 0; i < 256; ++i)
+            table[i] = qRgb(pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
     } else if (colours == 2) {
         table[0] = qRgb(0, 0, 0);
         table[1] = qRgb(255, 255, 255);
     } else {
-        for (int i = 0; i < colours; ++i) table[i] = qRgb(data[16 + 3 * i], data[17 + 3 * i], data[18 + 3 * i]);
+        for (int i = 0; i < colours; ++i)
+            table[i] = qRgb(data[16 + 3 * i], data[17 + 3 * i], data[18 + 3 * i]);
     }
     QImage image(width, height, QImage::Format_Indexed8);
     image.setColorTable(table);

@@ -13,7 +13,9 @@ using namespace tavo;
 
 namespace {
 
-std::string Tag(uint8_t kind, int32_t index) { return MakeObjectTag(MakeObjectRef(kind, uint32_t(index))); }
+std::string Tag(uint8_t kind, int32_t index) {
+    return MakeObjectTag(MakeObjectRef(kind, uint32_t(index)));
+}
 
 // Stores `markup` as the editor stores a page: through the normalising copy.
 void SetPageText(int32_t page, std::string markup) {
@@ -55,9 +57,9 @@ bool WritePicture(const std::string& path, int width, int height) {
         for (int x = 0; x < width; ++x) {
             const bool frame = x == 0 || y == 0 || x == width - 1 || y == height - 1;
             char* px = &b[54 + y * row + x * 3];
-            px[0] = char(frame ? 0 : 255 * y / height);       // blue
-            px[1] = char(frame ? 0 : 160);                    // green
-            px[2] = char(frame ? 0 : 255 * x / width);        // red
+            px[0] = char(frame ? 0 : 255 * y / height); // blue
+            px[1] = char(frame ? 0 : 160);              // green
+            px[2] = char(frame ? 0 : 255 * x / width);  // red
         }
     std::ofstream out(path, std::ios::binary);
     out.write(b.data(), std::streamsize(b.size()));
@@ -109,23 +111,27 @@ int main(int argc, char** argv) {
     ObjectStore.Url(url).Status = 0;
     ObjectStore.Url(url).Url.assign("http://www.example.org/");
 
-    SetPageText(cover,
-                "<CENTER><FONT SIZE=6><B>Benvenuti</B></FONT></CENTER><BR>"
-                "<FONT SIZE=3>Questo \xE8 un ipertesto di prova: testo <B>grassetto</B>, "
-                "<I>corsivo</I>, <B><I>entrambi</I></B> e <TT>a passo fisso</TT>.<BR>"
-                "<UL><LI>un elenco puntato<LI>con due voci</UL>"
-                "<DIV ALIGN=RIGHT >Testo allineato a destra<BR>"
-                "<DIV ALIGN=LEFT  >Vai alla " + Tag(testoHtml, picturePage) + "pagina con l'immagine<%>, "
-                "alla " + Tag(testoHtml, tablePage) + "pagina con la tabella<%> "
-                "oppure in rete a " + Tag(internetLink, url) + "example.org<%>.<BR>"
-                "<HR><FONT COLOR=#800000>Buona lettura!</FONT><BR>");
-    SetPageText(picturePage,
-                "<B>Un'immagine nel testo</B><BR>Ecco la figura: " + Tag(immagine, picture) +
-                " in mezzo alla riga.<BR>" + Tag(testoHtml, cover) + "Torna alla copertina<%><BR>");
-    SetPageText(tablePage,
-                "<B>Una tabella</B><BR>" + Tag(tabellaHtml, table) +
-                "uno<TF>due<TF>tre<TF><I>quattro</I><TE>" + Tag(testoHtml, cover) +
-                "Torna alla copertina<%><BR>");
+    SetPageText(cover, "<CENTER><FONT SIZE=6><B>Benvenuti</B></FONT></CENTER><BR>"
+                       "<FONT SIZE=3>Questo \xE8 un ipertesto di prova: testo <B>grassetto</B>, "
+                       "<I>corsivo</I>, <B><I>entrambi</I></B> e <TT>a passo fisso</TT>.<BR>"
+                       "<UL><LI>un elenco puntato<LI>con due voci</UL>"
+                       "<DIV ALIGN=RIGHT >Testo allineato a destra<BR>"
+                       "<DIV ALIGN=LEFT  >Vai alla " +
+                           Tag(testoHtml, picturePage) +
+                           "pagina con l'immagine<%>, "
+                           "alla " +
+                           Tag(testoHtml, tablePage) +
+                           "pagina con la tabella<%> "
+                           "oppure in rete a " +
+                           Tag(internetLink, url) +
+                           "example.org<%>.<BR>"
+                           "<HR><FONT COLOR=#800000>Buona lettura!</FONT><BR>");
+    SetPageText(picturePage, "<B>Un'immagine nel testo</B><BR>Ecco la figura: " +
+                                 Tag(immagine, picture) + " in mezzo alla riga.<BR>" +
+                                 Tag(testoHtml, cover) + "Torna alla copertina<%><BR>");
+    SetPageText(tablePage, "<B>Una tabella</B><BR>" + Tag(tabellaHtml, table) +
+                               "uno<TF>due<TF>tre<TF><I>quattro</I><TE>" + Tag(testoHtml, cover) +
+                               "Torna alla copertina<%><BR>");
 
     const int32_t kwSample = NewKeyword("esempio");
     const int32_t kwPicture = NewKeyword("immagine");

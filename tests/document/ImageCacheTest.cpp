@@ -38,7 +38,8 @@ protected:
         ResetDocument();
         saved_ = ProgramSettings;
         previous_ = SetPictureLoader(&loader_);
-        for (const char* f : {"a.gif", "b.bmp", "c.png", "d.jpg"}) loader_.files[f] = {40, 30};
+        for (const char* f : {"a.gif", "b.bmp", "c.png", "d.jpg"})
+            loader_.files[f] = {40, 30};
     }
     void TearDown() override {
         SetPictureLoader(previous_);
@@ -46,8 +47,10 @@ protected:
         ResetDocument();
     }
     // A picture object whose file is `path`, loaded through the cache.
-    ObjectRef Load(int32_t index, const std::string& path, uint8_t fileKind = 1, uint8_t kind = immagine) {
-        while (ObjectStore.Count(kind) <= index) AppendObjectSlot(kind);
+    ObjectRef Load(int32_t index, const std::string& path, uint8_t fileKind = 1,
+                   uint8_t kind = immagine) {
+        while (ObjectStore.Count(kind) <= index)
+            AppendObjectSlot(kind);
         ObjectRef ref = MakeObjectRef(kind, uint32_t(index));
         auto& rec = ObjectStore.Image(kind, index);
         rec.Path.assign(path);

@@ -1,6 +1,6 @@
 // The document file: exact bytes, round trips, old and newer versions, damaged files.
-#include "document/DocumentHeader.h"
 #include "document/KvxFile.h"
+#include "document/DocumentHeader.h"
 #include "document/ObjectStore.h"
 #include "document/ProgramSettings.h"
 
@@ -24,7 +24,9 @@ Bytes ReadFile(const fs::path& p) {
 void WriteFile(const fs::path& p, const Bytes& b) {
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
 }
-void WriteFile(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+void WriteFile(const fs::path& p, const std::string& s) {
+    std::ofstream(p, std::ios::binary) << s;
+}
 
 struct RecordingHost : DocumentFileHost {
     std::vector<std::string> calls;
@@ -32,7 +34,9 @@ struct RecordingHost : DocumentFileHost {
     void DocumentLoaded(int32_t cover, uint8_t, const std::string& f) override {
         calls.push_back("loaded " + std::to_string(cover) + " " + f);
     }
-    void DocumentConverted(const std::string& copy) override { calls.push_back("converted " + copy); }
+    void DocumentConverted(const std::string& copy) override {
+        calls.push_back("converted " + copy);
+    }
     void LoadFailed() override { calls.push_back("failed"); }
     void HideToolBar() override { calls.push_back("hide toolbar"); }
 };
@@ -54,7 +58,8 @@ protected:
         ProgramSettings = savedSettings_;
     }
 
-    static int32_t NewPage(const std::string& title, const std::string& markup, uint8_t status = 0) {
+    static int32_t NewPage(const std::string& title, const std::string& markup,
+                           uint8_t status = 0) {
         int32_t p = AllocObjectSlot(testoHtml);
         auto& page = ObjectStore.Page(p);
         page.Status = status;
@@ -73,7 +78,8 @@ protected:
         DocHeader.Title.assign("Prova");
         DocHeader.SetAuthorsText("Autore\r\nnote");
         DocHeader.CoverPage = 1;
-        NewPage("Copertina", "<B>ciao</B> " + MakeObjectTag(MakeObjectRef(tabellaHtml, 0)) + "a<TE>");
+        NewPage("Copertina",
+                "<B>ciao</B> " + MakeObjectTag(MakeObjectRef(tabellaHtml, 0)) + "a<TE>");
         NewPage("Seconda", "\n<I>due</I><BR>");
         int32_t u = AllocObjectSlot(internetLink);
         ObjectStore.Url(u).Status = 0;
@@ -168,7 +174,7 @@ TEST_F(KvxFileTest, OnePageDocumentByteForByte) {
     EXPECT_EQ(std::string(f.begin() + 1683, f.begin() + 1698), "Times New Roman");
     EXPECT_EQ(Bytes(f.begin() + 1722, f.begin() + 1978), Bytes(256, 0));
 
-    const int32_t sizes[25] = {195, 133, 89, 89, 80, 178, 662, 465, 219, 112, 0, 0, 0,
+    const int32_t sizes[25] = {195, 133, 89, 89, 80, 178, 662, 465, 219, 112, 0,   0, 0,
                                0,   0,   0,  0,  0,  0,   75,  184, 452, 192, 356, 37};
     for (int k = 0; k < 25; ++k) {
         const size_t e = 1978 + 12 * k;
@@ -219,7 +225,8 @@ TEST_F(KvxFileTest, SavedLoadedAndSavedAgainGivesTheSameBytes) {
     EXPECT_EQ(ObjectStore.FormStart(0).Action.str(), "http://example.org/cgi");
     EXPECT_EQ(ObjectStore.Multimedia(0).MediaFile, 0);
     EXPECT_EQ(host_.calls.back(), "saved c.kvx");
-    EXPECT_NE(std::find(host_.calls.begin(), host_.calls.end(), "loaded 1 b.kvx"), host_.calls.end());
+    EXPECT_NE(std::find(host_.calls.begin(), host_.calls.end(), "loaded 1 b.kvx"),
+              host_.calls.end());
 }
 
 TEST_F(KvxFileTest, WithoutEmbeddedFilesTheFirstSaveRoundTripsToo) {
@@ -234,7 +241,8 @@ TEST_F(KvxFileTest, WithoutEmbeddedFilesTheFirstSaveRoundTripsToo) {
 }
 
 TEST_F(KvxFileTest, EmbeddedFilesAreExtractedUnderDistinctSafeNames) {
-    const std::string names[] = {"../../evil.txt", "..\\x\\..", "C:\\dir\\dati.zip", "dati.zip", ".", "DATI.zip"};
+    const std::string names[] = {"../../evil.txt", "..\\x\\..", "C:\\dir\\dati.zip",
+                                 "dati.zip",       ".",         "DATI.zip"};
     std::vector<std::string> contents;
     for (const auto& n : names) {
         int32_t g = AllocObjectSlot(genLink);
@@ -311,7 +319,8 @@ TEST_F(KvxFileTest, FailedSaveLeavesThePreviousFileAndTheModifiedState) {
                                    "\r\nControlla che il file sia presente nella sua\r\n"
                                    "directory, e se necessario cambia l'assegnazione\r\n"
                                    "del file con la finestra \"Gestione oggetti\".");
-    EXPECT_EQ(ReadFile(Doc("a.kvx")), (Bytes{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
+    EXPECT_EQ(ReadFile(Doc("a.kvx")), (Bytes{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's', ' ', 'c', 'o',
+                                             'n', 't', 'e', 'n', 't', 's'}));
     EXPECT_TRUE(host_.calls.empty()) << "DocumentModified stays set";
     EXPECT_EQ(DocHeader.SaveCounter, 0);
     for (const auto& e : fs::directory_iterator(dir_.path()))
@@ -335,7 +344,8 @@ TEST_F(KvxFileTest, ProgramPathsComeFromProgIni) {
         ObjectStore.Program(p).CommandLine.assign("old" + std::to_string(i));
     }
     ASSERT_TRUE(SaveDocument(Doc("prog.kvx").string()));
-    WriteFile(work_ / "prog.ini", std::string("[Programmi]\r\np1prog.kvx=C:\\bin\\new.exe /x\r\np0other.kvx=no\r\n"));
+    WriteFile(work_ / "prog.ini",
+              std::string("[Programmi]\r\np1prog.kvx=C:\\bin\\new.exe /x\r\np0other.kvx=no\r\n"));
     ASSERT_EQ(LoadDocument(Doc("prog.kvx").string(), 0), 1);
     EXPECT_EQ(ObjectStore.Program(0).CommandLine.str(), "old0");
     EXPECT_EQ(ObjectStore.Program(1).CommandLine.str(), "C:\\bin\\new.exe /x");
@@ -378,8 +388,10 @@ struct FileBuilder {
             const Section& s = k < 27 ? sections[k] : Section{};
             AppendI32(f, int32_t(records.size()));
             AppendI32(f, s.size);
-            AppendI32(f, (k < 27 && countOverride[k]) ? countOverride[k] : int32_t(s.records.size()));
-            for (const auto& r : s.records) records.insert(records.end(), r.begin(), r.end());
+            AppendI32(f,
+                      (k < 27 && countOverride[k]) ? countOverride[k] : int32_t(s.records.size()));
+            for (const auto& r : s.records)
+                records.insert(records.end(), r.begin(), r.end());
         }
         AppendI32(f, int32_t(records.size()) + lengthDelta);
         f.insert(f.end(), records.begin(), records.end());
@@ -416,9 +428,10 @@ TEST_F(KvxFileTest, NewerVersionWithLargerRecordsIsReadUpToOurSizes) {
     test::ScriptedMessageSink sink;
     ASSERT_EQ(LoadDocument(Doc("new.kvx").string(), 0), 1);
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.lastText(), "Formato del file pi\xF9 esteso di quanto leggibile\rcon questa versione del "
-                               "programma.\rCerco di leggere, ma il risultato \xE8 impredicibile.\rUtilizza una "
-                               "versione pi\xF9 aggiornata del programma.");
+    EXPECT_EQ(sink.lastText(),
+              "Formato del file pi\xF9 esteso di quanto leggibile\rcon questa versione del "
+              "programma.\rCerco di leggere, ma il risultato \xE8 impredicibile.\rUtilizza una "
+              "versione pi\xF9 aggiornata del programma.");
     EXPECT_STREQ(ObjectStore.Page(0).Markup(), "ciao");
     EXPECT_EQ(ObjectStore.Page(0).Multitext, 5);
     ASSERT_EQ(ObjectStore.Count(tabellaHtml), 2);
@@ -464,9 +477,11 @@ TEST_F(KvxFileTest, VersionSevenFileIsConvertedIntoACopy) {
     ASSERT_FALSE(sink.shown.empty());
     EXPECT_EQ(sink.shown[0].text,
               "Attenzione: file salvato con una versione del programma\ranteriore alla 0.98.\r"
-              "Per l'edit sar\xE0 creata una copia, \"tmp.kvx\".\rOccorrer\xE0 riavviare TAVO per caricarla.");
+              "Per l'edit sar\xE0 creata una copia, \"tmp.kvx\".\rOccorrer\xE0 riavviare TAVO per "
+              "caricarla.");
     const std::string copy = work_.string() + "/tmp.kvx";
-    EXPECT_EQ(host_.calls, (std::vector<std::string>{"hide toolbar", "saved tmp.kvx", "converted " + copy}));
+    EXPECT_EQ(host_.calls,
+              (std::vector<std::string>{"hide toolbar", "saved tmp.kvx", "converted " + copy}));
     EXPECT_EQ(ObjectStore.Page(0).Multitext, -1);
     EXPECT_EQ(ObjectStore.Page(0).Title.str(), std::string(74, 'T'));
     EXPECT_EQ(ObjectStore.Program(0).CommandLine.str(), "notepad");
@@ -503,18 +518,29 @@ TEST_F(KvxFileTest, DamagedFilesAreRefusedWithoutReadingOutsideThem) {
     const Case cases[] = {
         {"header cut short", [](FileBuilder&, Bytes& f) { f.resize(1000); }},
         {"directory cut short", [](FileBuilder&, Bytes& f) { f.resize(1978 + 40); }},
-        {"records length past the end", [](FileBuilder& b, Bytes& f) { (void)b; PutI32(f.data(), 1978 + 300, 1 << 30); }},
-        {"negative records length", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 300, -5); }},
-        {"count above the store's limit", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 8, 16322); }},
+        {"records length past the end",
+         [](FileBuilder& b, Bytes& f) {
+             (void)b;
+             PutI32(f.data(), 1978 + 300, 1 << 30);
+         }},
+        {"negative records length",
+         [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 300, -5); }},
+        {"count above the store's limit",
+         [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 8, 16322); }},
         {"negative count", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 8, -1); }},
         {"records past their area", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 8, 2); }},
         {"record size 0", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 4, 0); }},
         {"negative record size", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 1978 + 4, -195); }},
         {"text length 0", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 2282 + 185, 0); }},
-        {"text length beyond a page", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 2282 + 185, 40000); }},
+        {"text length beyond a page",
+         [](FileBuilder&, Bytes& f) { PutI32(f.data(), 2282 + 185, 40000); }},
         {"text past the end", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 2282 + 185, 600); }},
         {"negative text offset", [](FileBuilder&, Bytes& f) { PutI32(f.data(), 2282, -3); }},
-        {"version byte larger than the file", [](FileBuilder&, Bytes& f) { f[1620] = 255; f.resize(2500); }},
+        {"version byte larger than the file",
+         [](FileBuilder&, Bytes& f) {
+             f[1620] = 255;
+             f.resize(2500);
+         }},
     };
     for (const auto& c : cases) {
         ResetDocument();
@@ -525,7 +551,8 @@ TEST_F(KvxFileTest, DamagedFilesAreRefusedWithoutReadingOutsideThem) {
         WriteFile(Doc("bad.kvx"), f);
         test::ScriptedMessageSink sink;
         EXPECT_EQ(LoadDocument(Doc("bad.kvx").string(), 0), 0) << c.what;
-        EXPECT_EQ(sink.lastText(), "Errore nella lettura file:" + Doc("bad.kvx").string()) << c.what;
+        EXPECT_EQ(sink.lastText(), "Errore nella lettura file:" + Doc("bad.kvx").string())
+            << c.what;
         EXPECT_EQ(ObjectStore.Count(testoHtml), 0) << c.what;
     }
 }
@@ -583,7 +610,8 @@ TEST_F(KvxFileTest, DamagedDataOfTablesFramesAndBlocksIsRefused) {
         WriteFile(Doc("bad.kvx"), b.Build());
         test::ScriptedMessageSink sink;
         EXPECT_EQ(LoadDocument(Doc("bad.kvx").string(), 0), 0) << c.what;
-        EXPECT_EQ(sink.lastText(), "Errore nella lettura file:" + Doc("bad.kvx").string()) << c.what;
+        EXPECT_EQ(sink.lastText(), "Errore nella lettura file:" + Doc("bad.kvx").string())
+            << c.what;
     }
 }
 
@@ -643,7 +671,9 @@ TEST_F(KvxFileTest, NamesOfFilesTheDocumentDidNotHoldAreNeverReadOnSave) {
     test::ScriptedMessageSink sink;
     ASSERT_TRUE(SaveDocument(Doc("again.kvx").string()));
     Bytes saved = ReadFile(Doc("again.kvx"));
-    EXPECT_EQ(std::search(saved.begin(), saved.end(), std::begin("private"), std::end("private") - 1), saved.end());
+    EXPECT_EQ(
+        std::search(saved.begin(), saved.end(), std::begin("private"), std::end("private") - 1),
+        saved.end());
     ASSERT_EQ(LoadDocument(Doc("again.kvx").string(), 0), 1);
     EXPECT_EQ(ObjectStore.GenLink(0).FileSize, 0);
     EXPECT_EQ(ObjectStore.GenLink(0).FileName.str(), secret) << "the name itself is kept";

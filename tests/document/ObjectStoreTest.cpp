@@ -1,7 +1,7 @@
 // Slot allocation, record reset and the document release of the object store.
+#include "document/ObjectStore.h"
 #include "document/DocumentHeader.h"
 #include "document/ImageCache.h"
-#include "document/ObjectStore.h"
 
 #include "ScriptedMessageSink.h"
 #include "TempDir.h"
@@ -33,7 +33,8 @@ protected:
 };
 
 TEST_F(ObjectStoreTest, FreePageIsReusedAndAppendGoesToTheEnd) {
-    for (int i = 0; i < 5; ++i) ASSERT_EQ(UsedPage(), i);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(UsedPage(), i);
     TPageRecord* page2 = &ObjectStore.Page(2);
     ResetObjectRecord(testoHtml, ObjectStore.Page(2), 2);
     EXPECT_EQ(AllocObjectSlot(testoHtml), 2);
@@ -47,7 +48,7 @@ TEST_F(ObjectStoreTest, FreeMarksOfEachKindAreFound) {
     struct Case {
         uint8_t kind;
         uint8_t used;
-    } cases[] = {{internetLink, 0}, {zipLink, 0},   {genLink, 0},    {immagine, 0},
+    } cases[] = {{internetLink, 0}, {zipLink, 0},   {genLink, 0},     {immagine, 0},
                  {mappaClic, 0},    {programma, 2}, {tabellaHtml, 2}, {mappaFrame, 2},
                  {formato, 1},      {inputStat, 1}, {inputDin, 1},    {bottoneCGI, 1},
                  {inizioForm, 1},   {multiMedia, 1}};
@@ -117,7 +118,8 @@ TEST_F(ObjectStoreTest, DeletingAPageResetsItsTablesAndFormsButNotOtherObjects) 
     ResetObjectRecord(testoHtml, ObjectStore.Page(page), page);
 
     EXPECT_EQ(ObjectStore.Table(2).Status, 0);
-    EXPECT_EQ(ObjectStore.Table(2).Name.str(), std::string(DefaultObjectTitle) + std::string(48, '\0'));
+    EXPECT_EQ(ObjectStore.Table(2).Name.str(),
+              std::string(DefaultObjectTitle) + std::string(48, '\0'));
     EXPECT_EQ(ObjectStore.Table(1).Status, 2);
     EXPECT_EQ(ObjectStore.Multimedia(0).Subtype, 1);
     EXPECT_EQ(ObjectStore.FormButton(0).Subtype, 0);
@@ -180,14 +182,16 @@ TEST_F(ObjectStoreTest, KindsWithoutRecordsAndFullKindsRaise) {
         EXPECT_THROW(AllocObjectSlot(k), ECreazioneTab) << int(k);
         EXPECT_THROW(CreateObjectRecord(k), ECreazioneTab) << int(k);
     }
-    for (int i = 0; i < TObjectStore::MaxRecords; ++i) AppendObjectSlot(keyword);
+    for (int i = 0; i < TObjectStore::MaxRecords; ++i)
+        AppendObjectSlot(keyword);
     EXPECT_THROW(AllocObjectSlot(keyword), ECreazioneTab);
     EXPECT_EQ(ObjectStore.Count(keyword), TObjectStore::MaxRecords);
     try {
         AppendObjectSlot(keyword);
         FAIL();
     } catch (const ECreazioneTab& e) {
-        EXPECT_STREQ(e.what(), "Non c'\xE8 sufficiente memoria:\r\nchiudi qualche applicazione e\r\nriprova");
+        EXPECT_STREQ(e.what(),
+                     "Non c'\xE8 sufficiente memoria:\r\nchiudi qualche applicazione e\r\nriprova");
     }
 }
 
@@ -238,7 +242,8 @@ TEST_F(ObjectStoreTest, ResetDocumentEmptiesStoreHeaderAndExtractionFolder) {
     ResetDocument();
     SetDocumentHost(nullptr);
 
-    for (int k = 0; k < ObjectKindCount; ++k) EXPECT_EQ(ObjectStore.Count(uint8_t(k)), 0) << k;
+    for (int k = 0; k < ObjectKindCount; ++k)
+        EXPECT_EQ(ObjectStore.Count(uint8_t(k)), 0) << k;
     EXPECT_TRUE(ObjectStore.HasArrays());
     EXPECT_TRUE(ImageCache.empty());
     EXPECT_EQ(DocHeader.Title.str(), "Senza titolo");

@@ -16,10 +16,18 @@ struct Span {
     Bytes bytes;
 };
 
-Bytes I32(int32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
-Bytes I16(int16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
-Bytes U8(uint8_t v) { return {v}; }
-Bytes Fill(size_t n, uint8_t b) { return Bytes(n, b); }
+Bytes I32(int32_t v) {
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+Bytes I16(int16_t v) {
+    return {uint8_t(v), uint8_t(v >> 8)};
+}
+Bytes U8(uint8_t v) {
+    return {v};
+}
+Bytes Fill(size_t n, uint8_t b) {
+    return Bytes(n, b);
+}
 // A string field of capacity n: length byte, text, NUL to the end.
 Bytes Str(size_t capacity, uint8_t length, std::string_view text) {
     Bytes b(capacity + 1, 0);
@@ -27,7 +35,9 @@ Bytes Str(size_t capacity, uint8_t length, std::string_view text) {
     std::copy(text.begin(), text.end(), b.begin() + 1);
     return b;
 }
-Bytes Title(size_t capacity) { return Str(capacity, uint8_t(capacity), DefaultObjectTitle); }
+Bytes Title(size_t capacity) {
+    return Str(capacity, uint8_t(capacity), DefaultObjectTitle);
+}
 
 Bytes WriteOf(const ObjectRecord& r) {
     Bytes b(r.ByteSize(), 0xEE);
@@ -52,24 +62,35 @@ void ExpectLayout(uint8_t kind, const std::vector<Span>& spans) {
 }
 
 TEST(RecordLayout, SizesOfEveryKind) {
-    const size_t sizes[] = {195, 133, 89, 89, 80, 178, 662, 465, 219, 112, 0, 0, 0, 0,
+    const size_t sizes[] = {195, 133, 89, 89, 80, 178, 662, 465, 219, 112, 0,  0, 0, 0,
                             0,   0,   0,  0,  0,  75,  184, 452, 192, 356, 37, 0, 0};
-    for (int k = 0; k < ObjectKindCount; ++k) EXPECT_EQ(RecordSizeOfKind(uint8_t(k)), sizes[k]) << k;
+    for (int k = 0; k < ObjectKindCount; ++k)
+        EXPECT_EQ(RecordSizeOfKind(uint8_t(k)), sizes[k]) << k;
 }
 
 TEST(RecordLayout, DefaultsOfANewRecordByteForByte) {
-    ExpectLayout(testoHtml, {{0, I32(0)}, {4, U8(3)}, {5, Title(75)}, {81, I32(-1)}, {85, I32(-1)},
-                             {89, I32(0)}, {93, I32(0x00FF0000)}, {97, I32(0x000000FF)},
-                             {101, I32(0x00C0C0C0)}, {105, Fill(80, 0xFF)}, {185, I32(7)},
-                             {189, Fill(2, 0)}, {191, I32(0)}});
+    ExpectLayout(testoHtml, {{0, I32(0)},
+                             {4, U8(3)},
+                             {5, Title(75)},
+                             {81, I32(-1)},
+                             {85, I32(-1)},
+                             {89, I32(0)},
+                             {93, I32(0x00FF0000)},
+                             {97, I32(0x000000FF)},
+                             {101, I32(0x00C0C0C0)},
+                             {105, Fill(80, 0xFF)},
+                             {185, I32(7)},
+                             {189, Fill(2, 0)},
+                             {191, I32(0)}});
     ExpectLayout(internetLink, {{0, I32(0)}, {4, U8(5)}, {5, Title(127)}});
     for (uint8_t k : {zipLink, genLink})
         ExpectLayout(k, {{0, I32(0)}, {4, U8(5)}, {5, Title(79)}, {85, I32(0)}});
     ExpectLayout(keyword, {{0, Str(79, 79, "")}});
-    const std::vector<Span> picture = {{0, I32(0)},    {4, U8(3)},    {5, Title(75)},
-                                       {81, Fill(4, 0)}, {85, I16(0)}, {87, I16(0)},
-                                       {89, U8(4)},    {90, I32(0)}, {94, Str(75, 11, "default.gif")},
-                                       {170, I32(-2)}, {174, I32(-1)}};
+    const std::vector<Span> picture = {
+        {0, I32(0)},      {4, U8(3)},    {5, Title(75)},
+        {81, Fill(4, 0)}, {85, I16(0)},  {87, I16(0)},
+        {89, U8(4)},      {90, I32(0)},  {94, Str(75, 11, "default.gif")},
+        {170, I32(-2)},   {174, I32(-1)}};
     ExpectLayout(immagine, picture);
     std::vector<Span> map = picture;
     map.push_back({178, Fill(4, 0)});
@@ -80,37 +101,72 @@ TEST(RecordLayout, DefaultsOfANewRecordByteForByte) {
         map.push_back({size_t(182 + 16 * z), zone});
     }
     ExpectLayout(mappaClic, map);
-    ExpectLayout(programma, {{0, I32(0)}, {4, U8(1)}, {5, Title(75)}, {81, Str(127, 0, "")},
-                             {209, Str(255, 0, "")}});
+    ExpectLayout(
+        programma,
+        {{0, I32(0)}, {4, U8(1)}, {5, Title(75)}, {81, Str(127, 0, "")}, {209, Str(255, 0, "")}});
     Bytes widths = Fill(100, 0);
     widths[0] = 100;
-    ExpectLayout(tabellaHtml, {{0, I32(-1)},     {4, U8(0)},     {5, Title(75)},   {81, I32(0)},
-                               {85, I16(0)},     {87, U8(0)},    {88, U8(100)},    {89, U8(100)},
-                               {90, U8(3)},      {91, U8(2)},    {92, U8(1)},      {93, U8(1)},
-                               {94, U8(1)},      {95, U8(0)},    {96, U8(1)},      {97, widths},
-                               {197, I32(-1)},   {201, I32(0)},  {205, Fill(2, 0)}, {207, I32(-1)},
-                               {211, I32(0x00FFFFFF)}, {215, I32(0)}});
-    ExpectLayout(mappaFrame, {{0, I32(0)}, {4, U8(1)}, {5, Title(79)}, {85, I32(0)}, {89, I32(56)},
-                              {93, I32(0)}, {97, I32(0)}, {101, I32(0)}, {105, Fill(7, 0)}});
-    ExpectLayout(formato, {{0, I32(0)}, {4, U8(0)}, {5, I32(0)}, {9, I32(0)}, {13, I32(0)},
-                           {17, Str(40, 40, "[nessun formato]")}, {58, U8(0)}, {59, U8(0)},
-                           {60, U8(2)}, {61, I32(0)}, {65, Fill(2, 0)}, {67, Fill(8, 0)}});
-    const std::vector<Span> head = {{0, I32(0)}, {4, U8(0)}, {5, I32(0)}, {9, I32(0)}, {13, I32(0)}};
+    ExpectLayout(tabellaHtml, {{0, I32(-1)},      {4, U8(0)},     {5, Title(75)},
+                               {81, I32(0)},      {85, I16(0)},   {87, U8(0)},
+                               {88, U8(100)},     {89, U8(100)},  {90, U8(3)},
+                               {91, U8(2)},       {92, U8(1)},    {93, U8(1)},
+                               {94, U8(1)},       {95, U8(0)},    {96, U8(1)},
+                               {97, widths},      {197, I32(-1)}, {201, I32(0)},
+                               {205, Fill(2, 0)}, {207, I32(-1)}, {211, I32(0x00FFFFFF)},
+                               {215, I32(0)}});
+    ExpectLayout(mappaFrame, {{0, I32(0)},
+                              {4, U8(1)},
+                              {5, Title(79)},
+                              {85, I32(0)},
+                              {89, I32(56)},
+                              {93, I32(0)},
+                              {97, I32(0)},
+                              {101, I32(0)},
+                              {105, Fill(7, 0)}});
+    ExpectLayout(formato, {{0, I32(0)},
+                           {4, U8(0)},
+                           {5, I32(0)},
+                           {9, I32(0)},
+                           {13, I32(0)},
+                           {17, Str(40, 40, "[nessun formato]")},
+                           {58, U8(0)},
+                           {59, U8(0)},
+                           {60, U8(2)},
+                           {61, I32(0)},
+                           {65, Fill(2, 0)},
+                           {67, Fill(8, 0)}});
+    const std::vector<Span> head = {
+        {0, I32(0)}, {4, U8(0)}, {5, I32(0)}, {9, I32(0)}, {13, I32(0)}};
     auto with = [&](std::vector<Span> rest) {
         std::vector<Span> all = head;
         all.insert(all.end(), rest.begin(), rest.end());
         return all;
     };
     ExpectLayout(inputStat, with({{17, Str(79, 0, "")}, {97, Fill(87, 0)}}));
-    ExpectLayout(inputDin, with({{17, Str(79, 0, "")}, {97, Str(79, 0, "")}, {177, Fill(7, 0)},
-                                 {184, I32(0)}, {188, I32(0)}, {192, Str(127, 0, "")},
-                                 {320, Str(127, 0, "")}, {448, Fill(4, 0)}}));
-    ExpectLayout(bottoneCGI, with({{17, Str(79, 0, "")}, {97, Str(79, 0, "")}, {177, I32(0)},
-                                   {181, I32(-1)}, {185, Fill(7, 0)}}));
-    ExpectLayout(inizioForm, with({{17, Str(255, 0, "")}, {273, U8(0)}, {274, Fill(2, 0)},
-                                   {276, Str(79, 0, "")}}));
-    ExpectLayout(multiMedia, with({{17, I32(0)}, {21, I32(0)}, {25, Fill(2, 0)}, {27, I16(0)},
-                                   {29, Fill(2, 0)}, {31, I16(0)}, {33, I16(0)}, {35, I16(0)}}));
+    ExpectLayout(inputDin, with({{17, Str(79, 0, "")},
+                                 {97, Str(79, 0, "")},
+                                 {177, Fill(7, 0)},
+                                 {184, I32(0)},
+                                 {188, I32(0)},
+                                 {192, Str(127, 0, "")},
+                                 {320, Str(127, 0, "")},
+                                 {448, Fill(4, 0)}}));
+    ExpectLayout(bottoneCGI, with({{17, Str(79, 0, "")},
+                                   {97, Str(79, 0, "")},
+                                   {177, I32(0)},
+                                   {181, I32(-1)},
+                                   {185, Fill(7, 0)}}));
+    ExpectLayout(
+        inizioForm,
+        with({{17, Str(255, 0, "")}, {273, U8(0)}, {274, Fill(2, 0)}, {276, Str(79, 0, "")}}));
+    ExpectLayout(multiMedia, with({{17, I32(0)},
+                                   {21, I32(0)},
+                                   {25, Fill(2, 0)},
+                                   {27, I16(0)},
+                                   {29, Fill(2, 0)},
+                                   {31, I16(0)},
+                                   {33, I16(0)},
+                                   {35, I16(0)}}));
 }
 
 // A record read from distinct bytes: every field comes from its own offset,
@@ -119,19 +175,23 @@ class PatternRecord {
 public:
     explicit PatternRecord(uint8_t kind) : kind_(kind), rec_(CreateObjectRecord(kind)) {
         bytes_.resize(rec_->ByteSize());
-        for (size_t i = 0; i < bytes_.size(); ++i) bytes_[i] = uint8_t(i * 7 + 3);
+        for (size_t i = 0; i < bytes_.size(); ++i)
+            bytes_[i] = uint8_t(i * 7 + 3);
         rec_->Read(bytes_.data());
     }
     template <class T> T& As() { return static_cast<T&>(*rec_); }
     int32_t I32At(size_t off) const { return GetI32(bytes_.data(), off); }
     int16_t I16At(size_t off) const { return GetI16(bytes_.data(), off); }
     uint8_t U8At(size_t off) const { return bytes_[off]; }
-    std::string StrAt(size_t off) const { return std::string(bytes_.begin() + off + 1, bytes_.begin() + off + 1 + bytes_[off]); }
+    std::string StrAt(size_t off) const {
+        return std::string(bytes_.begin() + off + 1, bytes_.begin() + off + 1 + bytes_[off]);
+    }
     uint8_t StrLenAt(size_t off) const { return bytes_[off]; }
 
     void ExpectWrittenBackWithReferencesAt(std::vector<size_t> refs) const {
         Bytes expected = bytes_;
-        for (size_t r : refs) PutU32(expected.data(), r, 0);
+        for (size_t r : refs)
+            PutU32(expected.data(), r, 0);
         EXPECT_EQ(WriteOf(*rec_), expected) << "kind " << int(kind_);
     }
 

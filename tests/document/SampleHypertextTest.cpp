@@ -25,11 +25,13 @@ TEST(SampleHypertext, OpensWithItsPagesObjectsAndKeywords) {
     EXPECT_EQ(DocHeader.Title.str(), "Ipertesto di esempio");
     ASSERT_EQ(ObjectStore.Count(testoHtml), 3);
     const std::string cover = ObjectStore.Page(0).Markup();
-    for (const char* part : {"<B>grassetto</B>", "<I>corsivo</I>", "<UL>", "<LI>", "<CENTER          >",
-                             "<DIV ALIGN=RIGHT >", "<$00000001>pagina con l'immagine<%>", "<$01000000>"})
+    for (const char* part :
+         {"<B>grassetto</B>", "<I>corsivo</I>", "<UL>", "<LI>", "<CENTER          >",
+          "<DIV ALIGN=RIGHT >", "<$00000001>pagina con l'immagine<%>", "<$01000000>"})
         EXPECT_NE(cover.find(part), std::string::npos) << part << " in " << cover;
     EXPECT_NE(std::string(ObjectStore.Page(1).Markup()).find("<$05000000>"), std::string::npos);
-    EXPECT_NE(std::string(ObjectStore.Page(2).Markup()).find("<$08000000>uno<TF>due<TF>tre<TF><I>quattro</I><TE>"),
+    EXPECT_NE(std::string(ObjectStore.Page(2).Markup())
+                  .find("<$08000000>uno<TF>due<TF>tre<TF><I>quattro</I><TE>"),
               std::string::npos)
         << ObjectStore.Page(2).Markup();
     EXPECT_EQ(ObjectStore.Table(0).CellColors->size(), 4u);

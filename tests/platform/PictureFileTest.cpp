@@ -44,7 +44,8 @@ TEST(Pcx, EightBitWithPaletteAndLongRuns) {
     Bytes f(128, 0);
     f[0] = 0x0A, f[1] = 5, f[2] = 1, f[3] = 8, f[8] = 3, f[10] = 1, f[65] = 1, f[66] = 4;
     // 4 x 2 pixels: a run of 6 crossing the line end, then two literal bytes.
-    for (uint8_t b : {uint8_t(0xC6), uint8_t(1), uint8_t(2), uint8_t(0x05)}) f.push_back(b);
+    for (uint8_t b : {uint8_t(0xC6), uint8_t(1), uint8_t(2), uint8_t(0x05)})
+        f.push_back(b);
     f.push_back(0x0C);
     for (int i = 0; i < 256; ++i) {
         f.push_back(uint8_t(i));
@@ -78,7 +79,8 @@ TEST(Pcx, TrueColourMonochromeAndSixteenColours) {
 
     // 16 colours in four bit planes; pixel 0 has planes 0 and 2 set: colour 5.
     Bytes palette(48);
-    for (int i = 0; i < 16; ++i) palette[3 * i] = uint8_t(i * 16);
+    for (int i = 0; i < 16; ++i)
+        palette[3 * i] = uint8_t(i * 16);
     Bytes ega = MakePcx(1, 1, 1, 4, {{0x80, 0x00, 0x80, 0x00}}, palette);
     QImage e = ReadPcx(ega.data(), ega.size());
     ASSERT_FALSE(e.isNull());
@@ -113,7 +115,11 @@ TEST(PictureFile, ReadsTheFormatsByContent) {
     struct Case {
         const char* name;
         const char* format;
-    } cases[] = {{"p.bmp", "BMP"}, {"p.png", "PNG"}, {"p.jpg", "JPEG"}, {"p.tif", "TIFF"}, {"png_named.gif", "PNG"}};
+    } cases[] = {{"p.bmp", "BMP"},
+                 {"p.png", "PNG"},
+                 {"p.jpg", "JPEG"},
+                 {"p.tif", "TIFF"},
+                 {"png_named.gif", "PNG"}};
     for (const auto& c : cases) {
         const auto path = (dir / c.name).string();
         ASSERT_TRUE(src.save(QString::fromStdString(path), c.format)) << c.name;
@@ -122,15 +128,18 @@ TEST(PictureFile, ReadsTheFormatsByContent) {
         EXPECT_EQ(img.size(), QSize(3, 2)) << c.name;
     }
     // The smallest GIF: one white pixel.
-    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
-                                 ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
-    std::ofstream(dir / "one.gif", std::ios::binary).write(reinterpret_cast<const char*>(gif), sizeof gif);
+    const unsigned char gif[] = {'G', 'I',  'F',  '8',  '9', 'a', 1, 0,   1, 0, 0x80, 0,
+                                 0,   0xFF, 0xFF, 0xFF, 0,   0,   0, ',', 0, 0, 0,    0,
+                                 1,   0,    1,    0,    0,   2,   2, 'D', 1, 0, ';'};
+    std::ofstream(dir / "one.gif", std::ios::binary)
+        .write(reinterpret_cast<const char*>(gif), sizeof gif);
     QImage g = ReadPictureFile((dir / "one.gif").string());
     ASSERT_FALSE(g.isNull());
     EXPECT_EQ(g.pixel(0, 0), qRgb(255, 255, 255));
 
     Bytes pcx = MakePcx(2, 1, 8, 3, {{1, 2, 3, 4, 5, 6}});
-    std::ofstream(dir / "x.pcx", std::ios::binary).write(reinterpret_cast<const char*>(pcx.data()), pcx.size());
+    std::ofstream(dir / "x.pcx", std::ios::binary)
+        .write(reinterpret_cast<const char*>(pcx.data()), pcx.size());
     PictureFileLoader loader;
     auto pic = loader.LoadPicture((dir / "x.pcx").string());
     ASSERT_TRUE(pic);
