@@ -136,8 +136,8 @@ void SelectRange(TKVEdit& editor, int from, int to) {
     c.CaretLine = LineOfChar(e, to);
     c.AnchorChar = static_cast<int16_t>(from);
     c.AnchorLine = LineOfChar(e, from);
-    // The selection runs from its smaller end to its larger one.
-    if (c.AnchorChar > c.CaretChar) {
+    // As a finished selection: the caret at the smaller end, the anchor at the larger.
+    if (c.CaretChar > c.AnchorChar) {
         std::swap(c.AnchorChar, c.CaretChar);
         std::swap(c.AnchorLine, c.CaretLine);
     }

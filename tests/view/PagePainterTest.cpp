@@ -283,9 +283,10 @@ TEST_F(PagePainterTest, StoringAnUnchangedPageKeepsItsTextAndSelectAllTakesAll) 
 
     SelectAll(*editor);
     const TCaretRecord& c = editor->Engine().CaretState;
-    EXPECT_EQ(c.AnchorChar, 1);
-    EXPECT_EQ(c.CaretChar, editor->Engine().Lines->TextLength - 1);
-    EXPECT_GT(c.CaretLine, 0);
+    // A finished selection has its caret at the start and its anchor at the end.
+    EXPECT_EQ(c.CaretChar, 1);
+    EXPECT_EQ(c.AnchorChar, editor->Engine().Lines->TextLength - 1);
+    EXPECT_GT(c.AnchorLine, 0);
     EXPECT_TRUE(editor->Engine().HasSelection);
 }
 
