@@ -493,12 +493,11 @@ void PaintPage(TKVEdit& editor, QPainter& p, const QRect& area) {
         DrawLine(s, l);
     }
 
-    editor.BlinkTimer()->stop();
-    // The paint has covered the marks; they come back where they belong.
-    if (CaretMarksWanted) {
+    // The marks are kept by the input (the caret blinks by its timer); an editor
+    // that does not have the keyboard shows none.
+    if (CaretMarksWanted && !(ActiveEditor == &editor && CaretMarksWanted(editor))) {
         e.SelectionDrawn = false;
         e.CaretDrawn = false;
-        if (ActiveEditor == &editor && CaretMarksWanted(editor)) MarkCaretState(e);
     }
     DrawMarks(editor, p);
 }
