@@ -1,8 +1,16 @@
-// The search form of search and replace.
+// The search form of search and replace: the search text, the replacement and the scope.
 #pragma once
+
+#include "document/PString.h"
 
 #include <QDialog>
 #include <cstdint>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace tavo {
 
@@ -10,6 +18,31 @@ class TfCerca : public QDialog {
     Q_OBJECT
 public:
     explicit TfCerca(QWidget* parent = nullptr);
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    // The texts as the search compares them, written whenever the form closes.
+    PString<127> EscapedSearchText;
+    PString<127> EscapedReplaceText;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Ecerca = nullptr;
+    QPushButton* BChiudi = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QFrame* PSost = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* Esost = nullptr;
+    QPushButton* BSost = nullptr;
+    QPushButton* BSostG = nullptr;
+    QCheckBox* CB = nullptr;
+    QLabel* Label2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 };
 
 // The one instance, created at program start.

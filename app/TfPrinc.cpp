@@ -1,4 +1,5 @@
 // The main window and the program's life cycle.
+#include "app/SearchReplace.h"
 #include "app/TfPrinc.h"
 
 #include "app/ProgramMode.h"
@@ -366,6 +367,7 @@ void TfPrinc::FormCreate(const QString& executablePath) {
         IsEditorProgram = 0;
     }
     InstallPageHandling();
+    InstallEditorCommands(*this);
     static PictureFileLoader pictureFiles;
     previousLoader_ = SetPictureLoader(&pictureFiles);
     CaretMarksWanted = [](const TKVEdit& editor) {

@@ -3,6 +3,8 @@
 
 #include "platform/Text.h"
 
+#include <QPushButton>
+
 namespace tavo {
 
 TfYesNoPos* fYesNoPos = nullptr;
@@ -10,7 +12,16 @@ TfYesNoPos* fYesNoPos = nullptr;
 TfYesNoPos::TfYesNoPos(QWidget* parent) : QDialog(parent) {
     setObjectName("TfYesNoPos");
     setWindowTitle(ToQString("Sostituisco?"));
-    resize(220, 90);
+    setFixedSize(220, 60);
+    BSi = new QPushButton(ToQString("&Si"), this);
+    BSi->setObjectName("BSi");
+    BSi->setGeometry(15, 15, 90, 28);
+    BSi->setDefault(true);
+    BNo = new QPushButton(ToQString("&No"), this);
+    BNo->setObjectName("BNo");
+    BNo->setGeometry(115, 15, 90, 28);
+    connect(BSi, &QPushButton::clicked, this, [this] { done(1); });
+    connect(BNo, &QPushButton::clicked, this, [this] { done(7); });
 }
 
 } // namespace tavo

@@ -4,12 +4,18 @@
 #include <QDialog>
 #include <cstdint>
 
+class QPushButton;
+
 namespace tavo {
 
 class TfYesNoPos : public QDialog {
     Q_OBJECT
 public:
     explicit TfYesNoPos(QWidget* parent = nullptr);
+
+    // "&Si" gives 1, "&No" 7.
+    QPushButton* BSi = nullptr;
+    QPushButton* BNo = nullptr;
 };
 
 // The one instance, created at program start.

@@ -5,6 +5,8 @@
 #include "document/Layout.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
+#include "document/view/EditorInputView.h"
+#include "document/view/PageLoad.h"
 #include "document/view/PageSketch.h"
 
 #include <QMouseEvent>
@@ -56,7 +58,10 @@ void EditorPaintBox::paintEvent(QPaintEvent* event) {
     if (TKVEdit::PaintPage) TKVEdit::PaintPage(editor_, painter, event->rect());
 }
 
-void EditorPaintBox::mousePressEvent(QMouseEvent* event) { event->ignore(); }
+void EditorPaintBox::mousePressEvent(QMouseEvent* event) { editor_.Input().MousePress(event); }
+void EditorPaintBox::mouseMoveEvent(QMouseEvent* event) { editor_.Input().MouseMove(event); }
+void EditorPaintBox::mouseReleaseEvent(QMouseEvent* event) { editor_.Input().MouseRelease(event); }
+void EditorPaintBox::mouseDoubleClickEvent(QMouseEvent*) { PaintBoxDblClick(editor_); }
 
 TKVEdit::TKVEdit(QWidget* owner) : QWidget(owner) {
     setObjectName("TKVEdit");
@@ -85,6 +90,7 @@ TKVEdit::TKVEdit(QWidget* owner) : QWidget(owner) {
     blinkTimer_ = new QTimer(this);
     blinkTimer_->setObjectName("BlinkTimer");
     blinkTimer_->setInterval(500);
+    input_ = std::make_unique<EditorInputView>(*this);
 }
 
 TKVEdit::~TKVEdit() {
@@ -164,6 +170,11 @@ void TKVEdit::SyncScrollBox() {
     const int range = engine_.Spec.Scrolling ? engine_.ScrollRange : 0;
     paintBox_->resize(std::max(engine_.ScrollBoxClientWidth, 1),
                       std::max(range, engine_.ScrollBoxHeight));
+}
+
+void TKVEdit::LayoutChanged() {
+    SyncScrollBox();
+    paintBox_->update();
 }
 
 void TKVEdit::Relayout() {

@@ -15,6 +15,7 @@
 
 namespace tavo {
 
+class EditorInputView;
 class TKVEdit;
 
 // The editor that tool-bar and key commands act on; nullptr when none.
@@ -31,6 +32,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     TKVEdit& editor_;
@@ -68,6 +72,11 @@ public:
     int VerticalScrollPosition() const;
     void SetVerticalScrollPosition(int y);
 
+    // Caret, keys and mouse of this editor.
+    EditorInputView& Input() { return *input_; }
+    // The scroll box follows the page's height after a layout, and the page is repainted.
+    void LayoutChanged();
+
     EditorEngine& Engine() { return engine_; }
     const EditorEngine& Engine() const { return engine_; }
     QtTextMeasurer& Measurer() { return *measurer_; }
@@ -102,6 +111,7 @@ private:
     void SyncScrollBox();
 
     EditorEngine engine_;
+    std::unique_ptr<EditorInputView> input_;
     std::unique_ptr<QtTextMeasurer> measurer_;
     QScrollArea* scrollBox_;
     EditorPaintBox* paintBox_;

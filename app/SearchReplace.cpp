@@ -1,0 +1,148 @@
+// Search and replace across pages from the main window.
+#include "app/SearchReplace.h"
+
+#include "app/ProgramMode.h"
+#include "app/TfCerca.h"
+#include "app/TfPrinc.h"
+#include "app/TfYesNoPos.h"
+#include "document/EditorEngine.h"
+#include "document/EditorInput.h"
+#include "document/Messages.h"
+#include "document/PageSearch.h"
+#include "document/TextInsertion.h"
+#include "document/view/EditorInputView.h"
+#include "document/view/PageLoad.h"
+#include "document/view/TKVEdit.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <cstring>
+#include <string>
+
+namespace tavo {
+
+namespace {
+
+int TextLengthOf(const EditorEngine& e) { return e.Lines ? e.Lines->TextLength : 0; }
+
+bool FindInEditor(TKVEdit& editor, int16_t& pos) {
+    EditorEngine& e = editor.Engine();
+    if (!e.Text) return false;
+    return FindInPageText(pos, TextLengthOf(e), e.Text) == 0;
+}
+
+} // namespace
+
+void Cercasostituisci1Click(TfPrinc& main) { RunSearchDialog(main); }
+
+void RunSearchDialog(TfPrinc& main) {
+    if (!ActiveEditor) {
+        ShowInfo("Seleziona una finestra!");
+        return;
+    }
+    if (!fCerca) return;
+    SearchAllPages = 0;
+    const int result = fCerca->exec();
+    switch (result) {
+    case 1:
+    case 5:
+        SearchText = fCerca->EscapedSearchText;
+        ReplacementText.assign("");
+        SearchAllPages = result == 5 ? 1 : 0;
+        break;
+    case 4:
+    case 3:
+        SearchText = fCerca->EscapedSearchText;
+        ReplacementText = fCerca->EscapedReplaceText;
+        SearchAllPages = result == 3 ? 1 : 0;
+        break;
+    default:
+        return;
+    }
+    FindNext(main);
+}
+
+void SelectFoundText(TKVEdit& editor, int pos) {
+    EditorEngine& e = editor.Engine();
+    TCaretRecord& c = e.CaretState;
+    c.CaretChar = c.AnchorChar = static_cast<int16_t>(pos);
+    c.CaretLine = c.AnchorLine = LineOfChar(e, pos);
+    StepCaret(e, c.CaretChar, c.CaretLine);
+}
+
+void FindNext(TfPrinc& main) {
+    TKVEdit* editor = ActiveEditor;
+    if (!editor) return;
+    HideCaretMarks(editor->Engine());
+    // An empty text matches nowhere, so a search through the pages would never end.
+    if (SearchText.empty()) {
+        ShowInfo(EmptySearchMessage);
+        return;
+    }
+    const int32_t shown = editor->Engine().Spec.Page;
+    int16_t pos = editor->Engine().CaretState.CaretChar;
+    // The shown page is searched in the editor's own text from the caret, so the
+    // match is where the editor's positions say; then the following pages.
+    bool found = FindInEditor(*editor, pos);
+    int32_t page = shown;
+    if (!found && SearchAllPages == 1) {
+        editor->StoreAllPages();
+        page = SearchFollowingPages(shown).page;
+    }
+    if (page != shown) {
+        main.ShowPage(page, true, true, true);
+        editor = ActiveEditor;
+        if (!editor) return;
+        pos = 1;
+        found = FindInEditor(*editor, pos);
+    }
+    if (!found) {
+        ShowInfo("Parola \"" + SearchText.str() + "\" non trovata");
+        return;
+    }
+    EditorEngine& e = editor->Engine();
+    SelectFoundText(*editor, pos);
+    const int length = static_cast<int>(SearchText.size());
+    if (!ReplacementText.empty()) {
+        const bool confirmed =
+            (fCerca && fCerca->CB->isChecked()) || (fYesNoPos && fYesNoPos->exec() == 1);
+        if (confirmed) {
+            // The found text becomes blanks that the layout drops, so the text
+            // keeps its length until the replacement goes in.
+            std::memset(e.Text + pos, '\t', std::min(length, TextLengthOf(e) - 1 - pos));
+            e.CaretState.CaretChar = e.CaretState.AnchorChar = pos;
+            const std::string replacement = ReplacementText.str();
+            WrapSelection(e, replacement, "", false);
+            SelectFoundText(*editor, pos);
+            main.DocumentModified = 1;
+        }
+    }
+    SelectRange(*editor, pos, pos + length);
+    const TLineRecord& line = e.Lines->Lines[std::max<int>(e.CaretState.AnchorLine, 0)];
+    ScrollIntoView(e, line.Top, line.Bottom);
+}
+
+void InstallEditorCommands(TfPrinc& main) {
+    InstallEditorKeys();
+    TfPrinc* w = &main;
+    EditorApplication.FindNext = [w] { FindNext(*w); };
+    EditorApplication.EnterWritingMode = [w] { w->EnterWritingMode(); };
+    EditorApplication.SetDocumentModified = [w] { w->DocumentModified = 1; };
+    EditorApplication.ClearKeyToEdit3 = [w] { w->KeyToEdit3 = 0; };
+    EditorApplication.MainEditActive = [w] {
+        return w->Edit1 && QApplication::focusWidget() == w->Edit1;
+    };
+    EditorApplication.FocusMainEdit = [w] {
+        if (w->Edit1 && w->Edit1->isVisible()) w->Edit1->setFocus();
+    };
+    // The offscreen platform (tests) has no stacking and complains of each raise.
+    EditorApplication.BringMainWindowToFront = [w] {
+        if (!w->isActiveWindow() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+            w->raise();
+    };
+}
+
+} // namespace tavo

@@ -1,0 +1,199 @@
+// The widget side of an editor's input: Qt events in, widget and application calls out.
+#include "document/view/EditorInputView.h"
+
+#include "document/EditorEngine.h"
+#include "document/view/EditorKeys.h"
+#include "document/view/TKVEdit.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace tavo {
+
+EditorApplicationHooks EditorApplication;
+EditorClipboardHooks EditorClipboardCommands;
+
+namespace {
+
+struct KeyCode {
+    int qt;
+    int code;
+};
+constexpr KeyCode KeyCodes[] = {
+    {Qt::Key_Backspace, KeyBackspace}, {Qt::Key_Return, KeyEnter}, {Qt::Key_Enter, KeyEnter},
+    {Qt::Key_Shift, KeyShift},         {Qt::Key_PageUp, KeyPageUp}, {Qt::Key_PageDown, KeyPageDown},
+    {Qt::Key_End, KeyEnd},             {Qt::Key_Home, KeyHome},     {Qt::Key_Left, KeyLeft},
+    {Qt::Key_Up, KeyUp},               {Qt::Key_Right, KeyRight},   {Qt::Key_Down, KeyDown},
+    {Qt::Key_Insert, KeyInsert},       {Qt::Key_Delete, KeyDelete},
+};
+
+MouseButton ButtonOf(const QMouseEvent* event) {
+    switch (event->button()) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    default: return MouseButton::Middle;
+    }
+}
+
+int ShiftOfMouse(const QMouseEvent* event) {
+    return EditorShiftState(event->modifiers());
+}
+
+} // namespace
+
+int EditorKeyCode(int qtKey) {
+    for (const KeyCode& k : KeyCodes)
+        if (k.qt == qtKey) return k.code;
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey; // the same codes
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
+    return 0;
+}
+
+int EditorShiftState(Qt::KeyboardModifiers modifiers) {
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= ShiftHeld;
+    if (modifiers & Qt::AltModifier) shift |= AltHeld;
+    if (modifiers & Qt::ControlModifier) shift |= CtrlHeld;
+    return shift;
+}
+
+void InstallEditorKeys() {
+    EditorKeys.KeyDown = [](TKVEdit& editor, int key, Qt::KeyboardModifiers modifiers) {
+        int code = EditorKeyCode(key);
+        if (code) HandleKeyDown(editor.Engine(), code, EditorShiftState(modifiers));
+    };
+    EditorKeys.KeyPress = [](TKVEdit& editor, char character) {
+        HandleKeyPress(editor.Engine(), static_cast<unsigned char>(character));
+    };
+    EditorKeys.KeyUp = [](TKVEdit& editor, int key, Qt::KeyboardModifiers) {
+        HandleKeyUp(editor.Engine(), EditorKeyCode(key));
+    };
+}
+
+EditorInputView::EditorInputView(TKVEdit& editor) : editor_(editor) {
+    EditorEngine& e = editor.Engine();
+    e.Screen = this;
+    e.Commands = this;
+    e.Clipboard = this;
+    e.HideCaretMarks = [](EditorEngine& engine) { tavo::HideCaretMarks(engine); };
+    QObject::connect(editor.BlinkTimer(), &QTimer::timeout, &editor,
+                     [&editor] { BlinkTimerTick(editor.Engine()); });
+    QObject::connect(editor.ScrollBox()->verticalScrollBar(), &QScrollBar::valueChanged, &editor,
+                     [&editor](int value) { editor.Engine().ScrollPosition = value; });
+    editor.PaintBox()->setMouseTracking(true);
+}
+
+void EditorInputView::MousePress(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    PaintBoxMouseDown(editor_.Engine(), ButtonOf(event), ShiftOfMouse(event), p.x(), p.y());
+}
+
+void EditorInputView::MouseMove(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    PaintBoxMouseMove(editor_.Engine(), ShiftOfMouse(event), p.x(), p.y());
+}
+
+void EditorInputView::MouseRelease(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    PaintBoxMouseUp(editor_.Engine(), ButtonOf(event), ShiftOfMouse(event), p.x(), p.y());
+}
+
+void EditorInputView::MarksChanged() { editor_.PaintBox()->update(); }
+void EditorInputView::StartBlink() { editor_.BlinkTimer()->start(); }
+void EditorInputView::StopBlink() { editor_.BlinkTimer()->stop(); }
+
+bool EditorInputView::ApplyScrollPosition() {
+    EditorEngine& e = editor_.Engine();
+    const int wanted = e.ScrollPosition;
+    editor_.SetVerticalScrollPosition(wanted);
+    return editor_.VerticalScrollPosition() == wanted;
+}
+
+void EditorInputView::Invalidate(const Rect& r) {
+    editor_.PaintBox()->update(QRect(r.left, r.top, r.width(), r.height()));
+}
+
+void EditorInputView::RedrawLines(int first, int last) {
+    const EditorEngine& e = editor_.Engine();
+    if (!e.Lines || first < 0 || last < first) return;
+    const TLineRecord& a = e.Lines->Lines[first];
+    const TLineRecord& b = e.Lines->Lines[last];
+    editor_.PaintBox()->repaint(QRect(0, a.Top, editor_.PaintBox()->width(), b.Bottom - a.Top));
+}
+
+void EditorInputView::LayoutChanged() { editor_.LayoutChanged(); }
+
+void EditorInputView::BringMainWindowToFront() {
+    if (EditorApplication.BringMainWindowToFront) EditorApplication.BringMainWindowToFront();
+}
+
+void EditorInputView::SetCursor(EditorCursor cursor) {
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (cursor) {
+    case EditorCursor::Arrow: shape = Qt::ArrowCursor; break;
+    case EditorCursor::IBeam: shape = Qt::IBeamCursor; break;
+    case EditorCursor::Drag: shape = Qt::DragMoveCursor; break;
+    case EditorCursor::LinkNavigate:
+    case EditorCursor::LinkEdit: shape = Qt::PointingHandCursor; break;
+    }
+    editor_.PaintBox()->setCursor(shape);
+}
+
+void EditorInputView::Activate() { editor_.Activate(); }
+
+void EditorInputView::FocusMainEdit() {
+    if (EditorApplication.FocusMainEdit) EditorApplication.FocusMainEdit();
+}
+
+void EditorInputView::UpdateToolbarState() {
+    if (EditorApplication.UpdateToolbarState) EditorApplication.UpdateToolbarState(editor_);
+}
+void EditorInputView::DescribeObject() {
+    if (EditorApplication.DescribeObject) EditorApplication.DescribeObject(editor_);
+}
+void EditorInputView::ShowEditorPopup(int kind, Point point) {
+    if (EditorApplication.ShowEditorPopup)
+        EditorApplication.ShowEditorPopup(editor_, kind, QPoint(point.x, point.y));
+}
+void EditorInputView::FindNext() {
+    if (EditorApplication.FindNext) EditorApplication.FindNext();
+}
+void EditorInputView::EnterWritingMode() {
+    if (EditorApplication.EnterWritingMode) EditorApplication.EnterWritingMode();
+}
+void EditorInputView::SetDocumentModified() {
+    if (EditorApplication.SetDocumentModified) EditorApplication.SetDocumentModified();
+}
+void EditorInputView::ClearKeyToEdit3() {
+    if (EditorApplication.ClearKeyToEdit3) EditorApplication.ClearKeyToEdit3();
+}
+bool EditorInputView::MainEditActive() {
+    return !EditorApplication.MainEditActive || EditorApplication.MainEditActive();
+}
+bool EditorInputView::FindLinkAround(int ch) {
+    return EditorApplication.FindLinkAround && EditorApplication.FindLinkAround(editor_, ch);
+}
+void EditorInputView::NormalizeCaret() {
+    if (EditorApplication.NormalizeCaret) EditorApplication.NormalizeCaret(editor_);
+}
+void EditorInputView::ReadFormatAtCaret() {
+    if (EditorApplication.ReadFormatAtCaret) EditorApplication.ReadFormatAtCaret(editor_);
+}
+void EditorInputView::EditObjectProperties() {
+    if (EditorApplication.EditObjectProperties) EditorApplication.EditObjectProperties(editor_);
+}
+
+void EditorInputView::DeleteSelection() {
+    if (EditorClipboardCommands.DeleteSelection) EditorClipboardCommands.DeleteSelection(editor_);
+}
+void EditorInputView::PasteClipboard(int flag) {
+    if (EditorClipboardCommands.PasteClipboard) EditorClipboardCommands.PasteClipboard(editor_, flag);
+}
+void EditorInputView::CopySelection() {
+    if (EditorClipboardCommands.CopySelection) EditorClipboardCommands.CopySelection(editor_);
+}
+void EditorInputView::CopyPlainText() {
+    if (EditorClipboardCommands.CopyPlainText) EditorClipboardCommands.CopyPlainText(editor_);
+}
+
+} // namespace tavo

@@ -1,0 +1,244 @@
+// Typing, selecting, dragging and searching through the real main window and editor.
+#include "AppFixture.h"
+
+#include "app/ProgramMode.h"
+#include "app/SearchReplace.h"
+#include "app/TfCerca.h"
+#include "app/TfYesNoPos.h"
+#include "document/EditorInput.h"
+#include "document/Layout.h"
+#include "document/PageSearch.h"
+#include "document/Records.h"
+#include "document/TextInsertion.h"
+#include "document/view/EditorInputView.h"
+#include "document/view/TKVEdit.h"
+#include "platform/Text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+
+namespace tavo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A plain-text clipboard standing in for the editor clipboard commands.
+struct PlainClipboard {
+    std::string held;
+    void Install() {
+        EditorClipboardCommands.CopySelection = [this](TKVEdit& editor) {
+            const EditorEngine& e = editor.Engine();
+            const TCaretRecord& c = e.CaretState;
+            held.assign(e.Text + c.CaretChar, e.Text + c.AnchorChar);
+        };
+        EditorClipboardCommands.DeleteSelection = [](TKVEdit& editor) {
+            EditorEngine& e = editor.Engine();
+            TCaretRecord& c = e.CaretState;
+            const int n = c.AnchorChar - c.CaretChar;
+            std::memmove(e.Text + c.CaretChar, e.Text + c.AnchorChar,
+                         e.Lines->TextLength - c.AnchorChar);
+            e.Lines->TextLength = static_cast<int16_t>(e.Lines->TextLength - n);
+            c.AnchorChar = c.CaretChar;
+            e.HasSelection = false;
+            editor.Relayout();
+        };
+        EditorClipboardCommands.PasteClipboard = [this](TKVEdit& editor, int) {
+            EditorEngine& e = editor.Engine();
+            InsertText(e, held.data(), e.CaretState.CaretChar, static_cast<int>(held.size()));
+            editor.Relayout();
+        };
+    }
+    ~PlainClipboard() { EditorClipboardCommands = {}; }
+};
+
+class EditingTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        sample = (dir / "sample.kvx").string();
+        fs::copy_file(fs::path(TAVO_BINARY_DIR) / "samples" / "sample.kvx", sample);
+    }
+    TfPrinc& Open() {
+        TfPrinc& w = Start("/usr/bin/tavoedit", {QString::fromStdString(sample)});
+        w.resize(640, 480);
+        QTest::qWait(350);
+        w.activateWindow();
+        w.Edit1->setFocus();
+        QTest::qWait(20);
+        return w;
+    }
+    EditorEngine& Engine() { return fPrinc->PageView->Engine(); }
+    QWidget* PaintBox() { return fPrinc->PageView->PaintBox(); }
+    int IndexOf(const char* word) {
+        const char* at = std::strstr(Engine().Text, word);
+        return at ? static_cast<int>(at - Engine().Text) : -1;
+    }
+    QPoint PointOf(int ch) {
+        const EditorEngine& e = Engine();
+        const TLineRecord& r = e.Lines->Lines[LineOfChar(e, ch)];
+        return QPoint(e.XPos[ch], (r.Top + r.Bottom) / 2);
+    }
+    // Runs `action` on the next modal dialog as soon as it is shown.
+    static void WhenShown(std::function<void()> action) {
+        QTimer::singleShot(0, [action] { action(); });
+    }
+    void SetPageText(int page, const std::string& text) {
+        ObjectStore.Page(page).SetStoredText(text + '\0');
+    }
+    // Opens the search dialog with `word` (and a replacement) and presses `button`.
+    void Search(TfPrinc& w, const char* word, const char* button, const char* replacement = "",
+                bool noConfirmation = true) {
+        WhenShown([=] {
+            fCerca->Ecerca->setText(ToQString(word));
+            fCerca->Esost->setText(ToQString(replacement));
+            fCerca->CB->setChecked(noConfirmation);
+            fCerca->findChild<QPushButton*>(button)->click();
+        });
+        RunSearchDialog(w);
+    }
+    void Shoot(const std::string& name) {
+        fs::create_directories(fs::path(TAVO_BINARY_DIR) / "screenshots");
+        fPrinc->grab().save(QString::fromStdString(
+            (fs::path(TAVO_BINARY_DIR) / "screenshots" / (name + ".png")).string()));
+    }
+
+    std::string sample;
+};
+
+TEST_F(EditingTest, AWordTypedSelectedAndDraggedIsStoredWhereItWasDropped) {
+    PlainClipboard clipboard;
+    clipboard.Install();
+    TfPrinc& w = Open();
+    ASSERT_EQ(WritingMode, 1);
+    const int q = IndexOf("Questo");
+    ASSERT_GT(q, 0);
+    QTest::mouseClick(PaintBox(), Qt::LeftButton, {}, PointOf(q));
+    EXPECT_EQ(Engine().CaretState.CaretChar, q);
+    QTest::keyClicks(w.Edit1, "Zibibbo ");
+    ASSERT_EQ(IndexOf("Zibibbo Questo"), q);
+    EXPECT_EQ(Engine().CaretState.CaretChar, q + 8);
+
+    // Select the word with the mouse.
+    QTest::mousePress(PaintBox(), Qt::LeftButton, {}, PointOf(q));
+    QTest::mouseMove(PaintBox(), PointOf(q + 7));
+    QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, PointOf(q + 7));
+    ASSERT_TRUE(Engine().HasSelection);
+    EXPECT_EQ(Engine().CaretState.CaretChar, q);
+    EXPECT_EQ(Engine().CaretState.AnchorChar, q + 7);
+    Shoot("editor_selection");
+
+    // Drag it in front of "grassetto".
+    const int g = IndexOf("grassetto");
+    QTest::mousePress(PaintBox(), Qt::LeftButton, {}, PointOf(q + 2));
+    ASSERT_TRUE(Engine().DraggingSelection);
+    QTest::mouseMove(PaintBox(), PointOf(g));
+    QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, PointOf(g));
+    EXPECT_FALSE(Engine().DraggingSelection);
+    EXPECT_EQ(IndexOf("Zibibbo Questo"), -1);
+    EXPECT_GT(IndexOf("Zibibbograssetto"), 0);
+    EXPECT_EQ(w.DocumentModified, 1);
+
+    ASSERT_TRUE(w.Salva1Click());
+    w.RunFileDialog = [this](const FileDialogRequest&) { return std::optional<std::string>(sample); };
+    w.Carica1Click();
+    QTest::qWait(350);
+    const std::string stored = ObjectStore.Page(0).Markup();
+    EXPECT_NE(stored.find("Zibibbograssetto"), std::string::npos);
+    EXPECT_EQ(stored.find("Zibibbo Questo"), std::string::npos);
+}
+
+TEST_F(EditingTest, ACaretAndASelectionOnThePage) {
+    TfPrinc& w = Open();
+    const int q = IndexOf("grassetto");
+    QTest::mousePress(PaintBox(), Qt::LeftButton, {}, PointOf(q));
+    QTest::mouseMove(PaintBox(), PointOf(q + 9));
+    QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, PointOf(q + 9));
+    ASSERT_TRUE(Engine().HasSelection);
+    QTest::qWait(50);
+    EXPECT_TRUE(Engine().SelectionDrawn);
+    Shoot("page_with_selection");
+    QTest::mouseClick(PaintBox(), Qt::LeftButton, {}, PointOf(IndexOf("corsivo") + 3));
+    QTest::qWait(50);
+    EXPECT_TRUE(Engine().CaretDrawn);
+    EXPECT_TRUE(w.PageView->BlinkTimer()->isActive());
+    Shoot("page_with_caret");
+}
+
+TEST_F(EditingTest, AGlobalSearchFindsAWordOnlyOnTheLastPage) {
+    TfPrinc& w = Open();
+    const int32_t last = ObjectStore.Count(testoHtml) - 1;
+    ASSERT_GT(last, 0);
+    SetPageText(last, "<B>Ultima</B> pagina con la parola ornitorinco.<BR>");
+    Search(w, "ornitorinco", "Button3");
+    EXPECT_EQ(CurrentPage, last);
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+    const EditorEngine& e = Engine();
+    EXPECT_TRUE(e.HasSelection);
+    EXPECT_EQ(std::string(e.Text + e.CaretState.CaretChar, 11), "ornitorinco");
+    EXPECT_EQ(w.PageHistory.size() >= 2, true);
+
+    // Searched again from the match, nothing more is found, and the page stays.
+    FindNext(w);
+    EXPECT_EQ(sink.lastText(), "Parola \"ornitorinco\" non trovata");
+    EXPECT_EQ(CurrentPage, last);
+
+    // A search for nothing (blanks only) is refused instead of running for ever.
+    Search(w, "   ", "Button3");
+    EXPECT_EQ(sink.lastText(), EmptySearchMessage);
+}
+
+TEST_F(EditingTest, ReplacingAcrossPagesWithAndWithoutConfirmation) {
+    TfPrinc& w = Open();
+    const int32_t last = ObjectStore.Count(testoHtml) - 1;
+    ASSERT_GE(last, 2);
+    SetPageText(1, "Un gatto qui.<BR>");
+    SetPageText(last, "Un gatto e un altro gatto.<BR>");
+
+    Search(w, "gatto", "BSostG", "cane", true);
+    EXPECT_EQ(CurrentPage, 1);
+    EXPECT_GT(IndexOf("Un cane qui."), 0);
+    EXPECT_EQ(w.DocumentModified, 1);
+    int key = KeyF3;
+    HandleKeyDown(Engine(), key, 0);
+    EXPECT_EQ(CurrentPage, last);
+    EXPECT_GT(IndexOf("Un cane e un altro gatto."), 0);
+    // The page left behind keeps its replacement.
+    EXPECT_NE(std::string(ObjectStore.Page(1).Markup()).find("Un cane qui."), std::string::npos);
+
+    // Asking each time: No keeps the text but selects it, Yes replaces.
+    fCerca->CB->setChecked(false);
+    WhenShown([] { fYesNoPos->BNo->click(); });
+    FindNext(w);
+    EXPECT_GT(IndexOf("altro gatto."), 0);
+    EXPECT_EQ(std::string(Engine().Text + Engine().CaretState.CaretChar, 5), "gatto");
+    EXPECT_TRUE(Engine().HasSelection);
+    Engine().CaretState.CaretChar = static_cast<int16_t>(IndexOf("Un cane"));
+    WhenShown([] { fYesNoPos->BSi->click(); });
+    FindNext(w);
+    EXPECT_GT(IndexOf("altro cane."), 0);
+}
+
+TEST_F(EditingTest, TheSearchDialogShowsReplacementOnlyInEditorMode) {
+    TfPrinc& w = Open();
+    WhenShown([] {
+        EXPECT_EQ(FromQString(fCerca->windowTitle()), "Cerca - sostituisci");
+        EXPECT_TRUE(fCerca->PSost->isVisible());
+        fCerca->Ecerca->setText(ToQString("a < b"));
+        fCerca->Button2->click();
+    });
+    RunSearchDialog(w);
+    // Cancelling still takes the typed text in its markup form.
+    EXPECT_EQ(fCerca->EscapedSearchText.str(), "a&lt;b");
+    EXPECT_EQ(SearchAllPages, 0);
+    ActiveEditor = nullptr;
+    RunSearchDialog(w);
+    EXPECT_EQ(sink.lastText(), "Seleziona una finestra!");
+}
+
+} // namespace
+} // namespace tavo::test
