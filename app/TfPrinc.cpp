@@ -371,7 +371,9 @@ void TfPrinc::FormCreate(const QString& executablePath) {
     static PictureFileLoader pictureFiles;
     previousLoader_ = SetPictureLoader(&pictureFiles);
     CaretMarksWanted = [](const TKVEdit& editor) {
-        return fPrinc && fPrinc->Edit1 && fPrinc->Edit1->hasFocus() && ActiveEditor == &editor;
+        // The window's focused control, also while another window is active.
+        return fPrinc && fPrinc->Edit1 && fPrinc->focusWidget() == fPrinc->Edit1 &&
+               ActiveEditor == &editor;
     };
     previousHost_ = SetDocumentHost(this);
     previousFileHost_ = SetDocumentFileHost(this);

@@ -74,6 +74,7 @@ void TfPrinc::TimPaletteTimer() {
         paletteTicked_ = true;
         Panel1->hide();
         Panel1->show();
+        Edit1->setFocus(); // hiding the page area took it away
     }
 }
 

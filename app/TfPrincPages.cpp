@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -297,9 +298,13 @@ void TfPrinc::ForwardKey(QEvent* event) {
         break;
     }
     case QEvent::FocusOut:
+        // Only the focus moving to another control counts, not another window
+        // becoming active: the window keeps Edit1 as its focused control.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) break;
         TimerHideCurs->start();
         break;
     case QEvent::FocusIn:
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) break;
         TimerHideCurs->stop();
         if (ActiveEditor) ShowCaretMarks(*ActiveEditor);
         break;

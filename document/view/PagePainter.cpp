@@ -7,6 +7,7 @@
 #include "document/EntityTable.h"
 #include "document/ImageCache.h"
 #include "document/Layout.h"
+#include "document/Messages.h"
 #include "document/ObjectRef.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
 #include <set>
 #include <string>
 #include <utility>
@@ -437,7 +439,32 @@ void DrawHRule(QPainter& p, const EditorEngine& e, int x, int baseline, int widt
     DrawBox(p, e, x, baseline - 2, x + width, baseline + 2, 1, -1);
 }
 
+namespace {
+
+constexpr const char* PaintResourcesMessage =
+    "Le risorse a 16bit sono finite.\rSalva ed esci.\rSarebbe buona cosa usare la versione 32bit.";
+
+void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area);
+
+} // namespace
+
 void PaintPage(TKVEdit& editor, QPainter& p, const QRect& area) {
+    try {
+        PaintVisibleBand(editor, p, area);
+    } catch (const std::exception&) {
+        // The editor goes and the user is told, once the paint is over: a message
+        // box must not open inside a paint.
+        QPointer<TKVEdit> failed(&editor);
+        QTimer::singleShot(0, QCoreApplication::instance(), [failed] {
+            if (failed) failed->hide();
+            ShowInfo(PaintResourcesMessage);
+        });
+    }
+}
+
+namespace {
+
+void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
     EditorEngine& e = editor.Engine();
     if (!PaintEnabled || !e.PageLoaded || !e.Lines || !e.Text) return;
     const int bandTop = e.Spec.Scrolling ? editor.VerticalScrollPosition() : 0;
@@ -501,6 +528,8 @@ void PaintPage(TKVEdit& editor, QPainter& p, const QRect& area) {
     }
     DrawMarks(editor, p);
 }
+
+} // namespace
 
 void ShowCaretMarks(TKVEdit& editor) {
     EditorEngine& e = editor.Engine();

@@ -7,6 +7,7 @@
 #include "document/DocumentHeader.h"
 #include "document/KvxFile.h"
 #include "document/Records.h"
+#include "document/view/PageLoad.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -283,6 +284,13 @@ TEST_F(PageDisplayTest, ScreenshotsOfTheSamplePages) {
         Click("BModoEdit");
         Settle();
     }
+    w.ShowPage(CoverPage, true, true, false);
+    Settle();
+    w.activateWindow();
+    w.Edit1->setFocus();
+    SelectRange(View(), 40, 160);
+    Shoot("cover_selection"); // grabbing paints the page, marks last
+    EXPECT_TRUE(View().Engine().SelectionDrawn);
     EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 }
 
