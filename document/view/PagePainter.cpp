@@ -20,6 +20,9 @@
 #include "platform/TransparentDraw.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -130,16 +134,45 @@ void DefaultFont(PaintState& s) {
     s.color = s.e.PageTextColor();
 }
 
+// The glyphs of a font, so a run is drawn in one call with every glyph at the x the
+// layout gave its character.
+const QRawFont& RawFontOf(const QFont& font) {
+    static std::map<QString, QRawFont> fonts;
+    const QString key = font.key();
+    auto it = fonts.find(key);
+    if (it == fonts.end()) it = fonts.emplace(key, QRawFont::fromFont(font)).first;
+    return it->second;
+}
+
 void DrawRun(PaintState& s, int x, int baseline, const char* chars, int n, const int16_t* xs) {
     if (!s.draw || n <= 0) return;
-    s.p.setFont(s.measurer.Font(s.key));
+    const QFont font = s.measurer.Font(s.key);
     s.p.setPen(FromColorRef(s.color));
-    const bool underline = (s.key.style & StyleUnderline) != 0;
-    for (int k = 0; k < n; ++k) {
-        // Blanks only show when underlined; each character goes where the layout put it.
-        if (chars[k] == ' ' && !underline) continue;
-        s.p.drawText(xs ? xs[k] : x, baseline, ToQString(std::string_view(chars + k, 1)));
+    const QString text = ToQString(std::string_view(chars, size_t(n)));
+    const QRawFont& raw = RawFontOf(font);
+    if (raw.isValid()) {
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        if (glyphs.size() == n) {
+            QList<QPointF> positions(n);
+            for (int k = 0; k < n; ++k) positions[k] = QPointF(xs ? xs[k] : x, baseline);
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            s.p.drawGlyphRun(QPointF(0, 0), run);
+            if (font.underline()) {
+                const QFontMetrics m(font);
+                const int left = xs ? xs[0] : x;
+                const int right = (xs ? xs[n - 1] : x) + m.horizontalAdvance(text.back());
+                const int y = baseline + m.underlinePos();
+                s.p.fillRect(QRect(left, y, right - left, std::max(m.lineWidth(), 1)),
+                             FromColorRef(s.color));
+            }
+            return;
+        }
     }
+    s.p.setFont(font);
+    for (int k = 0; k < n; ++k) s.p.drawText(xs ? xs[k] : x, baseline, text.mid(k, 1));
 }
 
 void DrawPicture(PaintState& s, const TLineRecord& line, uint8_t kind, int32_t index, int x) {
