@@ -3,6 +3,7 @@
 #include "app/TfPrinc.h"
 
 #include "document/DocumentHeader.h"
+#include "document/EditorInput.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
@@ -46,7 +47,7 @@ void TfPrinc::BuildNavigation() {
     connect(TimPalette, &QTimer::timeout, this, &TfPrinc::TimPaletteTimer);
     connect(TimerHideCurs, &QTimer::timeout, this, [this] {
         TimerHideCurs->stop();
-        if (ActiveEditor) HideCaretMarks(*ActiveEditor);
+        if (ActiveEditor) HideCaretMarks(ActiveEditor->Engine());
     });
     connect(BPrecedente, &QToolButton::clicked, this, &TfPrinc::BPrecedenteClick);
     connect(BIndice, &QToolButton::clicked, this, &TfPrinc::BIndiceClick);
@@ -83,7 +84,7 @@ void TfPrinc::ShowPage(int32_t page, bool pushHistory, bool storeShown, bool sin
         return;
     }
     if (ProgramMode != EditorMode) WritingMode = 0;
-    if (ActiveEditor) HideCaretMarks(*ActiveEditor);
+    if (ActiveEditor) HideCaretMarks(ActiveEditor->Engine());
     ActiveEditor = nullptr;
     LastActiveEditor = nullptr;
 
@@ -306,7 +307,7 @@ void TfPrinc::ForwardKey(QEvent* event) {
     case QEvent::FocusIn:
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) break;
         TimerHideCurs->stop();
-        if (ActiveEditor) ShowCaretMarks(*ActiveEditor);
+        if (ActiveEditor) ShowCaretMarks(ActiveEditor->Engine());
         break;
     default: break;
     }

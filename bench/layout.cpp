@@ -7,6 +7,8 @@
 #include "document/view/QtTextMeasurer.h"
 #include "platform/Text.h"
 
+#include "RatioReporter.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextDocument>
@@ -190,40 +192,15 @@ BENCHMARK(FullLayoutQTextDocument)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RelayoutQTextDocument)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ParagraphRelayoutOurs)->Unit(benchmark::kMicrosecond);
 
-// After the table, the ratios the layout is judged by.
-class LayoutRatios : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Print("full page, ours / QTextDocument parse and layout", "FullLayoutOurs",
-              "FullLayoutQTextDocument", "under 0.2");
-        Print("full page, ours / QTextDocument layout only", "FullLayoutOurs",
-              "RelayoutQTextDocument", "for comparison");
-        Print("one paragraph after a typed character / full page", "ParagraphRelayoutOurs",
-              "FullLayoutOurs", "under 0.05");
-    }
-
-private:
-    void Print(const char* what, const std::string& a, const std::string& b, const char* goal) {
-        if (seconds_.count(a) && seconds_.count(b))
-            std::printf("%-52s %.4f (%s)\n", what, seconds_[a] / seconds_[b], goal);
-    }
-    std::map<std::string, double> seconds_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    LayoutRatios reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tavo::bench::RunWithRatios(
+        argc, argv,
+        {{"full page, ours / QTextDocument parse and layout", "FullLayoutOurs",
+          "FullLayoutQTextDocument", "under 0.2"},
+         {"full page, ours / QTextDocument layout only", "FullLayoutOurs", "RelayoutQTextDocument",
+          "for comparison"},
+         {"one paragraph after a typed character / full page", "ParagraphRelayoutOurs",
+          "FullLayoutOurs", "under 0.05"}});
 }

@@ -7,16 +7,13 @@
 #include "document/view/TKVEdit.h"
 #include "platform/Text.h"
 
+#include "RatioReporter.h"
+
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -79,32 +76,11 @@ void PaintQTextDocument(benchmark::State& state) {
 BENCHMARK(PaintOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PaintQTextDocument)->Unit(benchmark::kMicrosecond);
 
-class PaintRatio : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (seconds_.count("PaintOurs") && seconds_.count("PaintQTextDocument"))
-            std::printf("one window of a long page, ours / QTextDocument: %.3f\n",
-                        seconds_["PaintOurs"] / seconds_["PaintQTextDocument"]);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    PaintRatio reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tavo::bench::RunWithRatios(
+        argc, argv,
+        {{"one window of a long page, ours / QTextDocument", "PaintOurs", "PaintQTextDocument",
+          "under 1"}});
 }

@@ -2,6 +2,7 @@
 #include "document/view/PageLoad.h"
 
 #include "document/EditorEngine.h"
+#include "document/EditorInput.h"
 #include "document/Layout.h"
 #include "document/Messages.h"
 #include "document/NormalizeMarkup.h"
@@ -29,30 +30,6 @@ namespace {
 
 constexpr uint8_t FreePicture = 3;
 
-// The line that holds character `ch`: the last line opening at or before it.
-int16_t LineOfChar(const EditorEngine& e, int ch) {
-    const TLineTable& lines = *e.Lines;
-    int line = 0;
-    for (int l = 0; l <= lines.LastLine; ++l) {
-        if (lines.Lines[l].FirstChar > ch) break;
-        line = l;
-    }
-    return static_cast<int16_t>(line);
-}
-
-void ClearSelection(EditorEngine& e) {
-    e.Selecting = false;
-    e.HasSelection = false;
-    e.CaretState.AnchorChar = e.CaretState.CaretChar;
-    e.CaretState.AnchorLine = e.CaretState.CaretLine;
-}
-
-void HideMarks(EditorEngine& e) {
-    e.SelectionDrawn = false;
-    e.CaretDrawn = false;
-    e.DropMarkDrawn = false;
-}
-
 int TextLength(const EditorEngine& e) { return e.Lines ? e.Lines->TextLength : 0; }
 
 } // namespace
@@ -68,7 +45,6 @@ void LoadPage(TKVEdit& editor, int32_t index) {
     if (e.BuffersAllocated()) ShowInfo("Occhio!");
     e.PageLoaded = false;
     if (!e.AllocateBuffers()) return;
-    if (!e.HideCaretMarks) e.HideCaretMarks = HideMarks;
     ForgetFailedPictures();
 
     e.XPos = e.XPosB.get();
@@ -81,7 +57,7 @@ void LoadPage(TKVEdit& editor, int32_t index) {
     e.Spec.Page = index;
     e.PageRecord = ObjectStore.Has(testoHtml, index) ? &ObjectStore.Page(index) : nullptr;
     editor.SetVerticalScrollPosition(0);
-    HideCaretMarks(editor);
+    HideCaretMarks(e);
 
     e.CaretState = TCaretRecord{1, 1, 0, 0};
     e.Lines->Lines[0].Top = 0;
@@ -128,22 +104,19 @@ void SelectRange(TKVEdit& editor, int from, int to) {
     EditorEngine& e = editor.Engine();
     if (!e.Lines) return;
     ClearSelection(e);
-    const int last = std::max(TextLength(e) - 1, 0);
-    from = std::clamp(from, 0, last);
-    to = std::clamp(to, 0, last);
     TCaretRecord& c = e.CaretState;
     c.CaretChar = static_cast<int16_t>(to);
     c.CaretLine = LineOfChar(e, to);
+    StepCaret(e, c.CaretChar, c.CaretLine);
+    c.AnchorChar = c.CaretChar;
+    c.AnchorLine = c.CaretLine;
+    ShowCaret(e, false);
     c.AnchorChar = static_cast<int16_t>(from);
     c.AnchorLine = LineOfChar(e, from);
-    // As a finished selection: the caret at the smaller end, the anchor at the larger.
-    if (c.CaretChar > c.AnchorChar) {
-        std::swap(c.AnchorChar, c.CaretChar);
-        std::swap(c.AnchorLine, c.CaretLine);
-    }
-    e.Selecting = false;
-    e.HasSelection = c.AnchorChar != c.CaretChar;
-    ShowCaretMarks(editor);
+    StepCaret(e, c.AnchorChar, c.AnchorLine);
+    e.Selecting = true;
+    ShowCaret(e, false);
+    FinishSelection(e);
 }
 
 void PaintBoxDblClick(TKVEdit& editor) {

@@ -360,16 +360,20 @@ void DrawLine(PaintState& s, int lineIndex) {
     }
 }
 
+// The marks are state: whatever the flags say is on the screen is drawn last, at the
+// caret and selection as they stand.
 void DrawMarks(TKVEdit& editor, QPainter& p) {
     EditorEngine& e = editor.Engine();
     const TLineTable& lines = *e.Lines;
     auto clampLine = [&](int l) { return std::clamp(l, 0, std::max<int>(lines.LastLine, 0)); };
+    auto clampChar = [&](int c) { return std::clamp(c, 0, XPosArraySize - 1); };
     p.save();
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.setPen(Qt::NoPen);
+    const TCaretRecord& c = e.CaretState;
     if (e.SelectionDrawn) {
-        int a = e.DrawnAnchorChar, la = clampLine(e.DrawnAnchorLine);
-        int b = e.DrawnCaretChar, lb = clampLine(e.DrawnCaretLine);
+        int a = clampChar(c.AnchorChar), la = clampLine(c.AnchorLine);
+        int b = clampChar(c.CaretChar), lb = clampLine(c.CaretLine);
         if (a > b) std::swap(a, b), std::swap(la, lb);
         auto span = [&](int line, int x0, int x1) {
             const TLineRecord& r = lines.Lines[line];
@@ -381,36 +385,19 @@ void DrawMarks(TKVEdit& editor, QPainter& p) {
             span(la, e.XPos[a], e.XPos[b]);
         } else {
             span(la, e.XPos[a], ra.Left + ra.Width);
-            for (int l = la + 1; l < lb; ++l) span(l, lines.Lines[l].Left, lines.Lines[l].Left + lines.Lines[l].Width);
+            for (int l = la + 1; l < lb; ++l)
+                span(l, lines.Lines[l].Left, lines.Lines[l].Left + lines.Lines[l].Width);
             span(lb, rb.Left, e.XPos[b]);
         }
     }
     auto caret = [&](int ch, int line, Qt::BrushStyle style) {
         const TLineRecord& r = lines.Lines[clampLine(line)];
-        if (r.Top < r.Bottom && ch >= 0 && ch < XPosArraySize)
-            p.fillRect(QRect(e.XPos[ch], r.Top, 4, r.Bottom - r.Top), QBrush(Qt::white, style));
+        if (r.Top < r.Bottom)
+            p.fillRect(QRect(e.XPos[clampChar(ch)], r.Top, 4, r.Bottom - r.Top), QBrush(Qt::white, style));
     };
-    if (e.CaretDrawn) caret(e.DrawnCaretChar, e.DrawnCaretLine, Qt::SolidPattern);
+    if (e.CaretDrawn) caret(c.CaretChar, c.CaretLine, Qt::SolidPattern);
     if (e.DropMarkDrawn) caret(e.DropMarkChar, e.DropMarkLine, Qt::DiagCrossPattern);
     p.restore();
-}
-
-// Sets the marks' state as the caret and selection stand now.
-void MarkCaretState(EditorEngine& e) {
-    const TCaretRecord& c = e.CaretState;
-    const int textLength = e.Lines ? e.Lines->TextLength : 0;
-    if (c.CaretChar < 0 || c.CaretChar >= textLength) return;
-    if (e.Selecting || e.HasSelection) {
-        e.SelectionDrawn = c.AnchorChar != c.CaretChar;
-        e.DrawnAnchorChar = c.AnchorChar;
-        e.DrawnAnchorLine = c.AnchorLine;
-    } else if (e.Setup.Editing == 1) {
-        e.CaretDrawn = true;
-        e.DrawnAnchorChar = c.CaretChar;
-        e.DrawnAnchorLine = c.CaretLine;
-    }
-    e.DrawnCaretChar = c.CaretChar;
-    e.DrawnCaretLine = c.CaretLine;
 }
 
 } // namespace
@@ -563,29 +550,5 @@ void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
 }
 
 } // namespace
-
-void ShowCaretMarks(TKVEdit& editor) {
-    EditorEngine& e = editor.Engine();
-    editor.BlinkTimer()->stop();
-    MarkCaretState(e);
-    editor.PaintBox()->update();
-}
-
-void HideCaretMarks(TKVEdit& editor) {
-    EditorEngine& e = editor.Engine();
-    e.SelectionDrawn = false;
-    e.CaretDrawn = false;
-    e.DropMarkDrawn = false;
-    editor.BlinkTimer()->stop();
-    editor.PaintBox()->update();
-}
-
-void ShowDropMark(TKVEdit& editor, int16_t ch, int16_t line) {
-    EditorEngine& e = editor.Engine();
-    e.DropMarkDrawn = ch >= 0;
-    e.DropMarkChar = ch;
-    e.DropMarkLine = line;
-    editor.PaintBox()->update();
-}
 
 } // namespace tavo

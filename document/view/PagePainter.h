@@ -35,11 +35,4 @@ void DrawBox(QPainter& painter, const EditorEngine& editor, int left, int top, i
              int bottom, int border, int32_t background);
 void DrawHRule(QPainter& painter, const EditorEngine& editor, int x, int baseline, int width);
 
-// The caret and selection marks: shown or removed, repainted at the end of the
-// next paint (Qt draws only inside the paint event).
-void ShowCaretMarks(TKVEdit& editor);
-void HideCaretMarks(TKVEdit& editor);
-// The drop mark of a dragged selection at character `ch` of line `line`; -1 removes it.
-void ShowDropMark(TKVEdit& editor, int16_t ch, int16_t line);
-
 } // namespace tavo
