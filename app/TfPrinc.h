@@ -23,6 +23,7 @@
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -112,8 +113,10 @@ public:
     void BNewPageScollegClick();
     void TimLinkTimer();
     void TimNewHyperTimer();
-    // The page view's editors as a list of editors, the root first (empty without a view).
-    TKVEdit* PageEditor() const { return PageView; }
+    // The navigation timers as the editors arm them: TimLink for the page view,
+    // TimSelfLink for floating frames whose links stay inside them.
+    PageJumpTimer* LinkTimer() const { return linkJump_.get(); }
+    PageJumpTimer* SelfLinkTimer() const { return selfLinkJump_.get(); }
 
     // DocumentHost: what the window does when the document is emptied.
     void ReleasePageView() override;
@@ -219,6 +222,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

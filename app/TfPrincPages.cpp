@@ -280,6 +280,13 @@ void TfPrinc::BNewPageScollegClick() {
     if (index >= 0) ShowPage(index, true, true, true);
 }
 
+void TfPrinc::keyPressEvent(QKeyEvent* event) {
+    // A key that reaches the window itself sends the focus back the way it belongs
+    // (Edit3 hands it on to Edit1).
+    if (KeyToEdit3) Edit3->setFocus();
+    QMainWindow::keyPressEvent(event);
+}
+
 void TfPrinc::ForwardKey(QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
