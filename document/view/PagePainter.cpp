@@ -536,6 +536,8 @@ void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
     SelectLineFont(s, first);
     for (int l = first; l <= lines.LastLine; ++l) {
         const TLineRecord& r = lines.Lines[l];
+        // Below the area nothing is drawn; only the page's controls still need placing.
+        if (r.Top > area.bottom() && e.OwnedObjectRefs.empty()) break;
         s.draw = r.Bottom >= area.top() && r.Top <= area.bottom();
         DrawLine(s, l);
     }
