@@ -125,9 +125,34 @@ void FullInsertion(EditorEngine& e, std::string_view inserted, int advance) {
     ShowCaretAfterTyping(e);
 }
 
-// Lays the caret's paragraph out again into the trial buffers and, when it keeps
-// its lines and its height, copies the result in place. False when the whole
-// page must be laid out instead.
+// Whether the layout of the text between `from` and `to` needs a full layout:
+// tables, cell marks, maps and form elements are placed only there.
+bool NeedsFullLayout(const char* text, int from, int to) {
+    for (int i = from; i + 3 < to; ++i) {
+        if (text[i] != '<') continue;
+        if (text[i + 1] == 'T' && (text[i + 2] == 'F' || text[i + 2] == 'E') && text[i + 3] == '>')
+            return true;
+        if (text[i + 1] == '$' && i + 10 < to) {
+            int32_t index = 0;
+            uint8_t kind = 0;
+            DecodeObjectRef(text + i + 1, index, kind);
+            if (kind == mappaClic || kind == tabellaHtml || (kind >= inputStat && kind <= multiMedia))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool SameLineStart(const TLineRecord& a, const TLineRecord& b) {
+    return a.Style == b.Style && a.Face == b.Face && a.Size == b.Size && a.Color == b.Color &&
+           a.Alignment == b.Alignment && a.ListLevel == b.ListLevel && a.Top == b.Top &&
+           a.Left == b.Left && a.Width == b.Width;
+}
+
+// Lays the caret's paragraph out again into the trial buffers and, when its lines
+// meet the old layout again at a line start with the same state (so nothing after
+// them moves but their text positions), copies the result in place. False when
+// the whole page must be laid out instead.
 bool QuickInsertion(EditorEngine& e, std::string_view text) {
     TCaretRecord& c = e.CaretState;
     TLineTable& lines = *e.Lines;
@@ -138,66 +163,70 @@ bool QuickInsertion(EditorEngine& e, std::string_view text) {
     const int bound = FindParagraphBound(e, line, true, ignored);
     const int paragraphLines = std::max(bound - line + 1, 1);
     const int length = Length(e);
-
-    int regionEnd = caret;
-    while (regionEnd < length - 1 && e.Text[regionEnd] != '>' && e.Text[regionEnd] != 0)
-        ++regionEnd;
-    ++regionEnd;
     const int lineStart = lines.Lines[line].FirstChar;
-    const int copyEnd = std::min(regionEnd + TrialLookahead, length);
-    if (copyEnd + n >= TextBufferSize - 1) return false;
+
+    // The trial sees the paragraph, one line more and some characters beyond.
+    const int lastOld = std::min<int>(bound + 2, lines.LastLine + 1);
+    const int copyEnd = std::min(lines.Lines[lastOld].FirstChar + TrialLookahead, length);
+    if (copyEnd < caret || copyEnd + n >= TextBufferSize - 1) return false;
 
     char* store = e.StoreBuffer.get();
     std::memcpy(store + lineStart, e.Text + lineStart, caret - lineStart);
     std::memcpy(store + caret, text.data(), n);
     std::memcpy(store + caret + n, e.Text + caret, copyEnd - caret);
     store[copyEnd + n] = 0;
+    if (NeedsFullLayout(store, lineStart, copyEnd + n)) return false;
 
     TLineTable& spare = *e.SpareLines;
-    const int lastCopied = std::min(line + paragraphLines, LineTableSize - 1);
+    const int lastCopied = std::min(lastOld + 1, LineTableSize - 1);
     for (int l = line; l <= lastCopied; ++l) spare.Lines[l] = lines.Lines[l];
 
     e.InFullLayout = false;
     LinePositions pos;
     pos.source = lineStart;
     pos.dest = lineStart;
-    int laidOut = 0;
     int l = line;
-    bool end = false;
-    const int regionEndTrial = regionEnd + n;
-    while (!end && pos.dest < LayoutTextLimit && l < MaxLayoutLines) {
+    int oldEnd = -1;  // where the old layout's text continues unchanged
+    while (l < MaxLayoutLines && l - line < paragraphLines + 1) {
         LineBuffers b{&spare, l, store, e.ScratchBuffer.get(), e.XPos, e.SpareXPos.get()};
-        end = LayoutLine(b, pos, e);
+        const bool end = LayoutLine(b, pos, e);
+        if (spare.Lines[l].Bottom != lines.Lines[l].Bottom) return false;
+        if (end) {
+            // Only the text's real end, reached on the old last line, will do.
+            if (copyEnd == length && l == lines.LastLine) oldEnd = length;
+            break;
+        }
+        if (l + 1 > lines.LastLine) break;
+        const int nextOld = lines.Lines[l + 1].FirstChar;
+        if (nextOld > caret && pos.source == nextOld + n &&
+            SameLineStart(spare.Lines[l + 1], lines.Lines[l + 1])) {
+            oldEnd = nextOld;
+            break;
+        }
+        if (pos.source >= copyEnd + n) break;
         ++l;
-        ++laidOut;
-        if (pos.source >= regionEndTrial || laidOut > paragraphLines) break;
     }
+    if (oldEnd < 0 || pos.dest >= LayoutTextLimit) return false;
+    const int lastLaid = l;
     const int laidEnd = pos.dest;
-    // The trial must have consumed exactly the edit region, and reached the cut
-    // end of the copy only where the text really ends.
-    // At the end of the text the layout stops on the terminator.
-    if ((end ? pos.source + 1 : pos.source) != regionEndTrial) return false;
-    if (end && copyEnd != length) return false;
-    if (laidEnd - regionEnd < 0 || laidEnd - regionEnd >= n + 2) return false;
-    if (laidOut != paragraphLines) return false;
-    const int lastLaid = line + laidOut - 1;
-    // The paragraph must end where a line of the last layout ended.
-    if (lastLaid > lines.LastLine || lines.Lines[lastLaid + 1].FirstChar != regionEnd) return false;
-    if (spare.Lines[lastLaid].Bottom != lines.Lines[lastLaid].Bottom) return false;
+    const int growth = laidEnd - oldEnd;
 
     // Near the page's limit the whole page is laid out instead; the full insertion
     // keeps the limit itself, so typing is refused only above 32,400 characters.
     if (TrialRoomLimit - (length - caret) < laidEnd) return false;
 
     const int kept = KeptBetween(store, lineStart, caret + n);
-    const int growth = laidEnd - regionEnd;
-    std::memmove(e.Text + laidEnd, e.Text + regionEnd, length - regionEnd);
-    const int xTail = std::min(length - regionEnd + 1, XPosArraySize - laidEnd);
-    if (xTail > 0) std::memmove(e.XPos + laidEnd, e.XPos + regionEnd, xTail * sizeof(int16_t));
+    std::memmove(e.Text + laidEnd, e.Text + oldEnd, length - oldEnd);
+    const int xTail = std::min(length - oldEnd + 1, XPosArraySize - laidEnd);
+    if (xTail > 0) std::memmove(e.XPos + laidEnd, e.XPos + oldEnd, xTail * sizeof(int16_t));
     lines.TextLength = static_cast<int16_t>(length + growth);
     for (int k = lastLaid + 1; k <= std::min<int>(lines.LastLine + 1, LineTableSize - 1); ++k)
         lines.Lines[k].FirstChar = static_cast<int16_t>(lines.Lines[k].FirstChar + growth);
-    for (int k = line; k <= lastLaid; ++k) lines.Lines[k] = spare.Lines[k];
+    for (int k = line; k <= lastLaid; ++k) {
+        const int16_t next = lines.Lines[k + 1].FirstChar;
+        lines.Lines[k] = spare.Lines[k];
+        if (k == lastLaid) lines.Lines[k + 1].FirstChar = next;
+    }
     std::memcpy(e.Text + lineStart, e.ScratchBuffer.get() + lineStart, laidEnd - lineStart);
     std::memcpy(e.XPos + lineStart, e.SpareXPos.get() + lineStart,
                 (laidEnd - lineStart) * sizeof(int16_t));

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace tavo {
 
 EditorApplicationHooks EditorApplication;
@@ -98,7 +100,37 @@ void EditorInputView::MouseRelease(QMouseEvent* event) {
     PaintBoxMouseUp(editor_.Engine(), ButtonOf(event), ShiftOfMouse(event), p.x(), p.y());
 }
 
-void EditorInputView::MarksChanged() { editor_.PaintBox()->update(); }
+// Where the marks stand now, in paint-box coordinates: the caret's and the drop
+// mark's bars, and the full width of the selected lines.
+QRect EditorInputView::MarksRect() const {
+    const EditorEngine& e = editor_.Engine();
+    QRect r;
+    if (!e.Lines || e.Lines->LastLine < 0 || !e.XPos) return r;
+    const int last = e.Lines->LastLine;
+    auto lineOf = [&](int line) { return e.Lines->Lines[std::clamp(line, 0, last)]; };
+    auto bar = [&](int ch, int line) {
+        if (ch < 0 || ch >= XPosArraySize) return;
+        const TLineRecord l = lineOf(line);
+        r |= QRect(e.XPos[ch] - 1, l.Top, 6, l.Bottom - l.Top);
+    };
+    if (e.CaretDrawn) bar(e.DrawnCaretChar, e.DrawnCaretLine);
+    if (e.DropMarkDrawn) bar(e.DropMarkChar, e.DropMarkLine);
+    if (e.SelectionDrawn) {
+        const TLineRecord a = lineOf(std::min(e.DrawnCaretLine, e.DrawnAnchorLine));
+        const TLineRecord b = lineOf(std::max(e.DrawnCaretLine, e.DrawnAnchorLine));
+        r |= QRect(0, std::min(a.Top, b.Top), editor_.PaintBox()->width(),
+                   std::max(a.Bottom, b.Bottom) - std::min(a.Top, b.Top));
+    }
+    return r;
+}
+
+void EditorInputView::MarksChanged() {
+    // Only where the marks were and are now is painted again.
+    const QRect now = MarksRect();
+    const QRect both = marksShown_ | now;
+    marksShown_ = now;
+    if (!both.isEmpty()) editor_.PaintBox()->update(both);
+}
 void EditorInputView::StartBlink() { editor_.BlinkTimer()->start(); }
 void EditorInputView::StopBlink() { editor_.BlinkTimer()->stop(); }
 

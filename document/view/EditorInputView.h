@@ -5,6 +5,7 @@
 #include "document/EditorInput.h"
 
 #include <QPoint>
+#include <QRect>
 #include <Qt>
 
 #include <functional>
@@ -94,7 +95,10 @@ public:
     void CopyPlainText() override;
 
 private:
+    QRect MarksRect() const;
+
     TKVEdit& editor_;
+    QRect marksShown_;
 };
 
 } // namespace tavo

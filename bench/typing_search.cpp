@@ -1,0 +1,245 @@
+// Typing and searching speed, quoted as ratios: one typed character on a full page
+// (insertion, relayout of its paragraph, repaint of its lines) against a full relayout
+// of the page, and a search for a missing word through 5,000 pages against grep.
+#include "document/EditorEngine.h"
+#include "document/EditorInput.h"
+#include "document/Layout.h"
+#include "document/ObjectStore.h"
+#include "document/PageSearch.h"
+#include "document/ProgramSettings.h"
+#include "document/Records.h"
+#include "document/view/PageLoad.h"
+#include "document/view/TKVEdit.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace tavo;
+namespace fs = std::filesystem;
+
+constexpr size_t PageBytes = 30000;
+constexpr int SearchPages = 5000;
+const char* const MissingWord = "ornitorinco";
+
+std::string FullPage() {
+    std::string page;
+    const std::string words = "una riga di testo normale che continua abbastanza a lungo ";
+    for (int block = 0; page.size() < PageBytes; ++block) {
+        page += "Paragrafo " + std::to_string(block) + ": ";
+        for (int i = 0; i < 4; ++i) page += words;
+        page += "con <B>grassetto</B>, <I>corsivo</I> e &amp; citt&agrave;.<BR>";
+        if (block % 3 == 1) page += "<UL><LI>primo punto<LI>secondo punto della lista</UL>";
+    }
+    return page;
+}
+
+// A shown editor holding the full page, in writing mode.
+struct TypingEditor {
+    TKVEdit editor;
+    std::vector<char> text;
+    std::vector<int16_t> xpos;
+    TLineTable lines;
+    TCaretRecord caret;
+
+    TypingEditor() {
+        InstallPageHandling();
+        ProgramSettings.FastRedraw = getenv("SLOW") == nullptr;
+        TEditorSetup setup;
+        setup.Mode = ModeEditor;
+        setup.Editing = 1;
+        TFrameSpec spec;
+        editor.Configure(spec, nullptr, setup, false);
+        editor.SetPageText(FullPage());
+        editor.SetTuttoCreato(true);
+        PaintEnabled = 1;
+        editor.SetBounds(0, 0, 680, 480);
+        editor.show();
+        QApplication::processEvents();
+        EditorEngine& e = editor.Engine();
+        e.AllocateTypingBuffers();
+        // A running line in the middle of the page, a few characters into it.
+        int line = e.Lines->LastLine / 2;
+        while (line < e.Lines->LastLine &&
+               std::strncmp(e.Text + e.Lines->Lines[line].FirstChar + 1, "una", 3) != 0)
+            ++line;
+        const int16_t at = static_cast<int16_t>(e.Lines->Lines[line].FirstChar + 6);
+        caret = {at, at, static_cast<int16_t>(line), static_cast<int16_t>(line)};
+        Save();
+    }
+    void Save() {
+        const EditorEngine& e = editor.Engine();
+        text.assign(e.Text, e.Text + TextBufferSize);
+        xpos.assign(e.XPos, e.XPos + XPosArraySize);
+        lines = *e.Lines;
+    }
+    // Back to the page as it was before the character went in.
+    void Restore() {
+        EditorEngine& e = editor.Engine();
+        std::memcpy(e.Text, text.data(), text.size());
+        std::memcpy(e.XPos, xpos.data(), xpos.size() * sizeof(int16_t));
+        *e.Lines = lines;
+        e.CaretState = caret;
+    }
+};
+
+TypingEditor& Typing() {
+    static TypingEditor* editor = new TypingEditor;
+    return *editor;
+}
+
+void TypedCharacter(benchmark::State& state) {
+    TypingEditor& t = Typing();
+    EditorEngine& e = t.editor.Engine();
+    int grown = 0;
+    int full = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.Restore();
+        QApplication::processEvents();
+        const char* before = e.Text;
+        state.ResumeTiming();
+        HandleKeyPress(e, 'x');
+        grown += e.Lines->TextLength - t.lines.TextLength;
+        // A full layout writes into the other buffer.
+        if (e.Text != before) {
+            ++full;
+            t.Save();
+        }
+    }
+    state.counters["full"] = full;
+    state.counters["chars"] = t.lines.TextLength;
+    state.counters["lines"] = t.lines.LastLine + 1;
+    state.counters["grown"] = static_cast<double>(grown) / static_cast<double>(state.iterations());
+}
+
+void RepaintLine(benchmark::State& state) {
+    TypingEditor& t = Typing();
+    EditorEngine& e = t.editor.Engine();
+    const TLineRecord& r = e.Lines->Lines[t.caret.CaretLine];
+    for (auto _ : state) t.editor.PaintBox()->repaint(QRect(0, r.Top, 680, r.Bottom - r.Top));
+    state.counters["scroll"] = t.editor.VerticalScrollPosition();
+    state.counters["top"] = r.Top;
+}
+
+void PauseOnly(benchmark::State& state) {
+    TypingEditor& t = Typing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.Restore();
+        state.ResumeTiming();
+    }
+}
+
+void FullRelayout(benchmark::State& state) {
+    TypingEditor& t = Typing();
+    EditorEngine& e = t.editor.Engine();
+    for (auto _ : state) {
+        Relayout(e);
+        benchmark::DoNotOptimize(e.Lines->LastLine);
+    }
+    t.Restore();
+}
+
+struct SearchFixture {
+    fs::path folder;
+    SearchFixture() {
+        ResetDocument();
+        ObjectStore.AllocateArrays();
+        folder = fs::temp_directory_path() / ("tavo_search_bench_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        const std::string body =
+            "<B>Pagina</B> con un testo di prova che parla di animali: il gatto, il cane, "
+            "<$00000001>la volpe<%> e la lepre.<BR><UL><LI>primo<LI>secondo</UL>";
+        for (int p = 0; p < SearchPages; ++p) {
+            std::string text;
+            while (text.size() < 1800) text += body;
+            text += std::to_string(p);
+            TPageRecord& page = ObjectStore.Page(AllocObjectSlot(testoHtml));
+            page.Status = 0;
+            page.SetStoredText(text + '\0');
+            std::ofstream(folder / ("p" + std::to_string(p) + ".txt"), std::ios::binary) << text;
+        }
+        SearchText.assign(MissingWord);
+    }
+    ~SearchFixture() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+SearchFixture& Search() {
+    static SearchFixture* fixture = new SearchFixture;
+    return *fixture;
+}
+
+void SearchAllPagesOurs(benchmark::State& state) {
+    Search();
+    for (auto _ : state) {
+        const PageMatch m = SearchFollowingPages(-1);
+        benchmark::DoNotOptimize(m.found);
+    }
+}
+
+void SearchAllPagesGrep(benchmark::State& state) {
+    const std::string command = "LC_ALL=C grep -c -i -F -r " + std::string(MissingWord) + " '" +
+                                Search().folder.string() + "' > /dev/null";
+    for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
+}
+
+BENCHMARK(TypedCharacter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RepaintLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PauseOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullRelayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchAllPagesOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchAllPagesGrep)->Unit(benchmark::kMillisecond);
+
+class Ratios : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (seconds_.count("TypedCharacter") && seconds_.count("FullRelayout")) {
+            // The restoring between characters is timed alone and taken off.
+            const double pause = seconds_.count("PauseOnly") ? seconds_["PauseOnly"] : 0;
+            std::printf("%-52s %.4f (under 0.05)\n", "typed character / full relayout of the page",
+                        (seconds_["TypedCharacter"] - pause) / seconds_["FullRelayout"]);
+        }
+        if (seconds_.count("SearchAllPagesOurs") && seconds_.count("SearchAllPagesGrep"))
+            std::printf("%-52s %.4f (within 2)\n", "missing word in 5,000 pages / grep -c",
+                        seconds_["SearchAllPagesOurs"] / seconds_["SearchAllPagesGrep"]);
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Ratios reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
