@@ -57,7 +57,6 @@ struct TypingEditor {
 
     TypingEditor() {
         InstallPageHandling();
-        ProgramSettings.FastRedraw = getenv("SLOW") == nullptr;
         TEditorSetup setup;
         setup.Mode = ModeEditor;
         setup.Editing = 1;
@@ -104,6 +103,8 @@ TypingEditor& Typing() {
 void TypedCharacter(benchmark::State& state) {
     TypingEditor& t = Typing();
     EditorEngine& e = t.editor.Engine();
+    // 1: the changed lines are drawn at once; 0: their rectangle is only invalidated.
+    ProgramSettings.FastRedraw = state.range(0) != 0;
     int grown = 0;
     int full = 0;
     for (auto _ : state) {
@@ -200,7 +201,7 @@ void SearchAllPagesGrep(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
 }
 
-BENCHMARK(TypedCharacter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypedCharacter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RepaintLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PauseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRelayout)->Unit(benchmark::kMicrosecond);
@@ -213,22 +214,28 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration)
-                seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
+                seconds_[r.run_name.str()] = r.GetAdjustedRealTime();
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (seconds_.count("TypedCharacter") && seconds_.count("FullRelayout")) {
-            // The restoring between characters is timed alone and taken off.
-            const double pause = seconds_.count("PauseOnly") ? seconds_["PauseOnly"] : 0;
-            std::printf("%-52s %.4f (under 0.05)\n", "typed character / full relayout of the page",
-                        (seconds_["TypedCharacter"] - pause) / seconds_["FullRelayout"]);
-        }
-        if (seconds_.count("SearchAllPagesOurs") && seconds_.count("SearchAllPagesGrep"))
-            std::printf("%-52s %.4f (within 2)\n", "missing word in 5,000 pages / grep -c",
-                        seconds_["SearchAllPagesOurs"] / seconds_["SearchAllPagesGrep"]);
+        // The restoring between characters is timed alone and taken off.
+        const double pause = seconds_.count("PauseOnly") ? seconds_["PauseOnly"] : 0;
+        Print("typed character, drawn at once / full relayout", "TypedCharacter/1", "FullRelayout",
+              pause, "under 0.05");
+        Print("typed character, invalidated / full relayout", "TypedCharacter/0", "FullRelayout",
+              pause, "for comparison");
+        Print("one line repainted / full relayout", "RepaintLine", "FullRelayout", 0,
+              "for comparison");
+        Print("missing word in 5,000 pages / grep -c", "SearchAllPagesOurs", "SearchAllPagesGrep", 0,
+              "within 2");
     }
 
 private:
+    void Print(const char* what, const std::string& a, const std::string& b, double less,
+               const char* goal) {
+        if (seconds_.count(a) && seconds_.count(b))
+            std::printf("%-52s %.4f (%s)\n", what, (seconds_[a] - less) / seconds_[b], goal);
+    }
     std::map<std::string, double> seconds_;
 };
 
