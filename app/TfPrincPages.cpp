@@ -159,7 +159,9 @@ void TfPrinc::PushHistory() {
 
 void TfPrinc::FollowHypertextLink(const std::string& link) {
     const size_t colon = link.find(':');
-    const size_t blank = link.find(' ');
+    // The page number follows the last blank: folder and file names here may
+    // hold blanks themselves, as the history's own entries then do.
+    const size_t blank = link.rfind(' ');
     const size_t from = colon == std::string::npos ? 0 : colon + 1;
     std::string file;
     int32_t page = 0;

@@ -214,6 +214,24 @@ TEST_F(LinkToAnotherHypertext, ARelativeLinkOpensTheFileBesideTheDocument) {
     EXPECT_EQ(w.PageHistory.back(), "tavo:" + other + " 2");
 }
 
+TEST_F(LinkToAnotherHypertext, NamesWithBlanksKeepThemAndBackReturnsIntoThem) {
+    fs::create_directories(dir / "con spazio");
+    const std::string spaced = (dir / "con spazio" / "un file.kvx").string();
+    fs::copy_file(sample, spaced);
+    TfPrinc& w = Open();
+    sink.answer(IDYES);
+    w.FollowHypertextLink("tavo:con spazio/un file.kvx 2");
+    Settle();
+    ASSERT_EQ(w.DocumentPath(), spaced);
+    EXPECT_EQ(CurrentPage, TablePage);
+    Click("BAvElem");
+    Click("BPrecedente"); // back inside the same document: no question
+    Settle(150);
+    EXPECT_EQ(CurrentPage, TablePage);
+    EXPECT_EQ(w.DocumentPath(), spaced);
+    EXPECT_EQ(sink.shown.size(), 1u) << sink.lastText();
+}
+
 TEST_F(LinkToAnotherHypertext, NoKeepsTheDocumentAndAMissingFileIsReported) {
     TfPrinc& w = Open();
     sink.answer(IDNO);
