@@ -128,6 +128,8 @@ void FindNext(TfPrinc& main) {
 void InstallEditorCommands(TfPrinc& main) {
     InstallEditorKeys();
     TfPrinc* w = &main;
+    // Editors may outlive the window in tests; then they reach nothing.
+    QObject::connect(w, &QObject::destroyed, [] { EditorApplication = {}; });
     EditorApplication.FindNext = [w] { FindNext(*w); };
     EditorApplication.EnterWritingMode = [w] { w->EnterWritingMode(); };
     EditorApplication.SetDocumentModified = [w] { w->DocumentModified = 1; };

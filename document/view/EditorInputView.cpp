@@ -78,11 +78,17 @@ EditorInputView::EditorInputView(TKVEdit& editor) : editor_(editor) {
     e.Commands = this;
     e.Clipboard = this;
     e.HideCaretMarks = [](EditorEngine& engine) { tavo::HideCaretMarks(engine); };
-    QObject::connect(editor.BlinkTimer(), &QTimer::timeout, &editor,
-                     [&editor] { BlinkTimerTick(editor.Engine()); });
-    QObject::connect(editor.ScrollBox()->verticalScrollBar(), &QScrollBar::valueChanged, &editor,
-                     [&editor](int value) { editor.Engine().ScrollPosition = value; });
+    connections_[0] = QObject::connect(editor.BlinkTimer(), &QTimer::timeout, &editor,
+                                       [&editor] { BlinkTimerTick(editor.Engine()); });
+    connections_[1] =
+        QObject::connect(editor.ScrollBox()->verticalScrollBar(), &QScrollBar::valueChanged,
+                         &editor, [&editor](int value) { editor.Engine().ScrollPosition = value; });
     editor.PaintBox()->setMouseTracking(true);
+}
+
+// The engine goes before the editor's child widgets: nothing of theirs may reach it then.
+EditorInputView::~EditorInputView() {
+    for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
 }
 
 void EditorInputView::MousePress(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 
 #include "document/EditorInput.h"
 
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <Qt>
@@ -56,6 +57,9 @@ void InstallEditorKeys();
 class EditorInputView : public EditorScreen, public EditorCommands, public EditorClipboard {
 public:
     explicit EditorInputView(TKVEdit& editor);
+    ~EditorInputView() override;
+    EditorInputView(const EditorInputView&) = delete;
+    EditorInputView& operator=(const EditorInputView&) = delete;
 
     void MousePress(QMouseEvent* event);
     void MouseMove(QMouseEvent* event);
@@ -99,6 +103,7 @@ private:
 
     TKVEdit& editor_;
     QRect marksShown_;
+    QMetaObject::Connection connections_[2];
 };
 
 } // namespace tavo
