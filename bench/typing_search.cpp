@@ -12,6 +12,8 @@
 #include "document/view/TKVEdit.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -133,7 +135,23 @@ void RepaintLine(benchmark::State& state) {
     const TLineRecord& r = e.Lines->Lines[t.caret.CaretLine];
     for (auto _ : state) t.editor.PaintBox()->repaint(QRect(0, r.Top, 680, r.Bottom - r.Top));
     state.counters["scroll"] = t.editor.VerticalScrollPosition();
+    state.counters["widgets"] = static_cast<double>(t.editor.findChildren<QWidget*>().size());
     state.counters["top"] = r.Top;
+}
+
+void PaintLineOnImage(benchmark::State& state) {
+    TypingEditor& t = Typing();
+    EditorEngine& e = t.editor.Engine();
+    const TLineRecord& r = e.Lines->Lines[t.caret.CaretLine];
+    t.editor.SetVerticalScrollPosition(r.Top - 100);
+    QImage image(680, 480, QImage::Format_RGB32);
+    const QRect area(0, r.Top, 680, r.Bottom - r.Top);
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.translate(0, -(r.Top - 100));
+        p.setClipRect(area);
+        TKVEdit::PaintPage(t.editor, p, area);
+    }
 }
 
 void PauseOnly(benchmark::State& state) {
@@ -203,6 +221,7 @@ void SearchAllPagesGrep(benchmark::State& state) {
 
 BENCHMARK(TypedCharacter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RepaintLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintLineOnImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PauseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRelayout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SearchAllPagesOurs)->Unit(benchmark::kMillisecond);
@@ -226,6 +245,8 @@ public:
               pause, "for comparison");
         Print("one line repainted / full relayout", "RepaintLine", "FullRelayout", 0,
               "for comparison");
+        Print("one line's page painting alone / full relayout", "PaintLineOnImage", "FullRelayout",
+              0, "for comparison");
         Print("missing word in 5,000 pages / grep -c", "SearchAllPagesOurs", "SearchAllPagesGrep", 0,
               "within 2");
     }
