@@ -27,8 +27,13 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
+        // The machine is shared: of several repetitions the fastest counts.
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            double t = r.GetAdjustedRealTime();
+            auto [it, fresh] = seconds_.emplace(r.run_name.function_name, t);
+            if (!fresh && t < it->second) it->second = t;
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();

@@ -2,6 +2,8 @@
 #include "net/Md5Context.h"
 #include "net/TDES.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -89,39 +91,12 @@ BENCHMARK(Md5OpenSsl)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DesEcbOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DesEcbOpenSsl)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints, after the usual table, each of ours as a multiple of the reference's time.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Ratio("MD5", "Md5Ours", "Md5OpenSsl", 1.5);
-        Ratio("DES-ECB", "DesEcbOurs", "DesEcbOpenSsl", 3.0);
-    }
-
-private:
-    void Ratio(const char* what, const std::string& ours, const std::string& reference,
-               double target) {
-        if (!times_.count(ours) || !times_.count(reference)) return;
-        double ratio = times_[ours] / times_[reference];
-        std::printf("%s: ours takes %.2f times OpenSSL's time (target at most %.1f)\n", what, ratio,
-                    target);
-    }
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tavo::bench::RunWithRatios(
+        argc, argv,
+        {{"MD5, ours / OpenSSL", "Md5Ours", "Md5OpenSsl", "target at most 1.5"},
+         {"DES-ECB, ours / OpenSSL", "DesEcbOurs", "DesEcbOpenSsl", "target at most 3"}});
 }
 #pragma GCC diagnostic pop

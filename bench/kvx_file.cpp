@@ -4,6 +4,8 @@
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -123,42 +125,16 @@ BENCHMARK(PlainWrite)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadLargeDocument)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            double& best = best_[r.run_name.function_name];
-            double t = r.GetAdjustedRealTime();
-            if (best == 0 || t < best) best = t;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto ratio = [&](const char* ours, const char* plain) {
-            return best_[plain] > 0 ? best_[ours] / best_[plain] : 0.0;
-        };
-        std::printf("Document of %d pages of %zu bytes (%zu bytes in all):\n", PageCount, PageBytes,
-                    DocumentSize());
-        std::printf("  save: %.2f times plain writing (target at most 3)\n",
-                    ratio("SaveLargeDocument", "PlainWrite"));
-        std::printf("  load: %.2f times plain reading (target at most 3)\n",
-                    ratio("LoadLargeDocument", "PlainRead"));
-    }
-
-private:
-    std::map<std::string, double> best_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    int rc = tavo::bench::RunWithRatios(
+        argc, argv,
+        {{"save, ours / plain writing", "SaveLargeDocument", "PlainWrite", "target at most 3"},
+         {"load, ours / plain reading", "LoadLargeDocument", "PlainRead", "target at most 3"}});
+    std::printf("Document of %d pages of %zu bytes (%zu bytes in all)\n", PageCount, PageBytes,
+                DocumentSize());
     std::error_code ec;
     fs::remove_all(Folder(), ec);
-    return 0;
+    return rc;
 }
