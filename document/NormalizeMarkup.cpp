@@ -79,24 +79,34 @@ size_t TagLength(const char* p, size_t avail) {
     return p[n] == '>' ? n + 1 : n;
 }
 
-// The length of the run of text and blanks at `p`, whose text ends `avail`
-// characters on: up to the next tag, control character other than LF, stray
-// '>' or the end. The run is copied to `out` on the way as far as `outRoom`
-// allows, whole blocks at a time; `stored` tells how far (it may pass the
-// run: what lands past it is overwritten by what follows).
-size_t ScanRun(const char* p, size_t avail, char* out, size_t outRoom, size_t& stored) {
+// A run of text and blanks: up to the next tag, control character other than
+// LF, stray '>' or the end.
+struct TextRun {
+    size_t length = 0;
+    size_t stored = 0;    // how far it was copied on the way
+    bool content = false; // whether it holds more than blanks
+};
+
+// Measures the run at `p`, whose text ends `avail` characters on, copying it
+// to `out` on the way as far as `outRoom` allows, whole blocks at a time
+// (the copy may pass the run: what lands past it is overwritten by what follows).
+TextRun ScanRun(const char* p, size_t avail, char* out, size_t outRoom) {
+    TextRun run;
     size_t n = 0;
-    stored = 0;
 #ifdef __SSE2__
     // Thirty-two characters a step: most runs end within the first step.
-    const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), lf = _mm_set1_epi8('\n');
-    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i controlLimit = _mm_set1_epi8(static_cast<char>(0x80 + 32));
+    const __m128i lf = _mm_set1_epi8('\n'), blank = _mm_set1_epi8(' ');
+    const __m128i lastControl = _mm_set1_epi8(31);
+    // '<' and '>' differ only in bit 1, and no other character sets that bit to '>'.
+    const __m128i bit1 = _mm_set1_epi8(2), gt = _mm_set1_epi8('>');
     auto stops = [&](__m128i v) {
         __m128i control = _mm_andnot_si128(_mm_cmpeq_epi8(v, lf),
-                                           _mm_cmplt_epi8(_mm_xor_si128(v, flip), controlLimit));
-        __m128i tag = _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, gt));
+                                           _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v));
+        __m128i tag = _mm_cmpeq_epi8(_mm_or_si128(v, bit1), gt);
         return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, tag)));
+    };
+    auto blanks = [&](__m128i v) {
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)));
     };
     for (; n + 32 <= avail; n += 32) {
         __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
@@ -104,19 +114,27 @@ size_t ScanRun(const char* p, size_t avail, char* out, size_t outRoom, size_t& s
         if (n + 32 <= outRoom) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), a);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 16), b);
-            stored = n + 32;
+            run.stored = n + 32;
         }
         uint32_t mask = stops(a) | (stops(b) << 16);
-        if (mask != 0) return n + static_cast<size_t>(__builtin_ctz(mask));
+        uint32_t other = ~(blanks(a) | (blanks(b) << 16));
+        if (mask != 0) {
+            // The stop itself is set in `mask`: below it lies the run.
+            run.content |= (other & (mask ^ (mask - 1)) & ~mask) != 0;
+            run.length = n + static_cast<size_t>(__builtin_ctz(mask));
+            return run;
+        }
+        run.content |= other != 0;
     }
 #else
     (void)avail;
     (void)out;
     (void)outRoom;
 #endif
-    while (Classes[static_cast<unsigned char>(p[n])] >= Space)
-        ++n;
-    return n;
+    for (; Classes[static_cast<unsigned char>(p[n])] >= Space; ++n)
+        run.content |= p[n] != ' ';
+    run.length = n;
+    return run;
 }
 
 char Upper(char c) {
@@ -280,9 +298,11 @@ private:
         char* to = dst_ + wp_;
         wp_ += len;
         if (len <= UpperSize) {
-            // The whole copy when the buffer has room past the tag: what lands
+            // Whole blocks when the buffer has room past the tag: what lands
             // past it is overwritten by what follows.
-            if (to + UpperSize <= dst_ + PageBufferSize)
+            if (len <= 16 && to + 16 <= dst_ + PageBufferSize)
+                std::memcpy(to, upper_, 16);
+            else if (to + UpperSize <= dst_ + PageBufferSize)
                 std::memcpy(to, upper_, UpperSize);
             else
                 std::memcpy(to, upper_, len);
@@ -318,13 +338,10 @@ private:
 
     void CopyRun() {
         size_t start = rp_;
-        size_t stored = 0;
-        rp_ = start +
-              ScanRun(src_ + start, srcLength_ - start, dst_ + wp_, PageBufferSize - wp_, stored);
-        bool content = rp_ > start && (src_[start] != ' ' || src_[rp_ - 1] != ' ');
-        for (size_t k = start + 1; k + 1 < rp_ && !content; ++k)
-            content = src_[k] != ' ';
-        size_t n = rp_ - start;
+        TextRun run = ScanRun(src_ + start, srcLength_ - start, dst_ + wp_, PageBufferSize - wp_);
+        rp_ = start + run.length;
+        bool content = run.content;
+        size_t n = run.length;
         if (n > Room()) {
             n = Room();
             stop_ = true;
@@ -341,9 +358,11 @@ private:
             for (size_t k = 0; k < n && !content; ++k)
                 content = src_[start + k] != ' ';
         }
-        if (stored < n) std::memcpy(dst_ + wp_ + stored, src_ + start + stored, n - stored);
+        if (run.stored < n)
+            std::memcpy(dst_ + wp_ + run.stored, src_ + start + run.stored, n - run.stored);
         wp_ += n;
-        if (content) ForgetPositions();
+        // Set without a branch: text runs and runs of blanks come in no order.
+        fresh_ = content ? wp_ : fresh_;
     }
 
     void Tag() {
@@ -364,22 +383,22 @@ private:
     size_t MeasureTag() {
         const char* from = src_ + rp_;
 #ifdef __SSE2__
-        if (rp_ + UpperSize <= srcLength_ + 1) {
+        // Most tags end within their first sixteen characters.
+        for (size_t k = 0; k < UpperSize && rp_ + k + 16 <= srcLength_ + 1; k += 16) {
             const __m128i a1 = _mm_set1_epi8('a' - 1), z1 = _mm_set1_epi8('z' + 1);
             const __m128i caseBit = _mm_set1_epi8(32), gt = _mm_set1_epi8('>');
             const __m128i nul = _mm_setzero_si128();
-            uint32_t ends = 0;
-            for (size_t k = 0; k < UpperSize; k += 16) {
-                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
-                __m128i end = _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, nul));
-                ends |= static_cast<uint32_t>(_mm_movemask_epi8(end)) << k;
-                __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, a1), _mm_cmplt_epi8(v, z1));
-                v = _mm_sub_epi8(v, _mm_and_si128(lower, caseBit));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(upper_ + k), v);
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+            __m128i end = _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, nul));
+            __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, a1), _mm_cmplt_epi8(v, z1));
+            v = _mm_sub_epi8(v, _mm_and_si128(lower, caseBit));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(upper_ + k), v);
+            auto ends = static_cast<uint32_t>(_mm_movemask_epi8(end));
+            if (ends != 0) {
+                size_t n = k + static_cast<size_t>(__builtin_ctz(ends));
+                return from[n] == '>' ? n + 1 : n;
             }
-            if (ends == 0) return TagLength(from, srcLength_ - rp_);
-            size_t n = static_cast<size_t>(__builtin_ctz(ends));
-            return from[n] == '>' ? n + 1 : n;
+            if (k + 16 == UpperSize) return TagLength(from, srcLength_ - rp_);
         }
 #endif
         size_t len = TagLength(from, srcLength_ - rp_);
