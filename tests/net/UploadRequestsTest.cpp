@@ -90,6 +90,9 @@ TEST(UploadRequests, LogInAnswerIsTheDigestOfChallengeAndPasswordAsLetters) {
     EXPECT_EQ(HashToLetters("1a2b3c"
                             "segreto"),
               DigestToLetters(Md5Context::Digest("1a2b3csegreto")));
+    // Fixed values, computed apart from our code: the low half of each byte comes first.
+    EXPECT_EQ(HashToLetters("abc"), "AJBAAFIJMDCNPEALGNGJPDNHICBOPHCH");
+    EXPECT_EQ(HashToLetters("1a2b3csegreto"), "CHFIFLBDAENIFKJPPKANMMFDKBLILNGD");
     // The digest takes at most 255 characters.
     EXPECT_EQ(HashToLetters(std::string(300, 'x')), HashToLetters(std::string(255, 'x')));
 }
@@ -121,6 +124,13 @@ TEST(UploadRequests, NewPasswordIsPaddedWithCarriageReturnsAndEnciphered) {
     std::string sixteen = EncipherNewPassword("sedicicaratteri!", "vecchia");
     EXPECT_EQ(DecipherNewPassword(sixteen, "vecchia"), "sedicicaratteri!");
     EXPECT_NE(DecipherNewPassword(five, "altra"), "nuova" + std::string(11, '\r'));
+
+    // Cipher text computed apart from our code. The key of "vecchia10" holds a zero byte in
+    // its first 8 (45 31 00 6f ...), which becomes 01.
+    EXPECT_EQ(five, "IJLJKPPEHONPNOIHEKACFPIBGKHFOMIM");
+    EXPECT_EQ(EncipherNewPassword("nuova", "vecchia10"), "FGMHDJAKIBMDNDJIPCILFHNFFBFOCEMF");
+    EXPECT_EQ(EncipherNewPassword("sedicicaratteri!", "vecchia10"),
+              "OIAEKDGLJIMEHGFABJINNCEOLEIOHDGH");
 }
 
 TEST(UploadRequests, TheRightsPasswordIsASettingWithTheOldValueAsDefault) {
