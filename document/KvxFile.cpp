@@ -146,8 +146,9 @@ int32_t WriteRecordData(uint8_t kind, ObjectRecord& record, Bytes& data) {
     case mappaFrame: {
         auto& r = static_cast<TMultitextRecord&>(record);
         r.DataOffset = DataPosition(data);
-        r.FrameSpecBytes = 0;
         if (r.Status != 1) {
+            // A free frame set keeps its counts as they were: only a stored tree sets them.
+            r.FrameSpecBytes = 0;
             WriteStoredFrameTree(r, data);
             r.FramesetHtmlLength = 0;
             r.FramesetHtmlOffset = DataPosition(data);

@@ -439,6 +439,33 @@ TEST_F(KvxFileTest, NewerVersionWithLargerRecordsIsReadUpToOurSizes) {
     EXPECT_EQ(ObjectStore.FormButton(0).TargetPage, 7);
 }
 
+TEST_F(KvxFileTest, FieldsThatOnlyOldFilesFillAreReadAndWrittenAsTheFormatSays) {
+    FileBuilder b;
+    TPageRecord page = PageWithText(b, "p", std::string("ciao\0\0", 6));
+    page.TextLength |= 0x12340000; // only the low 16 bits count
+    b.Add(testoHtml, page, 195);
+    TMultitextRecord deleted; // a deleted frame set keeps the counts of its last tree
+    deleted.FrameSpecBytes = 112;
+    deleted.FramesetHtmlLength = 30;
+    deleted.FramesetHtmlOffset = 9;
+    b.Add(mappaFrame, deleted, 112);
+    WriteFile(Doc("old.kvx"), b.Build());
+
+    ASSERT_EQ(LoadDocument(Doc("old.kvx").string(), 0), 1);
+    EXPECT_EQ(ObjectStore.Page(0).TextLength, 6);
+    EXPECT_EQ(ObjectStore.Page(0).Text, std::string("ciao\0\0", 6));
+    ASSERT_TRUE(SaveDocument(Doc("again.kvx").string()));
+    Bytes f = ReadFile(Doc("again.kvx"));
+    const size_t records = 1978 + 25 * 12 + 4;
+    EXPECT_EQ(GetI32(f.data(), records + 185), 6);
+    const size_t frameSet = records + GetI32(f.data(), 1978 + 12 * mappaFrame);
+    EXPECT_EQ(GetI32(f.data(), frameSet), 6) << "the data position, though nothing follows";
+    EXPECT_EQ(GetI32(f.data(), frameSet + 85), 112);
+    EXPECT_EQ(GetI32(f.data(), frameSet + 89), 56);
+    EXPECT_EQ(GetI32(f.data(), frameSet + 97), 30);
+    EXPECT_EQ(GetI32(f.data(), frameSet + 101), 9);
+}
+
 TEST_F(KvxFileTest, OldTablesBecomeReadOnly) {
     FileBuilder b;
     b.version = 8;
