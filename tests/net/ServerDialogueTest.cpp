@@ -1,6 +1,9 @@
 // The transfer engine against a real web server on loopback, and against scripted servers
 // where a real one cannot misbehave on purpose.
 #include "net/ServerDialogue.h"
+#include "net/UploadScript.h"
+
+#include "document/ProgramSettings.h"
 
 #include "FakeDialogueWindow.h"
 #include "LighttpdServer.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -334,4 +338,63 @@ TEST(DialogueScripted, StoppingAnUploadClosesItsFile) {
     EXPECT_EQ(outcome, UploadOutcome::Stopped);
     EXPECT_EQ(boxes.lastText(), "Interrotto dall'utente!");
     EXPECT_FALSE(isOpen());
+}
+
+TEST(DialogueScripted, UploadScriptActionsSendTheseBytes) {
+    // Every connection gets the same answer: its body line is the challenge of the log-in and
+    // the (refusing) answer of the action that follows. The values were computed apart from
+    // our MD5 and DES: the digest of "sfida" + "vecchia10", and "nuova" enciphered for it.
+    const std::string head = "POST /cgi-bin/cgi-tavo/tavoup.cgi HTTP/1.0\r\n"
+                             "Content-type: text/plain\r\n"
+                             "Content-length:";
+    const std::string answer = "HMCKIKMAMKDCHCFHOLAFEMDHFICACJIL";
+    const std::string pass = "pass=" + answer + "\r\n";
+    struct Case {
+        const char* name;
+        // Runs the action; true when its result and what it left are as they should be.
+        std::function<bool(UploadScript&, ServerDialogue&)> run;
+        std::string request;
+    } cases[] = {
+        {"CHPASS",
+         [](UploadScript& s, ServerDialogue&) {
+             return !s.ChangePassword("nuova") && LastAnswerLine == "sfida";
+         },
+         head + "108\r\n\r\nuser=ann\r\n" + pass +
+             "base=dummy\r\nactn=CHPASS\r\nFGMHDJAKIBMDNDJIPCILFHNFFBFOCEMF\r\n"},
+        {"DEL",
+         [](UploadScript& s, ServerDialogue&) {
+             return !s.DeleteServerFile("/corsi/storia/", "a.kvx") && LastAnswerLine == "sfida";
+         },
+         head + "87\r\n\r\nuser=ann\r\n" + pass + "base=/corsi/storia/\r\nactn=DEL\r\na.kvx\r\n"},
+        {"GETMYRIGHTS",
+         [](UploadScript& s, ServerDialogue&) {
+             MemoLines memo;
+             return s.RequestUserRights(memo) == 200 && memo == MemoLines{"sfida"};
+         },
+         head + "59\r\n\r\nuser=ann\r\npass=zorb!\r\nbase=dummy\r\nactn=GETMYRIGHTS\r\n"
+                "DUMMY\r\n"},
+        {"AUTHINI",
+         [&](UploadScript& s, ServerDialogue& d) {
+             s.Authenticate();
+             return d.PassValue == answer;
+         },
+         head + "56\r\n\r\nuser=ann\r\npass=no init\r\nbase=xxxx\r\nactn=AUTHINI\r\n"
+                "dummy\r\n"},
+    };
+    std::string user = ProgramSettings.Utente, scripts = ProgramSettings.TavoBaseDir2;
+    ProgramSettings.Utente = "ann";
+    ProgramSettings.TavoBaseDir2 = "/cgi-bin/cgi-tavo/";
+    SessionPassword = "vecchia10";
+    for (const Case& c : cases) {
+        // The requests are small enough to arrive with their head.
+        ScriptedDialogue t({{"HTTP/1.0 200 OK\r\nContent-type: text/plain\r\n\r\nsfida\r\n"}});
+        UploadScript script(t.dialogue);
+        LastAnswerLine.clear();
+        EXPECT_TRUE(c.run(script, t.dialogue)) << c.name;
+        EXPECT_EQ(t.server.request() + t.server.body(), c.request) << c.name;
+        EXPECT_TRUE(t.boxes.shown.empty()) << c.name;
+    }
+    SessionPassword.clear();
+    ProgramSettings.Utente = user;
+    ProgramSettings.TavoBaseDir2 = scripts;
 }
