@@ -42,7 +42,10 @@ unsigned char DecodeEntity(const char* text, int& length) {
             length = 2 + digits;
         }
     } else {
+        // No name is empty, so a name whose first letter differs cannot match; the
+        // painter decodes every entity of every line it walks.
         for (int i = 0; i < EntityCount; ++i) {
+            if (EntityTable[i][0] != text[1]) continue;
             size_t n = std::strlen(EntityTable[i]);
             if (std::strncmp(text + 1, EntityTable[i], n) == 0) {
                 c = EntityCharacter(i);

@@ -20,9 +20,7 @@
 #include "platform/TransparentDraw.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,10 +28,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tavo {
 
@@ -120,6 +118,8 @@ struct PaintState {
     uint32_t color = 0;
     uint8_t pending = 0;
     bool draw = true; // false for lines outside the painted area: only controls move
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
 };
 
 void SelectLineFont(PaintState& s, int line) {
@@ -134,44 +134,32 @@ void DefaultFont(PaintState& s) {
     s.color = s.e.PageTextColor();
 }
 
-// The glyphs of a font, so a run is drawn in one call with every glyph at the x the
-// layout gave its character.
-const QRawFont& RawFontOf(const QFont& font) {
-    static std::map<QString, QRawFont> fonts;
-    const QString key = font.key();
-    auto it = fonts.find(key);
-    if (it == fonts.end()) it = fonts.emplace(key, QRawFont::fromFont(font)).first;
-    return it->second;
-}
-
+// A run is drawn in one call with every glyph at the x the layout gave its character.
 void DrawRun(PaintState& s, int x, int baseline, const char* chars, int n, const int16_t* xs) {
     if (!s.draw || n <= 0) return;
-    const QFont font = s.measurer.Font(s.key);
+    const QtTextMeasurer::PaintFont& f = s.measurer.PaintFontOf(s.key);
     s.p.setPen(FromColorRef(s.color));
-    const QString text = ToQString(std::string_view(chars, size_t(n)));
-    const QRawFont& raw = RawFontOf(font);
-    if (raw.isValid()) {
-        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
-        if (glyphs.size() == n) {
-            QList<QPointF> positions(n);
-            for (int k = 0; k < n; ++k) positions[k] = QPointF(xs ? xs[k] : x, baseline);
-            QGlyphRun run;
-            run.setRawFont(raw);
-            run.setGlyphIndexes(glyphs);
-            run.setPositions(positions);
-            s.p.drawGlyphRun(QPointF(0, 0), run);
-            if (font.underline()) {
-                const QFontMetrics m(font);
-                const int left = xs ? xs[0] : x;
-                const int right = (xs ? xs[n - 1] : x) + m.horizontalAdvance(text.back());
-                const int y = baseline + m.underlinePos();
-                s.p.fillRect(QRect(left, y, right - left, std::max(m.lineWidth(), 1)),
-                             FromColorRef(s.color));
-            }
-            return;
+    if (!f.glyphs.empty()) {
+        s.glyphs.resize(size_t(n));
+        s.positions.resize(size_t(n));
+        for (int k = 0; k < n; ++k) {
+            s.glyphs[k] = f.glyphs[static_cast<unsigned char>(chars[k])];
+            s.positions[k] = QPointF(xs ? xs[k] : x, baseline);
         }
+        QGlyphRun run;
+        run.setRawFont(f.raw);
+        run.setRawData(s.glyphs.data(), s.positions.data(), n);
+        s.p.drawGlyphRun(QPointF(0, 0), run);
+        if (f.font.underline()) {
+            const int left = xs ? xs[0] : x;
+            const int right = (xs ? xs[n - 1] : x) + f.Advance(static_cast<unsigned char>(chars[n - 1]));
+            s.p.fillRect(QRect(left, baseline + f.underlinePos, right - left, f.lineWidth),
+                         FromColorRef(s.color));
+        }
+        return;
     }
-    s.p.setFont(font);
+    const QString text = ToQString(std::string_view(chars, size_t(n)));
+    s.p.setFont(f.font);
     for (int k = 0; k < n; ++k) s.p.drawText(xs ? xs[k] : x, baseline, text.mid(k, 1));
 }
 
@@ -532,7 +520,7 @@ void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
             DrawBox(p, e, box.Left, box.Top, box.Right, box.Bottom, box.Border, box.Background);
     }
 
-    PaintState s{editor, e, p, editor.Measurer(), FontKey{}, 0, 0, true};
+    PaintState s{editor, e, p, editor.Measurer(), FontKey{}, 0, 0, true, {}, {}};
     SelectLineFont(s, first);
     for (int l = first; l <= lines.LastLine; ++l) {
         const TLineRecord& r = lines.Lines[l];

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <map>
 
 namespace tavo {
 
@@ -80,6 +81,53 @@ void QtTextMeasurer::SetFont(const FontKey& key) {
         e.ready = true;
     }
     current_ = &e;
+}
+
+namespace {
+
+// Raw fonts are shared by every measurer: loading one reads the face's file.
+const QRawFont& RawFontOf(const QFont& font) {
+    static std::map<QString, QRawFont> fonts;
+    const QString key = font.key();
+    auto it = fonts.find(key);
+    if (it == fonts.end()) it = fonts.emplace(key, QRawFont::fromFont(font)).first;
+    return it->second;
+}
+
+} // namespace
+
+int QtTextMeasurer::PaintFont::Advance(unsigned char c) const {
+    int& a = advances_[c];
+    if (a < 0) {
+        const char ch = static_cast<char>(c);
+        const QString text = ToQString(std::string_view(&ch, 1));
+        a = text.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(text.back());
+    }
+    return a;
+}
+
+const QtTextMeasurer::PaintFont& QtTextMeasurer::PaintFontOf(const FontKey& key) {
+    const int slot = ((key.style & (StyleBold | StyleItalic | StyleUnderline)) * 2 +
+                      (key.fixed ? 1 : 0)) * 7 + (key.size < 7 ? key.size : 2);
+    std::unique_ptr<PaintFont>& f = paintFonts_[slot];
+    if (!f) {
+        f = std::make_unique<PaintFont>();
+        f->font = Font(key);
+        f->raw = RawFontOf(f->font);
+        f->advances_.fill(-1);
+        if (f->raw.isValid()) {
+            std::string bytes(256, ' ');
+            for (int c = 32; c < 256; ++c) bytes[c] = static_cast<char>(c);
+            const QList<quint32> glyphs = f->raw.glyphIndexesForString(ToQString(bytes));
+            if (glyphs.size() == 256) f->glyphs.assign(glyphs.begin(), glyphs.end());
+        }
+        if (f->font.underline()) {
+            const QFontMetrics m(f->font);
+            f->underlinePos = m.underlinePos();
+            f->lineWidth = std::max(m.lineWidth(), 1);
+        }
+    }
+    return *f;
 }
 
 } // namespace tavo

@@ -5,12 +5,14 @@
 #include "document/TextMeasurer.h"
 
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavo {
 
@@ -35,6 +37,23 @@ public:
     QFont Font(const FontKey& key) const;
     int PixelSize(int sizeIndex) const;
 
+    // What painting needs of a key's font, made once per key for the measurer's life:
+    // building fonts per run of text cost more than drawing the run.
+    struct PaintFont {
+        QFont font;
+        QRawFont raw;
+        // The glyph of each byte; empty when the raw font cannot give one per byte.
+        std::vector<quint32> glyphs;
+        int underlinePos = 0;
+        int lineWidth = 1;
+        int Advance(unsigned char c) const;
+
+    private:
+        friend class QtTextMeasurer;
+        mutable std::array<int, 256> advances_;
+    };
+    const PaintFont& PaintFontOf(const FontKey& key);
+
 private:
     struct Entry {
         bool ready = false;
@@ -51,6 +70,7 @@ private:
     FontSizes sizes_;
     double dpi_;
     std::array<Entry, 4 * 2 * 7> cache_{};
+    std::array<std::unique_ptr<PaintFont>, 8 * 2 * 7> paintFonts_;
     Entry* current_ = nullptr;
 };
 
