@@ -3,6 +3,8 @@
 #include "document/ObjectStore.h"
 #include "document/PageMarkup.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -82,36 +84,11 @@ void MemoryCopy(benchmark::State& state) {
 BENCHMARK(Normalize)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(false);
 BENCHMARK(MemoryCopy)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(false);
 
-// After the table, the normaliser's best time per page over the copy's.
-class CopyRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            double& best = r.run_name.function_name == "Normalize" ? normalize_ : copy_;
-            double t = r.GetAdjustedRealTime();
-            if (best == 0 || t < best) best = t;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (normalize_ > 0 && copy_ > 0)
-            std::printf("NormalizeMarkup over a %zu-byte page: %.1f times a memory copy "
-                        "(target at most 40)\n",
-                        MixedPage().size(), normalize_ / copy_);
-    }
-
-private:
-    double normalize_ = 0, copy_ = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    CopyRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tavo::bench::RunWithRatios(
+        argc, argv,
+        {{"NormalizeMarkup over a full page / memory copy", "Normalize", "MemoryCopy",
+          "target at most 40"}});
 }
