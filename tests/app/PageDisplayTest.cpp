@@ -72,6 +72,26 @@ TEST_F(PageDisplayTest, ADocumentOnTheCommandLineOpensOnItsCoverInEditorMode) {
     Shoot("cover_editor");
 }
 
+// What `make run` shows: the built sample named on the command line.
+TEST_F(PageDisplayTest, TheBuiltSampleOpensUnmodifiedUnderItsName) {
+    const std::string built = (fs::path(TAVO_BINARY_DIR) / "samples" / "sample.kvx").string();
+    std::ifstream in(built, std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(before.empty());
+    TfPrinc& w = Start("/usr/bin/tavoedit", {QString::fromStdString(built)});
+    Settle();
+    EXPECT_EQ(w.windowTitle(), "TAVOedit-sample.kvx");
+    EXPECT_EQ(w.DocumentPath(), built);
+    EXPECT_EQ(w.DocumentModified, 0);
+    EXPECT_EQ(ObjectStore.Count(testoHtml), 3);
+    EXPECT_EQ(CurrentPage, CoverPage);
+    // Unmodified: closing asks nothing and leaves the file as it was.
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+    std::ifstream again(built, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+}
+
 TEST_F(PageDisplayTest, ALinkIsFollowedThroughTimLinkAndBackReturns) {
     TfPrinc& w = Open();
     TKVEdit* before = w.PageView;

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 namespace tavo {
 namespace {
@@ -144,6 +146,15 @@ protected:
     TProgramSettings savedSettings_;
 };
 
+const std::string NewerVersionWarning =
+    "Formato del file pi\xF9 esteso di quanto leggibile\rcon questa versione del programma.\r"
+    "Cerco di leggere, ma il risultato \xE8 impredicibile.\rUtilizza una versione pi\xF9 "
+    "aggiornata del programma.";
+const std::string OldVersionWarning =
+    "Attenzione: file salvato con una versione del programma\ranteriore alla 0.98.\r"
+    "Per l'edit sar\xE0 creata una copia, \"tmp.kvx\".\rOccorrer\xE0 riavviare TAVO per "
+    "caricarla.";
+
 // The save counter is the one field that a save changes by itself.
 Bytes WithoutCounter(Bytes b) {
     if (b.size() >= 1636) PutI32(b.data(), 1632, 0);
@@ -194,6 +205,90 @@ TEST_F(KvxFileTest, OnePageDocumentByteForByte) {
     EXPECT_EQ(std::string(f.begin() + 2477, f.end()), std::string("\n<BR>\0\0", 7));
     EXPECT_EQ(host_.calls, std::vector<std::string>{"saved uno.kvx"});
     EXPECT_EQ(DocHeader.SaveCounter, 1);
+}
+
+// A small document against a file whose bytes were checked by hand, field by field.
+TEST_F(KvxFileTest, OnePageDocumentMatchesTheHandCheckedFixture) {
+    DocHeader.Title.assign("Una pagina");
+    DocHeader.SetAuthorsText("Autore");
+    const int32_t p = NewPage("Prima pagina", "\n<B>Ciao</B> mondo<BR>");
+    auto& page = ObjectStore.Page(p);
+    page.TextColor = 0x00000080;
+    page.BackColor = 0x00FFFFFF;
+    const int32_t k = AllocObjectSlot(keyword);
+    ObjectStore.Keyword(k).Keyword.assign("saluto");
+    page.Keywords[0] = k;
+    ASSERT_TRUE(SaveDocument(Doc("una.kvx").string()));
+
+    const std::string name = "one_page_with_keyword.kvx";
+    const Bytes f = ReadFile(fs::path(TAVO_TESTS_DIR) / "document" / "fixtures" / name);
+    const Bytes written = ReadFile(Doc("una.kvx"));
+    if (written != f) {
+        const fs::path actual = fs::path(TAVO_BINARY_DIR) / "test-output" / name;
+        fs::create_directories(actual.parent_path());
+        WriteFile(actual, written);
+        ADD_FAILURE() << "the writer's bytes differ from the fixture; they are in " << actual;
+    }
+
+    // Checked below in the fixture itself, at the offsets of the format.
+    ASSERT_EQ(f.size(), 1978u + 25 * 12 + 4 + 195 + 80 + 24);
+    auto text = [&](size_t at, size_t n) {
+        return std::string(f.begin() + at, f.begin() + at + n);
+    };
+    auto nuls = [](size_t n) { return std::string(n, '\0'); };
+    auto i32 = [&](size_t at) { return GetI32(f.data(), at); };
+
+    // Header.
+    EXPECT_EQ(text(0, 4), "ZERB");
+    EXPECT_EQ(f[4], 10);
+    EXPECT_EQ(text(5, 79), "Una pagina" + nuls(69));
+    EXPECT_EQ(text(84, 1536), "Autore" + nuls(1530));
+    EXPECT_EQ(f[1620], 24);
+    EXPECT_EQ(GetI16(f.data(), 1621), 1);
+    EXPECT_EQ(f[1623], 0);
+    EXPECT_EQ(i32(1624), 0);
+    EXPECT_EQ(i32(1628), 0);
+    EXPECT_EQ(i32(1632), 1);
+    EXPECT_EQ(text(1636, 6), std::string("\1\1\1\0\0\0", 6));
+    EXPECT_EQ(f[1642], 11);
+    EXPECT_EQ(text(1643, 39), "Courier New" + nuls(28));
+    EXPECT_EQ(f[1682], 15);
+    EXPECT_EQ(text(1683, 39), "Times New Roman" + nuls(24));
+    EXPECT_EQ(text(1722, 256), nuls(256));
+
+    // Directory: the page (195 bytes) is followed by the keyword (80), the other kinds are empty.
+    const int32_t sizes[25] = {195, 133, 89, 89, 80, 178, 662, 465, 219, 112, 0,   0, 0,
+                               0,   0,   0,  0,  0,  0,   75,  184, 452, 192, 356, 37};
+    for (int kind = 0; kind < 25; ++kind) {
+        const size_t e = 1978 + 12 * kind;
+        EXPECT_EQ(i32(e), kind == 0 ? 0 : kind <= keyword ? 195 : 275) << kind;
+        EXPECT_EQ(i32(e + 4), sizes[kind]) << kind;
+        EXPECT_EQ(i32(e + 8), kind == testoHtml || kind == keyword ? 1 : 0) << kind;
+    }
+    EXPECT_EQ(i32(2278), 275);
+
+    // The page record, every field.
+    const size_t rec = 2282;
+    EXPECT_EQ(i32(rec + 0), 0);
+    EXPECT_EQ(f[rec + 4], 0);
+    EXPECT_EQ(f[rec + 5], 12);
+    EXPECT_EQ(text(rec + 6, 75), "Prima pagina" + nuls(63));
+    EXPECT_EQ(i32(rec + 81), -1);
+    EXPECT_EQ(i32(rec + 85), -1);
+    EXPECT_EQ(i32(rec + 89), 0x00000080);
+    EXPECT_EQ(i32(rec + 93), 0x00FF0000);
+    EXPECT_EQ(i32(rec + 97), 0x000000FF);
+    EXPECT_EQ(i32(rec + 101), 0x00FFFFFF);
+    for (int slot = 0; slot < 20; ++slot)
+        EXPECT_EQ(i32(rec + 105 + 4 * slot), slot == 0 ? 0 : -1) << slot;
+    EXPECT_EQ(i32(rec + 185), 24);
+    EXPECT_EQ(text(rec + 189, 2), nuls(2));
+    EXPECT_EQ(i32(rec + 191), 0);
+
+    // The keyword record, then the data area: the page text with its two NULs.
+    EXPECT_EQ(f[2477], 6);
+    EXPECT_EQ(text(2478, 79), "saluto" + nuls(73));
+    EXPECT_EQ(text(2557, 24), std::string("\n<B>Ciao</B> mondo<BR>\0\0", 24));
 }
 
 TEST_F(KvxFileTest, SavedLoadedAndSavedAgainGivesTheSameBytes) {
@@ -428,10 +523,7 @@ TEST_F(KvxFileTest, NewerVersionWithLargerRecordsIsReadUpToOurSizes) {
     test::ScriptedMessageSink sink;
     ASSERT_EQ(LoadDocument(Doc("new.kvx").string(), 0), 1);
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.lastText(),
-              "Formato del file pi\xF9 esteso di quanto leggibile\rcon questa versione del "
-              "programma.\rCerco di leggere, ma il risultato \xE8 impredicibile.\rUtilizza una "
-              "versione pi\xF9 aggiornata del programma.");
+    EXPECT_EQ(sink.lastText(), NewerVersionWarning);
     EXPECT_STREQ(ObjectStore.Page(0).Markup(), "ciao");
     EXPECT_EQ(ObjectStore.Page(0).Multitext, 5);
     ASSERT_EQ(ObjectStore.Count(tabellaHtml), 2);
@@ -502,10 +594,7 @@ TEST_F(KvxFileTest, VersionSevenFileIsConvertedIntoACopy) {
     test::ScriptedMessageSink sink;
     EXPECT_EQ(LoadDocument(Doc("v7.kvx").string(), 0), 0);
     ASSERT_FALSE(sink.shown.empty());
-    EXPECT_EQ(sink.shown[0].text,
-              "Attenzione: file salvato con una versione del programma\ranteriore alla 0.98.\r"
-              "Per l'edit sar\xE0 creata una copia, \"tmp.kvx\".\rOccorrer\xE0 riavviare TAVO per "
-              "caricarla.");
+    EXPECT_EQ(sink.shown[0].text, OldVersionWarning);
     const std::string copy = work_.string() + "/tmp.kvx";
     EXPECT_EQ(host_.calls,
               (std::vector<std::string>{"hide toolbar", "saved tmp.kvx", "converted " + copy}));
@@ -582,6 +671,67 @@ TEST_F(KvxFileTest, DamagedFilesAreRefusedWithoutReadingOutsideThem) {
             << c.what;
         EXPECT_EQ(ObjectStore.Count(testoHtml), 0) << c.what;
     }
+}
+
+// The reader's seed files, some of them damaged: each is read or refused with its message,
+// and the next document opens as usual.
+TEST_F(KvxFileTest, FuzzCorpusFilesAreReadOrRefusedAndTheNextDocumentOpens) {
+    NewPage("Buona", "buona<BR>");
+    ASSERT_TRUE(SaveDocument(Doc("good.kvx").string()));
+
+    struct Case {
+        uint8_t result;
+        int32_t pages;
+        std::vector<std::string> messages; // "@" stands for the file's path
+    };
+    const std::string readError = "Errore nella lettura file:@";
+    const std::map<std::string, Case> cases = {
+        {"one_empty_page.kvx", {1, 1, {}}},
+        {"embedded_file_and_picture.kvx", {1, 1, {}}},
+        {"table_frames_and_forms.kvx", {1, 1, {}}},
+        {"sample_hypertext.kvx", {1, 3, {}}},
+        // Version 25 with the directory of 25 kinds: the records length is read from the records.
+        {"version_25_directory_short.kvx", {0, 0, {NewerVersionWarning, readError}}},
+        // A version byte of 7 on a later file: the records area would start inside the directory.
+        {"version_7.kvx", {0, 0, {OldVersionWarning, readError}}},
+    };
+    const fs::path corpus = fs::path(TAVO_SOURCE_DIR) / "fuzz" / "corpus" / "load_document";
+    std::set<std::string> seen;
+    for (const auto& entry : fs::directory_iterator(corpus)) {
+        const std::string path = entry.path().string();
+        const std::string name = entry.path().filename().string();
+        test::ScriptedMessageSink sink;
+        const uint8_t result = LoadDocument(path, 0);
+        std::vector<std::string> shown;
+        for (const auto& box : sink.shown)
+            shown.push_back(box.text);
+        if (auto c = cases.find(name); c != cases.end()) {
+            seen.insert(name);
+            std::vector<std::string> expected;
+            for (std::string m : c->second.messages) {
+                if (auto at = m.find('@'); at != std::string::npos) m.replace(at, 1, path);
+                expected.push_back(m);
+            }
+            EXPECT_EQ(result, c->second.result) << name;
+            EXPECT_EQ(ObjectStore.Count(testoHtml), c->second.pages) << name;
+            EXPECT_EQ(shown, expected) << name;
+        } else if (result != 1) {
+            // A seed added later: refused, with a message that says why.
+            ASSERT_FALSE(shown.empty()) << name;
+            EXPECT_TRUE(shown.back() == "Errore nella lettura file:" + path ||
+                        shown.back() == "Formato non riconosciuto, file:" + path)
+                << name << ": " << shown.back();
+        }
+        EXPECT_FALSE(fs::exists(work_ / "tmp.kvx")) << name << ": no converted copy";
+
+        sink.shown.clear();
+        ASSERT_EQ(LoadDocument(Doc("good.kvx").string(), 0), 1) << "after " << name;
+        EXPECT_TRUE(sink.shown.empty()) << "after " << name << ": " << sink.lastText();
+        ASSERT_EQ(ObjectStore.Count(testoHtml), 1) << "after " << name;
+        EXPECT_STREQ(ObjectStore.Page(0).Markup(), "buona<BR>") << "after " << name;
+    }
+    for (const auto& [name, c] : cases)
+        EXPECT_TRUE(seen.count(name)) << name << " is missing";
 }
 
 TEST_F(KvxFileTest, DamagedDataOfTablesFramesAndBlocksIsRefused) {
