@@ -111,13 +111,19 @@ void FindNext(TfPrinc& main) {
             (fCerca && fCerca->CB->isChecked()) || (fYesNoPos && fYesNoPos->exec() == 1);
         if (confirmed) {
             // The found text becomes blanks that the layout drops, so the text
-            // keeps its length until the replacement goes in.
-            std::memset(e.Text + pos, '\t', std::min(length, TextLengthOf(e) - 1 - pos));
+            // keeps its length until the replacement goes in. A page too full for
+            // the replacement gets its word back, so a refusal loses nothing.
+            const int blanked = std::min(length, TextLengthOf(e) - 1 - pos);
+            const std::string word(e.Text + pos, static_cast<size_t>(std::max(blanked, 0)));
+            std::memset(e.Text + pos, '\t', word.size());
             e.CaretState.CaretChar = e.CaretState.AnchorChar = pos;
             const std::string replacement = ReplacementText.str();
-            WrapSelection(e, replacement, "", false);
-            SelectFoundText(*editor, pos);
-            main.DocumentModified = 1;
+            if (WrapSelection(e, replacement, "", false)) {
+                SelectFoundText(*editor, pos);
+                main.DocumentModified = 1;
+            } else {
+                std::memcpy(e.Text + pos, word.data(), word.size());
+            }
         }
     }
     SelectRange(*editor, pos, pos + length);

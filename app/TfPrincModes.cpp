@@ -6,6 +6,7 @@
 #include "app/TfPrinc.h"
 
 #include "document/Messages.h"
+#include "document/PageSearch.h"
 #include "platform/Text.h"
 
 #include <QAction>
@@ -86,6 +87,9 @@ void TfPrinc::EnterReaderView() {
     if (FNewLink) FNewLink->close();
     if (fKeyy) fKeyy->close();
     Modolettore1->setText(ToQString("Modo &editor"));
+    // F3 outside editor mode only searches, so a replacement set while editing
+    // must not survive into the reader's view.
+    ReplacementText.assign("");
     ShowEditingControls(false);
     ResizePageView();
     FormResize();

@@ -3,7 +3,9 @@
 
 #include "platform/Text.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tavo {
 
@@ -22,6 +24,14 @@ TfYesNoPos::TfYesNoPos(QWidget* parent) : QDialog(parent) {
     BNo->setGeometry(115, 15, 90, 28);
     connect(BSi, &QPushButton::clicked, this, [this] { done(1); });
     connect(BNo, &QPushButton::clicked, this, [this] { done(7); });
+}
+
+// Every show puts the question back in the top-left corner of the screen, even
+// after the user has moved it.
+void TfYesNoPos::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    move(screen ? screen->geometry().topLeft() : QPoint(0, 0));
 }
 
 } // namespace tavo

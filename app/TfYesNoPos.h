@@ -16,6 +16,9 @@ public:
     // "&Si" gives 1, "&No" 7.
     QPushButton* BSi = nullptr;
     QPushButton* BNo = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 // The one instance, created at program start.

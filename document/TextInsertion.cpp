@@ -412,13 +412,13 @@ void WrapSelectionAsLink(EditorEngine& e, ObjectRef ref) {
     CommandsOf(e).UpdateToolbarState();
 }
 
-void WrapSelection(EditorEngine& e, std::string_view opening, std::string_view closing,
+bool WrapSelection(EditorEngine& e, std::string_view opening, std::string_view closing,
                    bool linesOnly) {
     if (opening.size() > 79) opening = opening.substr(0, 79);
     const int added = static_cast<int>(opening.size() + closing.size());
     if (Length(e) + added >= LayoutTextLimit) {
         ShowInfo(PageSizeMessage);
-        return;
+        return false;
     }
     TCaretRecord& c = e.CaretState;
     const int from = ClampPosition(e, std::min(c.CaretChar, c.AnchorChar));
@@ -431,6 +431,7 @@ void WrapSelection(EditorEngine& e, std::string_view opening, std::string_view c
     if (linesOnly) RepaintSelectionLines(e);
     else RepaintFromCaret(e);
     c.AnchorLine = c.CaretLine;
+    return true;
 }
 
 void RepaintFromCaret(EditorEngine& e) {

@@ -34,8 +34,9 @@ bool InsertObjectTag(EditorEngine& editor, int position, ObjectRef ref);
 void PlaceObjectTag(EditorEngine& editor, int position, ObjectRef ref);
 // The selection becomes the text of a link to `ref`.
 void WrapSelectionAsLink(EditorEngine& editor, ObjectRef ref);
-// `opening` at the caret, `closing` after the selection.
-void WrapSelection(EditorEngine& editor, std::string_view opening, std::string_view closing,
+// `opening` at the caret, `closing` after the selection; false, with the
+// page-size message and the text untouched, when the page has no room for both.
+bool WrapSelection(EditorEngine& editor, std::string_view opening, std::string_view closing,
                    bool linesOnly);
 
 void RepaintFromCaret(EditorEngine& editor);

@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -210,17 +212,70 @@ TEST_F(EditingTest, ReplacingAcrossPagesWithAndWithoutConfirmation) {
     // The page left behind keeps its replacement.
     EXPECT_NE(std::string(ObjectStore.Page(1).Markup()).find("Un cane qui."), std::string::npos);
 
-    // Asking each time: No keeps the text but selects it, Yes replaces.
+    // Asking each time: No keeps the text but selects it, Yes replaces. The question
+    // stands in the screen's top-left corner on every show, even after being moved.
+    const QPoint corner = QGuiApplication::primaryScreen()->geometry().topLeft();
+    QPoint shownAt;
     fCerca->CB->setChecked(false);
-    WhenShown([] { fYesNoPos->BNo->click(); });
+    fYesNoPos->move(corner + QPoint(200, 150));
+    WhenShown([&] {
+        shownAt = fYesNoPos->pos();
+        fYesNoPos->BNo->click();
+    });
     FindNext(w);
+    EXPECT_EQ(shownAt, corner);
     EXPECT_GT(IndexOf("altro gatto."), 0);
     EXPECT_EQ(std::string(Engine().Text + Engine().CaretState.CaretChar, 5), "gatto");
     EXPECT_TRUE(Engine().HasSelection);
     Engine().CaretState.CaretChar = static_cast<int16_t>(IndexOf("Un cane"));
-    WhenShown([] { fYesNoPos->BSi->click(); });
+    fYesNoPos->move(corner + QPoint(200, 150));
+    WhenShown([&] {
+        shownAt = fYesNoPos->pos();
+        fYesNoPos->BSi->click();
+    });
     FindNext(w);
+    EXPECT_EQ(shownAt, corner);
     EXPECT_GT(IndexOf("altro cane."), 0);
+}
+
+TEST_F(EditingTest, ReaderViewRepeatsTheSearchWithoutTheReplacement) {
+    TfPrinc& w = Open();
+    SetPageText(1, "Un gatto e un altro gatto.<BR>");
+    w.ShowPage(1, true, true, true);
+    Search(w, "gatto", "BSost", "cane", true);
+    ASSERT_GT(IndexOf("Un cane e un altro gatto."), 0);
+
+    w.Modolettore1Click();
+    ASSERT_EQ(ProgramMode, ReaderView);
+    w.DocumentModified = 0;
+    int key = KeyF3;
+    HandleKeyDown(Engine(), key, 0);
+    EXPECT_GT(IndexOf("Un cane e un altro gatto."), 0);
+    EXPECT_EQ(std::string(Engine().Text + Engine().CaretState.CaretChar, 5), "gatto");
+    EXPECT_TRUE(Engine().HasSelection);
+    EXPECT_EQ(w.DocumentModified, 0);
+}
+
+TEST_F(EditingTest, AReplacementRefusedOnAFullPageKeepsTheFoundWord) {
+    TfPrinc& w = Open();
+    // Filler up to a few characters short of the page's limit, so a replacement
+    // longer than the found word has no room.
+    std::string text = "Un gatto qui.<BR>\n";
+    while (text.size() + 10 < LayoutTextLimit - 8) text += "riempitivo";
+    text.append(LayoutTextLimit - 8 - text.size(), 'x');
+    SetPageText(1, text);
+    w.ShowPage(1, true, true, true);
+    ASSERT_GE(Engine().Lines->TextLength + 8, LayoutTextLimit);
+    w.DocumentModified = 0;
+
+    Search(w, "gatto", "BSost", "canarino", true);
+    EXPECT_EQ(sink.lastText(), PageSizeMessage);
+    EXPECT_GT(IndexOf("Un gatto qui."), 0);
+    EXPECT_EQ(std::string(Engine().Text + Engine().CaretState.CaretChar, 5), "gatto");
+    EXPECT_TRUE(Engine().HasSelection);
+    EXPECT_EQ(w.DocumentModified, 0);
+    w.StoreAllPages();
+    EXPECT_NE(std::string(ObjectStore.Page(1).Markup()).find("Un gatto qui."), std::string::npos);
 }
 
 TEST_F(EditingTest, TheSearchDialogShowsReplacementOnlyInEditorMode) {
