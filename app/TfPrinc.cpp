@@ -129,16 +129,6 @@ std::optional<std::string> DefaultFileDialog(const FileDialogRequest& r) {
 
 } // namespace
 
-std::optional<std::string> WorkFolderChild(const std::string& lavoroPath, const std::string& name) {
-    std::string local = ToLocalPath(lavoroPath);
-    if (local.empty()) return std::nullopt;
-    fs::path work(local);
-    if (!work.is_absolute()) return std::nullopt;
-    work = work.lexically_normal();
-    if (work.filename().empty()) work = work.parent_path(); // a trailing separator
-    return (work / name).string();
-}
-
 TfPrinc::TfPrinc(const QString& executablePath, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), RunFileDialog(DefaultFileDialog), arguments_(arguments) {
     setObjectName("TfPrinc");

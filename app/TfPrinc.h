@@ -268,12 +268,5 @@ private:
 // The one instance, created first at program start.
 extern TfPrinc* fPrinc;
 
-// A folder inside the work folder (the cache, this instance's extraction folder).
-// Nothing when the work folder is not an absolute path, so a damaged setting can
-// never point the program's deletions at another folder.
-std::optional<std::string> WorkFolderChild(const std::string& lavoroPath, const std::string& name);
-inline std::optional<std::string> CacheFolderOf(const std::string& lavoroPath) {
-    return WorkFolderChild(lavoroPath, "cache");
-}
 
 } // namespace tavo

@@ -231,13 +231,16 @@ ReadOutcome DocumentReader::Read() {
         ShowInfo("Formato non riconosciuto, file:" + path_);
         return ReadOutcome::Unrecognised;
     }
-    if (!FileNamePart(path_).empty() && !folders_.WorkFolder.empty() &&
-        !folders_.InstanceId.empty()) {
-        std::string folder = JoinPath(ToLocalPath(folders_.WorkFolder), folders_.InstanceId);
+    // ResetDocument deletes this folder with all it holds: only ever one inside
+    // an absolute work folder.
+    std::optional<std::string> folder;
+    if (!FileNamePart(path_).empty())
+        folder = WorkFolderChild(folders_.WorkFolder, folders_.InstanceId);
+    if (folder) {
         std::error_code ec;
-        fs::create_directories(folder, ec);
-        ExtractionFolder = folder;
-        folder_ = folder + "/";
+        fs::create_directories(*folder, ec);
+        ExtractionFolder = *folder;
+        folder_ = *folder + "/";
     }
     version_ = DocHeader.Version;
     if (version_ < 8) {

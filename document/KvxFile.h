@@ -103,7 +103,7 @@ enum class ReadOutcome { Read, Unrecognised, Damaged };
 
 // Reads a document file's bytes into the emptied store and DocHeader, extracting
 // its embedded files under `folders` (nothing extracted when WorkFolder is
-// empty). `path` names the document in messages and in prog.ini. Shows the
+// empty or not an absolute path). `path` names the document in messages and in prog.ini. Shows the
 // messages of a read; on Unrecognised or Damaged the store holds what was read
 // so far and the caller empties it.
 ReadOutcome ReadDocumentBytes(std::span<const uint8_t> file, const std::string& path,

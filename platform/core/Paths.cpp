@@ -1,6 +1,8 @@
 // Path helpers over stored paths.
 #include "platform/core/Paths.h"
 
+#include <filesystem>
+
 namespace tavo {
 
 namespace {
@@ -61,6 +63,17 @@ std::string SafeFileName(std::string_view name) {
     std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
     if (last.empty() || last == "." || last == "..") return std::string();
     return std::string(last);
+}
+
+std::optional<std::string> WorkFolderChild(std::string_view lavoroPath, std::string_view name) {
+    if (name.empty() || SafeFileName(name) != name) return std::nullopt;
+    std::string local = ToLocalPath(lavoroPath);
+    if (local.empty()) return std::nullopt;
+    std::filesystem::path work(local);
+    if (!work.is_absolute()) return std::nullopt;
+    work = work.lexically_normal();
+    if (work.filename().empty()) work = work.parent_path(); // a trailing separator
+    return (work / std::string(name)).string();
 }
 
 } // namespace tavo

@@ -2,6 +2,7 @@
 // local paths are written with `/`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,15 @@ bool EndsWithSeparator(std::string_view path);
 // component (split on `\`, `/` and `:`); empty when that is empty, "." or "..", so
 // nothing made from it can point outside its folder.
 std::string SafeFileName(std::string_view name);
+
+// A folder the program owns inside the work folder (the cache, an instance's
+// extraction folder), the only folders it empties or deletes there. Nothing
+// when the work folder is not an absolute path or `name` is not one plain
+// component, so a damaged setting never points a deletion at another folder
+// (a relative one would land under wherever the program runs).
+std::optional<std::string> WorkFolderChild(std::string_view lavoroPath, std::string_view name);
+inline std::optional<std::string> CacheFolderOf(std::string_view lavoroPath) {
+    return WorkFolderChild(lavoroPath, "cache");
+}
 
 } // namespace tavo

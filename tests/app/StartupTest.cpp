@@ -5,11 +5,13 @@
 #include "app/TfEditt.h"
 #include "app/TfText_m.h"
 #include "net/forms/TfStoDial.h"
+#include "platform/core/Paths.h"
 #include "platform/core/ProfileFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 namespace tavo::test {
@@ -55,6 +57,37 @@ TEST_F(AppTest, EditorProgramStartsInEditorModeWithOneEmptyPage) {
     EXPECT_FALSE(tip->toPlainText().at(0).isDigit());
     EXPECT_TRUE(endCodes.empty());
     EXPECT_TRUE(sink.shown.empty());
+}
+
+// A first start: no tavoedit.ini anywhere, the work folder in the user's data folder.
+TEST_F(AppTest, FirstStartWithoutSettingsFileShowsTheDefaultWindow) {
+    fs::remove(Ini());
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string savedData = oldData ? oldData : "";
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+
+    TfPrinc& w = Start();
+    EXPECT_EQ(ProgramSettings.LavoroPath, (dir / "data" / "tavo").string() + "/");
+    EXPECT_TRUE(fs::is_directory(dir / "data" / "tavo" / "cache"));
+    EXPECT_EQ(w.windowTitle(), "TAVO-new");
+    EXPECT_EQ(w.pos(), QPoint(165, 0));
+    EXPECT_EQ(w.size(), QSize(620, 550));
+    EXPECT_EQ(fEditt->pos(), QPoint(0, 0));
+    EXPECT_EQ(ProgramMode, EditorMode);
+    EXPECT_EQ(ObjectStore.Count(testoHtml), 1);
+    ASSERT_NE(w.PageView, nullptr);
+    EXPECT_TRUE(w.PageView->isVisible());
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+
+    QTest::qWait(350); // the palette timer and the first paint
+    fs::create_directories(fs::path(TAVO_BINARY_DIR) / "screenshots");
+    EXPECT_TRUE(w.grab().save(QString::fromStdString(
+        (fs::path(TAVO_BINARY_DIR) / "screenshots" / "startup.png").string())));
+
+    if (oldData)
+        setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(AppTest, ServerTraceGoesToTheToolsWindowMemo) {

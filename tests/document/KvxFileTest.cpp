@@ -1,5 +1,6 @@
 // The document file: exact bytes, round trips, old and newer versions, damaged files.
 #include "document/KvxFile.h"
+#include "document/CommonServices.h"
 #include "document/DocumentHeader.h"
 #include "document/ObjectStore.h"
 #include "document/ProgramSettings.h"
@@ -379,6 +380,43 @@ TEST_F(KvxFileTest, EmbeddedFilesAreExtractedUnderDistinctSafeNames) {
     ResetDocument();
     EXPECT_FALSE(fs::exists(folder)) << "the extraction folder goes with the document";
     EXPECT_TRUE(fs::exists(work_)) << "and nothing else";
+}
+
+TEST_F(KvxFileTest, AWorkFolderThatIsNoAbsolutePathNeitherExtractsNorDeletes) {
+    int32_t g = AllocObjectSlot(genLink);
+    ObjectStore.GenLink(g).Status = 0;
+    ObjectStore.GenLink(g).FileName.assign(Src("dati.txt", "dati"));
+    NewPage("p", "x");
+    ASSERT_TRUE(SaveDocument(Doc("a.kvx").string()));
+    ResetDocument();
+
+    // Where the program runs, folders named as the extraction folder would be
+    // under each setting, holding a user's file.
+    const fs::path run = dir_.path() / "run";
+    for (const char* sub : {"kvx", "c:/kvx"}) {
+        fs::create_directories(run / sub / InstanceHexId());
+        WriteFile(run / sub / InstanceHexId() / "keep", std::string("mine"));
+    }
+    auto entries = [&] {
+        size_t n = 0;
+        for (auto it = fs::recursive_directory_iterator(run);
+             it != fs::recursive_directory_iterator(); ++it)
+            ++n;
+        return n;
+    };
+    const size_t before = entries();
+    const fs::path cwd = fs::current_path();
+    fs::current_path(run);
+    for (const char* lavoro : {"kvx/", "kvx", "c:\\kvx\\", "./kvx/"}) {
+        ProgramSettings.LavoroPath = lavoro;
+        EXPECT_EQ(LoadDocument(Doc("a.kvx").string(), 0), 1) << lavoro;
+        EXPECT_EQ(ExtractionFolder, "") << lavoro;
+        ResetDocument();
+        EXPECT_EQ(entries(), before) << lavoro;
+    }
+    fs::current_path(cwd);
+    EXPECT_TRUE(fs::exists(run / "kvx" / InstanceHexId() / "keep"));
+    EXPECT_TRUE(fs::exists(run / "c:" / "kvx" / InstanceHexId() / "keep"));
 }
 
 TEST_F(KvxFileTest, LongWorkFolderKeepsTheFullPathOfExtractedCopies) {

@@ -46,9 +46,7 @@ Bytes WriteOf(const ObjectRecord& r) {
 }
 
 // The spans must cover the record exactly, in order, and match its bytes.
-void ExpectLayout(uint8_t kind, const std::vector<Span>& spans) {
-    auto rec = CreateObjectRecord(kind);
-    Bytes actual = WriteOf(*rec);
+void ExpectBytes(uint8_t kind, const Bytes& actual, const std::vector<Span>& spans) {
     ASSERT_EQ(actual.size(), RecordSizeOfKind(kind));
     size_t at = 0;
     for (const auto& s : spans) {
@@ -60,6 +58,9 @@ void ExpectLayout(uint8_t kind, const std::vector<Span>& spans) {
     }
     EXPECT_EQ(at, actual.size()) << "kind " << int(kind) << ": the spans stop short";
 }
+void ExpectLayout(uint8_t kind, const std::vector<Span>& spans) {
+    ExpectBytes(kind, WriteOf(*CreateObjectRecord(kind)), spans);
+}
 
 TEST(RecordLayout, SizesOfEveryKind) {
     const size_t sizes[] = {195, 133, 89, 89, 80, 178, 662, 465, 219, 112, 0,  0, 0, 0,
@@ -68,73 +69,13 @@ TEST(RecordLayout, SizesOfEveryKind) {
         EXPECT_EQ(RecordSizeOfKind(uint8_t(k)), sizes[k]) << k;
 }
 
-TEST(RecordLayout, DefaultsOfANewRecordByteForByte) {
-    ExpectLayout(testoHtml, {{0, I32(0)},
-                             {4, U8(3)},
-                             {5, Title(75)},
-                             {81, I32(-1)},
-                             {85, I32(-1)},
-                             {89, I32(0)},
-                             {93, I32(0x00FF0000)},
-                             {97, I32(0x000000FF)},
-                             {101, I32(0x00C0C0C0)},
-                             {105, Fill(80, 0xFF)},
-                             {185, I32(7)},
-                             {189, Fill(2, 0)},
-                             {191, I32(0)}});
-    ExpectLayout(internetLink, {{0, I32(0)}, {4, U8(5)}, {5, Title(127)}});
-    for (uint8_t k : {zipLink, genLink})
-        ExpectLayout(k, {{0, I32(0)}, {4, U8(5)}, {5, Title(79)}, {85, I32(0)}});
-    ExpectLayout(keyword, {{0, Str(79, 79, "")}});
+// The hand-written defaults of each kind, field by field.
+std::vector<Span> DefaultLayout(uint8_t kind) {
     const std::vector<Span> picture = {
         {0, I32(0)},      {4, U8(3)},    {5, Title(75)},
         {81, Fill(4, 0)}, {85, I16(0)},  {87, I16(0)},
         {89, U8(4)},      {90, I32(0)},  {94, Str(75, 11, "default.gif")},
         {170, I32(-2)},   {174, I32(-1)}};
-    ExpectLayout(immagine, picture);
-    std::vector<Span> map = picture;
-    map.push_back({178, Fill(4, 0)});
-    for (int z = 0; z < 30; ++z) {
-        Bytes zone = I32(-1);
-        for (const Bytes& part : {Fill(4, 0), I16(0), I16(0), I16(1), I16(1)})
-            zone.insert(zone.end(), part.begin(), part.end());
-        map.push_back({size_t(182 + 16 * z), zone});
-    }
-    ExpectLayout(mappaClic, map);
-    ExpectLayout(
-        programma,
-        {{0, I32(0)}, {4, U8(1)}, {5, Title(75)}, {81, Str(127, 0, "")}, {209, Str(255, 0, "")}});
-    Bytes widths = Fill(100, 0);
-    widths[0] = 100;
-    ExpectLayout(tabellaHtml, {{0, I32(-1)},      {4, U8(0)},     {5, Title(75)},
-                               {81, I32(0)},      {85, I16(0)},   {87, U8(0)},
-                               {88, U8(100)},     {89, U8(100)},  {90, U8(3)},
-                               {91, U8(2)},       {92, U8(1)},    {93, U8(1)},
-                               {94, U8(1)},       {95, U8(0)},    {96, U8(1)},
-                               {97, widths},      {197, I32(-1)}, {201, I32(0)},
-                               {205, Fill(2, 0)}, {207, I32(-1)}, {211, I32(0x00FFFFFF)},
-                               {215, I32(0)}});
-    ExpectLayout(mappaFrame, {{0, I32(0)},
-                              {4, U8(1)},
-                              {5, Title(79)},
-                              {85, I32(0)},
-                              {89, I32(56)},
-                              {93, I32(0)},
-                              {97, I32(0)},
-                              {101, I32(0)},
-                              {105, Fill(7, 0)}});
-    ExpectLayout(formato, {{0, I32(0)},
-                           {4, U8(0)},
-                           {5, I32(0)},
-                           {9, I32(0)},
-                           {13, I32(0)},
-                           {17, Str(40, 40, "[nessun formato]")},
-                           {58, U8(0)},
-                           {59, U8(0)},
-                           {60, U8(2)},
-                           {61, I32(0)},
-                           {65, Fill(2, 0)},
-                           {67, Fill(8, 0)}});
     const std::vector<Span> head = {
         {0, I32(0)}, {4, U8(0)}, {5, I32(0)}, {9, I32(0)}, {13, I32(0)}};
     auto with = [&](std::vector<Span> rest) {
@@ -142,31 +83,172 @@ TEST(RecordLayout, DefaultsOfANewRecordByteForByte) {
         all.insert(all.end(), rest.begin(), rest.end());
         return all;
     };
-    ExpectLayout(inputStat, with({{17, Str(79, 0, "")}, {97, Fill(87, 0)}}));
-    ExpectLayout(inputDin, with({{17, Str(79, 0, "")},
-                                 {97, Str(79, 0, "")},
-                                 {177, Fill(7, 0)},
-                                 {184, I32(0)},
-                                 {188, I32(0)},
-                                 {192, Str(127, 0, "")},
-                                 {320, Str(127, 0, "")},
-                                 {448, Fill(4, 0)}}));
-    ExpectLayout(bottoneCGI, with({{17, Str(79, 0, "")},
-                                   {97, Str(79, 0, "")},
-                                   {177, I32(0)},
-                                   {181, I32(-1)},
-                                   {185, Fill(7, 0)}}));
-    ExpectLayout(
-        inizioForm,
-        with({{17, Str(255, 0, "")}, {273, U8(0)}, {274, Fill(2, 0)}, {276, Str(79, 0, "")}}));
-    ExpectLayout(multiMedia, with({{17, I32(0)},
-                                   {21, I32(0)},
-                                   {25, Fill(2, 0)},
-                                   {27, I16(0)},
-                                   {29, Fill(2, 0)},
-                                   {31, I16(0)},
-                                   {33, I16(0)},
-                                   {35, I16(0)}}));
+    switch (kind) {
+    case testoHtml:
+        return {{0, I32(0)},
+                {4, U8(3)},
+                {5, Title(75)},
+                {81, I32(-1)},
+                {85, I32(-1)},
+                {89, I32(0)},
+                {93, I32(0x00FF0000)},
+                {97, I32(0x000000FF)},
+                {101, I32(0x00C0C0C0)},
+                {105, Fill(80, 0xFF)},
+                {185, I32(7)},
+                {189, Fill(2, 0)},
+                {191, I32(0)}};
+    case internetLink:
+        return {{0, I32(0)}, {4, U8(5)}, {5, Title(127)}};
+    case zipLink:
+    case genLink:
+        return {{0, I32(0)}, {4, U8(5)}, {5, Title(79)}, {85, I32(0)}};
+    case keyword:
+        return {{0, Str(79, 79, "")}};
+    case immagine:
+        return picture;
+    case mappaClic: {
+        std::vector<Span> map = picture;
+        map.push_back({178, Fill(4, 0)});
+        for (int z = 0; z < 30; ++z) {
+            Bytes zone = I32(-1);
+            for (const Bytes& part : {Fill(4, 0), I16(0), I16(0), I16(1), I16(1)})
+                zone.insert(zone.end(), part.begin(), part.end());
+            map.push_back({size_t(182 + 16 * z), zone});
+        }
+        return map;
+    }
+    case programma:
+        return {
+            {0, I32(0)}, {4, U8(1)}, {5, Title(75)}, {81, Str(127, 0, "")}, {209, Str(255, 0, "")}};
+    case tabellaHtml: {
+        Bytes widths = Fill(100, 0);
+        widths[0] = 100;
+        return {{0, I32(-1)},      {4, U8(0)},     {5, Title(75)},
+                {81, I32(0)},      {85, I16(0)},   {87, U8(0)},
+                {88, U8(100)},     {89, U8(100)},  {90, U8(3)},
+                {91, U8(2)},       {92, U8(1)},    {93, U8(1)},
+                {94, U8(1)},       {95, U8(0)},    {96, U8(1)},
+                {97, widths},      {197, I32(-1)}, {201, I32(0)},
+                {205, Fill(2, 0)}, {207, I32(-1)}, {211, I32(0x00FFFFFF)},
+                {215, I32(0)}};
+    }
+    case mappaFrame:
+        return {{0, I32(0)},  {4, U8(1)},   {5, Title(79)}, {85, I32(0)},     {89, I32(56)},
+                {93, I32(0)}, {97, I32(0)}, {101, I32(0)},  {105, Fill(7, 0)}};
+    case formato:
+        return {{0, I32(0)},  {4, U8(0)},       {5, I32(0)},
+                {9, I32(0)},  {13, I32(0)},     {17, Str(40, 40, "[nessun formato]")},
+                {58, U8(0)},  {59, U8(0)},      {60, U8(2)},
+                {61, I32(0)}, {65, Fill(2, 0)}, {67, Fill(8, 0)}};
+    case inputStat:
+        return with({{17, Str(79, 0, "")}, {97, Fill(87, 0)}});
+    case inputDin:
+        return with({{17, Str(79, 0, "")},
+                     {97, Str(79, 0, "")},
+                     {177, Fill(7, 0)},
+                     {184, I32(0)},
+                     {188, I32(0)},
+                     {192, Str(127, 0, "")},
+                     {320, Str(127, 0, "")},
+                     {448, Fill(4, 0)}});
+    case bottoneCGI:
+        return with({{17, Str(79, 0, "")},
+                     {97, Str(79, 0, "")},
+                     {177, I32(0)},
+                     {181, I32(-1)},
+                     {185, Fill(7, 0)}});
+    case inizioForm:
+        return with(
+            {{17, Str(255, 0, "")}, {273, U8(0)}, {274, Fill(2, 0)}, {276, Str(79, 0, "")}});
+    case multiMedia:
+        return with({{17, I32(0)},
+                     {21, I32(0)},
+                     {25, Fill(2, 0)},
+                     {27, I16(0)},
+                     {29, Fill(2, 0)},
+                     {31, I16(0)},
+                     {33, I16(0)},
+                     {35, I16(0)}});
+    default:
+        return {};
+    }
+}
+
+const uint8_t RecordKinds[] = {testoHtml, internetLink, zipLink,     genLink,    keyword, immagine,
+                               mappaClic, programma,    tabellaHtml, mappaFrame, formato, inputStat,
+                               inputDin,  bottoneCGI,   inizioForm,  multiMedia};
+
+TEST(RecordLayout, DefaultsOfANewRecordByteForByte) {
+    for (uint8_t k : RecordKinds)
+        ExpectLayout(k, DefaultLayout(k));
+}
+
+// What a reset leaves as it was: the data offset (the writer sets it), the
+// reserved bytes, an embedded file's size, a frame set's stored lengths, and
+// whatever a form element or multimedia object holds beyond its head (a reset
+// frees its block and control and clears its subtype).
+std::vector<std::pair<size_t, size_t>> KeptByReset(uint8_t kind) {
+    switch (kind) {
+    case testoHtml:
+        return {{0, 4}, {189, 2}};
+    case internetLink:
+    case programma:
+        return {{0, 4}};
+    case zipLink:
+    case genLink:
+        return {{0, 4}, {85, 4}};
+    case immagine:
+        return {{0, 4}, {81, 4}};
+    case mappaClic: {
+        std::vector<std::pair<size_t, size_t>> kept = {{0, 4}, {81, 4}, {178, 4}};
+        for (size_t z = 0; z < 30; ++z)
+            kept.push_back({182 + 16 * z + 4, 4});
+        return kept;
+    }
+    case tabellaHtml:
+        return {{205, 2}};
+    case mappaFrame:
+        return {{0, 4}, {85, 4}, {97, 15}};
+    case formato:
+        return {{0, 4}, {67, 8}};
+    case inputStat:
+        return {{0, 4}, {17, 167}};
+    case inputDin:
+        return {{0, 4}, {17, 167}, {192, 260}};
+    case bottoneCGI:
+        return {{0, 4}, {9, 8}, {17, 164}, {185, 7}};
+    case inizioForm:
+        return {{0, 4}, {9, 8}, {17, 339}};
+    case multiMedia:
+        return {{0, 4}, {17, 20}};
+    default:
+        return {};
+    }
+}
+
+// A used record full of other values, reset as a deleted object is: every field
+// the reset owns takes the same default bytes as a new record.
+TEST(RecordLayout, AResetRecordHoldsTheDefaultsOfANewOne) {
+    for (uint8_t kind : RecordKinds) {
+        auto rec = CreateObjectRecord(kind);
+        Bytes used(rec->ByteSize());
+        for (size_t i = 0; i < used.size(); ++i)
+            used[i] = uint8_t(i * 7 + 3);
+        used[kind == keyword ? 0 : 4] = 2; // a used status (a table of status 1 is never reset)
+        rec->Read(used.data());
+        ResetObjectRecord(kind, *rec, -1);
+
+        std::vector<Span> expected = DefaultLayout(kind);
+        for (auto [offset, length] : KeptByReset(kind)) {
+            for (Span& s : expected) {
+                for (size_t i = 0; i < s.bytes.size(); ++i)
+                    if (s.offset + i >= offset && s.offset + i < offset + length)
+                        s.bytes[i] = used[s.offset + i];
+            }
+        }
+        ExpectBytes(kind, WriteOf(*rec), expected);
+    }
 }
 
 // A record read from distinct bytes: every field comes from its own offset,
