@@ -1,12 +1,12 @@
 // The editor control's model: buffers with their allocation, modes and placement.
 #include "document/EditorEngine.h"
 
+#include "document/CommonServices.h"
 #include "document/LayoutObjectHost.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
 
-#include <cstdlib>
 #include <new>
 
 namespace tavo {
@@ -17,7 +17,7 @@ uint8_t PaintEnabled = 0;
 namespace {
 
 bool (*allocationCheck)(size_t) = nullptr;
-void (*programExit)(int) = [](int code) { std::exit(code); };
+void (*programExit)(int) = EndProgram;
 
 template <class T> bool Allocate(std::unique_ptr<T[]>& buffer, size_t count) {
     if (buffer) return true;
@@ -43,7 +43,7 @@ bool OutOfMemory() {
 
 void SetBufferAllocationCheck(bool (*check)(size_t)) { allocationCheck = check; }
 void SetProgramExit(void (*exitProgram)(int)) {
-    programExit = exitProgram ? exitProgram : [](int code) { std::exit(code); };
+    programExit = exitProgram ? exitProgram : EndProgram;
 }
 
 ScrollBoxPlacement PlaceScrollBox(const TFrameSpec& spec, int width, int height) {
@@ -127,6 +127,15 @@ bool EditorEngine::AllocateTypingBuffers() {
         Allocate(ScratchBuffer, TextBufferSize);
         Allocate(SpareXPos, XPosArraySize);
         AllocateOne(SpareLines);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+    return true;
+}
+
+bool EditorEngine::AllocateStoreBuffer() {
+    try {
+        Allocate(StoreBuffer, TextBufferSize);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
     }

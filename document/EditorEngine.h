@@ -47,7 +47,7 @@ bool PlaceChildFrame(const TFrameSpec& spec, int width, int height, Rect& bounds
 void SplitObjectRef(uint32_t ref, uint8_t& kind, uint32_t& index);
 
 // Test seams of buffer allocation: a check that can refuse an allocation, and
-// the way the program ends after the memory message.
+// the way the program ends after the memory message (EndProgram unless set).
 void SetBufferAllocationCheck(bool (*check)(size_t bytes));
 void SetProgramExit(void (*exitProgram)(int code));
 
@@ -63,6 +63,8 @@ public:
     bool AllocateBuffers();
     // The typing routine's trial buffers, allocated alike.
     bool AllocateTypingBuffers();
+    // The buffer a page is stored through, allocated alike.
+    bool AllocateStoreBuffer();
     bool BuffersAllocated() const { return TextA != nullptr; }
 
     void SetMode(uint8_t mode, uint8_t editing);

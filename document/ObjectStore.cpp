@@ -2,6 +2,7 @@
 #include "document/ObjectStore.h"
 
 #include "document/DocumentHeader.h"
+#include "document/EditorEngine.h"
 #include "document/ImageCache.h"
 #include "document/Messages.h"
 
@@ -417,8 +418,10 @@ void SetAllocationFailureHook(AllocationFailureHook hook) {
 
 void ResetDocument() {
     if (Host) Host->ReleasePageView();
+    NextEditorId = 0;
     DocHeader.Reset();
     if (Host) Host->DocumentHeaderReset(DocHeader);
+    PaintEnabled = 0;
     if (!ExtractionFolder.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(ExtractionFolder, ec);

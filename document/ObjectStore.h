@@ -103,11 +103,11 @@ void ReleaseObjectData(uint8_t kind, ObjectRecord& record);
 class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
-    // The page view is destroyed; the active editors, the search and
-    // replacement texts and the next editor id are cleared.
+    // The page view is destroyed; the active editors and the search and
+    // replacement texts are cleared (the reset then sets the next editor id to 0).
     virtual void ReleasePageView() = 0;
     // The header has its defaults: the editor takes its face names from it
-    // and painting is switched off.
+    // (the reset then switches painting off).
     virtual void DocumentHeaderReset(const TDocumentHeader& header) = 0;
     // The tool bar's list of text formats is emptied.
     virtual void ClearFormatList() = 0;

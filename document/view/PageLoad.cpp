@@ -82,12 +82,8 @@ void LoadPage(TKVEdit& editor, int32_t index) {
 void StorePage(TKVEdit& editor) {
     EditorEngine& e = editor.Engine();
     if (!e.PageRecord || !e.Text) return;
-    try {
-        if (!e.StoreBuffer) e.StoreBuffer.reset(new char[TextBufferSize]);
-    } catch (const std::bad_alloc&) {
-        ShowInfo(OutOfMemoryMessage);
-        return;
-    }
+    // Without its buffer the program ends, as for the page buffers.
+    if (!e.AllocateStoreBuffer()) return;
     const uint16_t n = NormalizeMarkup(e.Text, e.StoreBuffer.get(), true, false);
     e.PageRecord->SetStoredText(std::string(e.StoreBuffer.get(), n));
 }

@@ -275,7 +275,7 @@ TEST_F(LinkToAnotherHypertext, ALinkToTheOpenDocumentArmsTimLinkWithoutAsking) {
     EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 }
 
-TEST_F(LinkToAnotherHypertext, InReaderViewAModifiedDocumentIsNotDroppedWithoutAsking) {
+TEST_F(LinkToAnotherHypertext, OutsideEditorModeAModifiedDocumentIsNotDroppedWithoutAsking) {
     TfPrinc& w = Open();
     Click("BModoEdit");
     ASSERT_EQ(ProgramMode, ReaderView);
@@ -284,14 +284,36 @@ TEST_F(LinkToAnotherHypertext, InReaderViewAModifiedDocumentIsNotDroppedWithoutA
     Settle();
     EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
     EXPECT_EQ(w.DocumentPath(), other);
+    ASSERT_EQ(ProgramMode, EditorMode) << "an opened hypertext is shown for editing";
 
-    w.DocumentModified = 1;
-    sink.answer(IDNO);
-    w.FollowHypertextLink("tavo:../sample.kvx 0");
-    Settle();
-    ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(w.DocumentPath(), other);
-    EXPECT_EQ(w.DocumentModified, 1);
+    // A browse loader that shows the address as a new page of the hypertext.
+    w.LoadBrowsePage = [](const std::string*) -> int32_t {
+        const int32_t p = AppendObjectSlot(testoHtml);
+        ObjectStore.Page(p).Status = 0;
+        ObjectStore.Page(p).SetStoredText(BrowseUrl + '\0');
+        return p;
+    };
+    struct Row {
+        TProgramMode mode;
+        void (*enter)(TfPrinc&);
+    } rows[] = {{ReaderView, [](TfPrinc& w) { w.Modolettore1Click(); }},
+                {WebBrowsing, [](TfPrinc& w) {
+                     BrowseUrl = "http://www.example.org/";
+                     w.OpenWebPage();
+                 }}};
+    for (const Row& row : rows) {
+        row.enter(w);
+        ASSERT_EQ(ProgramMode, row.mode);
+        sink.shown.clear();
+        w.DocumentModified = 1;
+        sink.answer(IDNO);
+        w.FollowHypertextLink("tavo:../sample.kvx 0");
+        Settle();
+        ASSERT_EQ(sink.shown.size(), 1u) << int(row.mode);
+        EXPECT_EQ(ProgramMode, row.mode);
+        EXPECT_EQ(w.DocumentPath(), other) << int(row.mode);
+        EXPECT_EQ(w.DocumentModified, 1) << int(row.mode);
+    }
 }
 
 TEST_F(PageDisplayTest, ALinkWhosePageIsNoNumberIsReportedAndNotFollowed) {
@@ -323,6 +345,11 @@ TEST_F(PageDisplayTest, ScreenshotsOfTheSamplePages) {
         Settle();
     }
     w.ShowPage(CoverPage, true, true, false);
+    Settle();
+    Click("BModoEdit");
+    ASSERT_EQ(View().VerticalScrollPosition(), 0);
+    Shoot("cover_reader_full");
+    Click("BModoEdit");
     Settle();
     w.activateWindow();
     w.Edit1->setFocus();

@@ -1,6 +1,7 @@
 // Slot allocation, record reset and the document release of the object store.
 #include "document/ObjectStore.h"
 #include "document/DocumentHeader.h"
+#include "document/EditorEngine.h"
 #include "document/ImageCache.h"
 
 #include "ScriptedMessageSink.h"
@@ -210,7 +211,7 @@ TEST_F(ObjectStoreTest, AllocationFailuresLeaveTheStoreUnchanged) {
     EXPECT_TRUE(ObjectStore.AllocateArrays());
 }
 
-TEST_F(ObjectStoreTest, ResetDocumentEmptiesStoreHeaderAndExtractionFolder) {
+TEST_F(ObjectStoreTest, ResetDocumentEmptiesStoreHeaderAndExtractionFolderAndStopsPainting) {
     struct Host : DocumentHost {
         std::vector<std::string> calls;
         void ReleasePageView() override { calls.push_back("view"); }
@@ -236,6 +237,8 @@ TEST_F(ObjectStoreTest, ResetDocumentEmptiesStoreHeaderAndExtractionFolder) {
     AllocObjectSlot(formato);
     DocHeader.Title.assign("Storia");
     DocHeader.SaveCounter = 4;
+    NextEditorId = 7;
+    PaintEnabled = 1;
 
     test::ScriptedMessageSink sink;
     SetDocumentHost(&host);
@@ -251,6 +254,8 @@ TEST_F(ObjectStoreTest, ResetDocumentEmptiesStoreHeaderAndExtractionFolder) {
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_TRUE(ExtractionFolder.empty());
     EXPECT_EQ(host.calls, (std::vector<std::string>{"view", "header Times New Roman", "formats"}));
+    EXPECT_EQ(NextEditorId, 0);
+    EXPECT_EQ(PaintEnabled, 0) << "nothing paints until a page is placed again";
     EXPECT_TRUE(sink.shown.empty()) << "a clean release shows nothing";
 }
 

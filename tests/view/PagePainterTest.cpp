@@ -1,5 +1,7 @@
 // Painting a laid-out page on an image: backgrounds, boxes, pictures and transparency;
 // and moving pages between their records and an editor, with the embedded controls' handlers.
+#include "document/CommonServices.h"
+#include "document/EditorEngine.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
 #include "document/view/EmbeddedControl.h"
@@ -290,6 +292,43 @@ TEST_F(PagePainterTest, StoringAnUnchangedPageKeepsItsTextAndSelectAllTakesAll) 
     EXPECT_EQ(c.CaretChar, 1);
     EXPECT_EQ(c.AnchorChar, 6);
     EXPECT_TRUE(editor->Engine().HasSelection);
+}
+
+TEST_F(PagePainterTest, StoringWithoutMemoryForItsBufferEndsTheProgramWithCodeTwo) {
+    SetText("uno");
+    Paint();
+    ASSERT_FALSE(editor->Engine().StoreBuffer);
+    const std::string stored = ObjectStore.Page(page).Text;
+    editor->SetPageText("cambiato");
+    std::vector<int> codes;
+    ProgramEndHook previous = SetProgramEndHook([&](int code) { codes.push_back(code); });
+    SetBufferAllocationCheck([](size_t) { return false; });
+    StorePage(*editor);
+    SetBufferAllocationCheck(nullptr);
+    SetProgramEndHook(previous);
+    EXPECT_EQ(codes, std::vector<int>{2});
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, OutOfMemoryMessage);
+    EXPECT_EQ(ObjectStore.Page(page).Text, stored) << "nothing half-stored";
+}
+
+TEST_F(PagePainterTest, AFailedPaintHidesTheEditorAndTellsOnlyAfterThePaint) {
+    SetText("uno");
+    Paint();
+    editor->show();
+    ActiveEditor = editor.get();
+    CaretMarksWanted = [](const TKVEdit&) -> bool { throw std::runtime_error("no handles left"); };
+    PaintOnce();
+    CaretMarksWanted = nullptr;
+    ActiveEditor = nullptr;
+    EXPECT_TRUE(sink.shown.empty()) << "no box opens inside a paint";
+    EXPECT_TRUE(editor->isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->isVisible());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, "Le risorse a 16bit sono finite.\rSalva ed esci.\r"
+                                  "Sarebbe buona cosa usare la versione 32bit.");
+    EXPECT_NO_THROW(PaintOnce()) << "the program goes on";
 }
 
 TEST_F(PagePainterTest, RadioButtonsOfOneNameFormAGroupWithinTheirEditor) {
