@@ -79,6 +79,10 @@ void ReadSettings(const ProfileFile& ini, bool editorProgram) {
 
     for (const BoolKey& b : BoolKeys) s.*b.field = ini.ReadBool(Opzioni, b.key, d.*b.field);
     s.LavoroPath = Cut(ini.ReadString(Opzioni, "LavoroPath", d.LavoroPath), MaxSettingPath);
+    // Empty, relative or another system's drive ("c:\kvx\"): no folder the
+    // program may extract into or empty, so documents would lose their
+    // embedded files at the next save. The default folder serves instead.
+    if (!IsAbsoluteWorkFolder(s.LavoroPath)) s.LavoroPath = d.LavoroPath;
     s.HcpPath = Cut(ini.ReadString(Opzioni, "HcpPath", d.HcpPath), MaxSettingPath);
     s.NumImageCache = ini.ReadSmallInt(Opzioni, "NumImageCache", d.NumImageCache);
     s.CacheOrd = ini.ReadInteger(Opzioni, "CacheOrd", d.CacheOrd);

@@ -65,13 +65,15 @@ std::string SafeFileName(std::string_view name) {
     return std::string(last);
 }
 
+bool IsAbsoluteWorkFolder(std::string_view lavoroPath) {
+    std::string local = ToLocalPath(lavoroPath);
+    return !local.empty() && std::filesystem::path(local).is_absolute();
+}
+
 std::optional<std::string> WorkFolderChild(std::string_view lavoroPath, std::string_view name) {
     if (name.empty() || SafeFileName(name) != name) return std::nullopt;
-    std::string local = ToLocalPath(lavoroPath);
-    if (local.empty()) return std::nullopt;
-    std::filesystem::path work(local);
-    if (!work.is_absolute()) return std::nullopt;
-    work = work.lexically_normal();
+    if (!IsAbsoluteWorkFolder(lavoroPath)) return std::nullopt;
+    std::filesystem::path work = std::filesystem::path(ToLocalPath(lavoroPath)).lexically_normal();
     if (work.filename().empty()) work = work.parent_path(); // a trailing separator
     return (work / std::string(name)).string();
 }

@@ -36,6 +36,8 @@ std::string SafeFileName(std::string_view name);
 // component, so a damaged setting never points a deletion at another folder
 // (a relative one would land under wherever the program runs).
 std::optional<std::string> WorkFolderChild(std::string_view lavoroPath, std::string_view name);
+// Whether a work folder setting names an absolute folder of this machine.
+bool IsAbsoluteWorkFolder(std::string_view lavoroPath);
 inline std::optional<std::string> CacheFolderOf(std::string_view lavoroPath) {
     return WorkFolderChild(lavoroPath, "cache");
 }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("TAVO_WINDIR", dir.path().c_str(), 1);
+        // The default work folder, where a setting falls back to it, stays in the test's folder.
+        if (const char* data = std::getenv("XDG_DATA_HOME")) savedData = data;
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
         work = (dir / "work").string() + "/";
         WriteIni("[Opzioni]\r\nLavoroPath=" + work + "\r\n");
         SetProgramEndHook([this](int code) { endCodes.push_back(code); });
@@ -35,6 +39,10 @@ protected:
         if (ObjectStore.HasArrays()) ObjectStore.FreeArrays();
         ProgramSettings = DefaultProgramSettings();
         unsetenv("TAVO_WINDIR");
+        if (savedData)
+            setenv("XDG_DATA_HOME", savedData->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
     }
 
     void WriteIni(const std::string& text) {
@@ -52,6 +60,7 @@ protected:
     }
 
     TempDir dir;
+    std::optional<std::string> savedData;
     std::string work;
     ScriptedMessageSink sink;
     std::vector<int> endCodes;

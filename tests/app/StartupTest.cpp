@@ -62,9 +62,6 @@ TEST_F(AppTest, EditorProgramStartsInEditorModeWithOneEmptyPage) {
 // A first start: no tavoedit.ini anywhere, the work folder in the user's data folder.
 TEST_F(AppTest, FirstStartWithoutSettingsFileShowsTheDefaultWindow) {
     fs::remove(Ini());
-    const char* oldData = std::getenv("XDG_DATA_HOME");
-    const std::string savedData = oldData ? oldData : "";
-    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
 
     TfPrinc& w = Start();
     EXPECT_EQ(ProgramSettings.LavoroPath, (dir / "data" / "tavo").string() + "/");
@@ -83,11 +80,6 @@ TEST_F(AppTest, FirstStartWithoutSettingsFileShowsTheDefaultWindow) {
     fs::create_directories(fs::path(TAVO_BINARY_DIR) / "screenshots");
     EXPECT_TRUE(w.grab().save(QString::fromStdString(
         (fs::path(TAVO_BINARY_DIR) / "screenshots" / "startup.png").string())));
-
-    if (oldData)
-        setenv("XDG_DATA_HOME", savedData.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(AppTest, ServerTraceGoesToTheToolsWindowMemo) {
@@ -225,6 +217,7 @@ TEST_F(AppTest, AWorkFolderSettingThatIsNoFolderDeletesNothing) {
     std::ofstream("cache/user-file") << "u";
     WriteIni("[Opzioni]\r\nLavoroPath=\r\n");
     TfPrinc& w = Start();
+    EXPECT_EQ(ProgramSettings.LavoroPath, DefaultLavoroPath());
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(fs::exists("cache/user-file"));
     fs::current_path(cwd);

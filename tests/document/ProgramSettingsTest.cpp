@@ -48,16 +48,32 @@ TEST_F(ProgramSettingsTest, NoFileGivesTheDefaults) {
     EXPECT_EQ(p.EditHeight, 550);
 }
 
+// A work folder that names no absolute folder here would leave documents
+// without their extracted files: the default folder takes its place.
+TEST_F(ProgramSettingsTest, AWorkFolderThatIsNoAbsolutePathTakesTheDefault) {
+    struct Case {
+        const char* stored;
+        const char* read; // nullptr: the default
+    } cases[] = {{"", nullptr},           {"kvx/", nullptr},     {"c:\\kvx\\", nullptr},
+                 {"./kvx/", nullptr},     {"/home/u/kvx/", "/home/u/kvx/"}};
+    for (const Case& c : cases) {
+        ProfileFile ini;
+        ini.Parse(std::string("[Opzioni]\nLavoroPath=") + c.stored + "\n");
+        ReadSettings(ini, true);
+        EXPECT_EQ(ProgramSettings.LavoroPath, c.read ? c.read : DefaultLavoroPath()) << c.stored;
+    }
+}
+
 TEST_F(ProgramSettingsTest, ValuesAreCutAndBadNumbersTakeTheDefault) {
     ProfileFile ini;
-    ini.Parse("[Opzioni]\nLavoroPath=" + std::string(200, 'x') +
+    ini.Parse("[Opzioni]\nLavoroPath=/" + std::string(200, 'x') +
               "\nNumImageCache=lots\nCacheOrd=70000\nVirgolette=0\n"
               "[Rete]\nUtente=" + std::string(50, 'u') + "\nPorta=99999\n"
               "[Font]\nsize3=abc\nsize4=18\n"
               "[DefaultFile]\nFile1=" + std::string(100, 'f') + "\n");
     ReadSettings(ini, true);
     const TProgramSettings& s = ProgramSettings;
-    EXPECT_EQ(s.LavoroPath, std::string(127, 'x'));
+    EXPECT_EQ(s.LavoroPath, "/" + std::string(126, 'x'));
     EXPECT_EQ(s.NumImageCache, 30);
     EXPECT_EQ(s.CacheOrd, 70000);
     EXPECT_FALSE(s.Virgolette);
