@@ -81,6 +81,43 @@ int StripAnswerHeader(MemoLines& memo) {
     return static_cast<int>(*status);
 }
 
+void ReadDownloadHeaderLine(std::string_view line, DownloadHeader& header) {
+    if (StartsWithHttpVersion(line)) {
+        header.statusLineSeen = true;
+        auto status = ParseDecimal(line.size() > 9 ? line.substr(9, 3) : std::string_view());
+        header.status = status ? static_cast<int>(*status) : 400;
+        return;
+    }
+    std::string name(line.substr(0, 15));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (name != "CONTENT-LENGTH:") return;
+    size_t blank = line.find(' ');
+    std::string_view number = blank == std::string_view::npos ? line : line.substr(blank + 1);
+    auto length = ParseDecimal(number);
+    if (!length) throw EConvertError("'" + std::string(number) + "' is not a valid integer value");
+    header.declaredLength = std::max<std::int64_t>(*length, 0);
+    header.gaugeLength = *length <= 0 ? 1 : *length;
+}
+
+std::int64_t GaugePercent(std::int64_t done, std::int64_t total) {
+    return done * 100 / std::max<std::int64_t>(total, 1);
+}
+
+MemoLines MemoLinesOfText(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    MemoLines memo;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        memo.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) memo.emplace_back(text.substr(start));
+    return memo;
+}
+
 SplitUrlResult SplitUrl(std::string_view url) {
     SplitUrlResult r;
     size_t slash = url.find_last_of("/\\");

@@ -50,6 +50,24 @@ bool CheckYesLines(const MemoLines& memo, std::string* bodyLine = nullptr);
 // the number in columns 10 to 12 (EConvertError when it is not a number).
 int StripAnswerHeader(MemoLines& memo);
 
+// What the header lines of a download answer declare.
+struct DownloadHeader {
+    int status = 400; // from the status line: 400 without one, or when it holds no number
+    bool statusLineSeen = false;
+    std::int64_t declaredLength = -1; // -1 without a Content-Length line
+    std::int64_t gaugeLength = 1;     // what the gauge divides by, never below 1
+};
+// Takes one header line into `header`. A Content-Length whose number (after the line's first
+// blank) is not one throws EConvertError, which ends the download as a failure.
+void ReadDownloadHeaderLine(std::string_view line, DownloadHeader& header);
+
+// The gauge's percentage of `done` out of `total`. In 64 bits: a size of some 21 MB times 100
+// no longer fits in 32.
+std::int64_t GaugePercent(std::int64_t done, std::int64_t total);
+
+// A text as a memo holds it: up to its first NUL; CR LF, LF and CR each end a line.
+MemoLines MemoLinesOfText(std::string_view text);
+
 struct SplitUrlResult {
     std::string host;
     std::string path;

@@ -22,13 +22,6 @@ std::string LocalPath(std::string path) {
     return path;
 }
 
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    std::transform(u.begin(), u.end(), u.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return u;
-}
-
 mode_t CurrentUmask() {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -36,38 +29,6 @@ mode_t CurrentUmask() {
 }
 
 } // namespace
-
-// ---- line splitting ----
-
-size_t ServerDialogue::LineSplitter::Feed(const char* data, size_t n,
-                                          const std::function<bool(std::string&&)>& onLine) {
-    size_t start = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (data[i] != '\n') continue;
-        // Only the first 256 bytes of a line matter: 255 are kept, and one more tells whether
-        // a CR stood right before the LF.
-        size_t room = overflow ? 0 : 256 - std::min<size_t>(256, partial.size());
-        size_t take = std::min(room, i - start);
-        if (i - start > take) overflow = true;
-        partial.append(data + start, take);
-        start = i + 1;
-        if (!onLine(TakeLine())) return start;
-    }
-    size_t rest = n - start;
-    size_t room = overflow ? 0 : 256 - std::min<size_t>(256, partial.size());
-    size_t take = std::min(room, rest);
-    if (rest > take) overflow = true;
-    partial.append(data + start, take);
-    return n;
-}
-
-std::string ServerDialogue::LineSplitter::TakeLine() {
-    std::string line = std::move(partial);
-    if (!overflow && !line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > 255) line.resize(255);
-    Reset();
-    return line;
-}
 
 // ---- set-up ----
 
@@ -244,7 +205,6 @@ ServerDialogue::Outcome ServerDialogue::RunExchange(TClientSocket& s, Kind kind,
 
         window_.ShowConnectStop(false);
         window_.ShowStop(true);
-        if (kind == Kind::Download) downloadStatus_ = 400;
         if (kind == Kind::Upload)
             UploadWrite(*s.Socket());
         else
@@ -298,7 +258,7 @@ void ServerDialogue::OnConnect(TSocket&) {
 void ServerDialogue::OnDisconnect(TSocket& socket) {
     // The last line of an answer that ends without a line end is part of the answer too.
     if (kind_ != Kind::Download && answerMemo_ && (state_ == 4 || state_ == 7) &&
-        (!lines_.partial.empty() || lines_.overflow))
+        lines_.HasPartial())
         answerMemo_->push_back(lines_.TakeLine());
     window_.SetStatusText("Connessione conclusa.");
     socket.Owner()->CloseConnection();
@@ -309,7 +269,7 @@ void ServerDialogue::OnDisconnect(TSocket& socket) {
 void ServerDialogue::TextWrite(TSocket& socket) {
     if (sentCount_ < sendTotal_) {
         sentCount_ += socket.SendData(sendBuffer_.get() + sentCount_, sendTotal_ - sentCount_);
-        window_.SetGauge(static_cast<std::int64_t>(sentCount_) * 100 / sendTotal_);
+        window_.SetGauge(GaugePercent(sentCount_, sendTotal_));
         if (sentCount_ >= sendTotal_) state_ = 3;
     } else if (state_ == 2) {
         state_ = 3; // nothing to send
@@ -356,7 +316,7 @@ void ServerDialogue::WriteToFile(const char* data, size_t n) {
         PendingMessage = "Errore scrivendo su disco.";
         AbortDialogue();
     }
-    window_.SetGauge(bytesWritten_ * 100 / contentLength_);
+    window_.SetGauge(GaugePercent(bytesWritten_, header_.gaugeLength));
 }
 
 void ServerDialogue::DownloadRead(TSocket& socket) {
@@ -365,35 +325,21 @@ void ServerDialogue::DownloadRead(TSocket& socket) {
             lines_.Reset();
             state_ = 4;
             window_.SetGauge(0);
-            contentLength_ = 1;
-            declaredLength_ = -1;
+            header_ = DownloadHeader{};
         }
         if (state_ == 4) {
             int received = socket.ReceiveData(receiveBuffer_.get(), LineBufferSize);
             if (received <= 0) return;
             bool headerDone = false;
-            size_t used = lines_.Feed(
-                receiveBuffer_.get(), static_cast<size_t>(received), [&](std::string&& line) {
-                    if (line.empty()) {
-                        headerDone = true;
-                        return false;
-                    }
-                    if (StartsWithHttpVersion(line)) {
-                        statusLineSeen_ = true;
-                        auto status = ParseDecimal(line.size() > 9 ? line.substr(9, 3) : "");
-                        downloadStatus_ = status ? static_cast<int>(*status) : 400;
-                    } else if (Upper(line.substr(0, 15)) == "CONTENT-LENGTH:") {
-                        size_t blank = line.find(' ');
-                        std::string number =
-                            blank == std::string::npos ? line : line.substr(blank + 1);
-                        auto length = ParseDecimal(number);
-                        if (!length)
-                            throw EConvertError("'" + number + "' is not a valid integer value");
-                        declaredLength_ = std::max<std::int64_t>(*length, 0);
-                        contentLength_ = *length <= 0 ? 1 : *length;
-                    }
-                    return true;
-                });
+            size_t used = lines_.Feed(receiveBuffer_.get(), static_cast<size_t>(received),
+                                      [&](std::string&& line) {
+                                          if (line.empty()) {
+                                              headerDone = true;
+                                              return false;
+                                          }
+                                          ReadDownloadHeaderLine(line, header_);
+                                          return true;
+                                      });
             window_.SetStatusText("Sto ricevendo...");
             if (headerDone) {
                 state_ = 5;
@@ -432,19 +378,19 @@ int ServerDialogue::DownloadToFile(std::string_view path, const std::string& loc
     }
     ::fchmod(downloadFd_, 0666 & ~CurrentUmask());
 
-    statusLineSeen_ = false;
+    header_ = DownloadHeader{};
     bytesWritten_ = 0;
-    declaredLength_ = -1;
     Outcome outcome = RunExchange(ClientSocketGB, Kind::Download, nullptr, &MemoTxBuf);
     int result = 0;
     bool keep = false;
     if (outcome == Outcome::Done) {
-        bool bodyWhole = state_ == 5 && (declaredLength_ < 0 || bytesWritten_ >= declaredLength_);
+        bool bodyWhole =
+            state_ == 5 && (header_.declaredLength < 0 || bytesWritten_ >= header_.declaredLength);
         if (bodyWhole) {
-            result = downloadStatus_;
+            result = header_.status;
             keep = keepAnswer == KeepAnswer::Any || (result >= 200 && result <= 299);
-        } else if (state_ < 5 && !statusLineSeen_) {
-            result = downloadStatus_; // nothing came that could be kept
+        } else if (state_ < 5 && !header_.statusLineSeen) {
+            result = header_.status; // nothing came that could be kept
         } else {
             // The server closed before the answer was complete.
             ShowDialogueInfo("Problema nella connessione. Controllare i parametri.");
@@ -479,16 +425,7 @@ int ServerDialogue::FetchServerText(std::string_view path, MemoLines& memo) {
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
         text.append(chunk, n);
     std::fclose(f);
-    // A memo holds text up to its first NUL; CR LF, LF and CR each end a line.
-    text.resize(std::min(text.size(), text.find('\0')));
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        memo.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) memo.push_back(text.substr(start));
+    memo = MemoLinesOfText(text);
     return status;
 }
 
@@ -523,7 +460,7 @@ void ServerDialogue::UploadWrite(TSocket& socket) {
     }
     if (!uploadFile_) return; // already all sent
     auto gauge = [this] {
-        if (fileSize_ > 0) window_.SetGauge((fileSize_ - fileRemaining_) * 100 / fileSize_);
+        if (fileSize_ > 0) window_.SetGauge(GaugePercent(fileSize_ - fileRemaining_, fileSize_));
     };
     if (chunkRemaining_ > 0) {
         int sent =

@@ -2,6 +2,7 @@
 // each run over one client socket while the dialogue's window waits modally.
 #pragma once
 
+#include "net/AnswerLineSplitter.h"
 #include "net/ClientSocket.h"
 #include "net/DialogueLog.h"
 #include "net/DialogueWindow.h"
@@ -97,20 +98,6 @@ private:
     enum class Kind { Text, Download, Upload };
     enum class Outcome { Done, Stopped, Failed };
 
-    // Lines of an answer as they arrive; a line longer than the buffer is cut, never waited on.
-    struct LineSplitter {
-        std::string partial;
-        bool overflow = false;
-        void Reset() {
-            partial.clear();
-            overflow = false;
-        }
-        // Feeds bytes; calls onLine for each complete line until it returns false. Returns the
-        // count of bytes consumed.
-        size_t Feed(const char* data, size_t n, const std::function<bool(std::string&&)>& onLine);
-        std::string TakeLine();
-    };
-
     void PrepareSockets();
     void LoadSendBuffer(const MemoLines* request);
     void EndDialogue() { active_ = false; }
@@ -136,7 +123,7 @@ private:
     std::unique_ptr<char[]> sendBuffer_;
     std::unique_ptr<char[]> receiveBuffer_;
     std::unique_ptr<char[]> chunkBuffer_; // the upload's file data, apart from the answer
-    LineSplitter lines_;
+    AnswerLineSplitter lines_;
     MemoLines* answerMemo_ = nullptr;
     Kind kind_ = Kind::Text;
     bool active_ = false;
@@ -145,10 +132,7 @@ private:
     int sentCount_ = 0;
 
     // Download.
-    int downloadStatus_ = 400;
-    bool statusLineSeen_ = false;
-    std::int64_t contentLength_ = 1;
-    std::int64_t declaredLength_ = -1;
+    DownloadHeader header_;
     std::int64_t bytesWritten_ = 0;
     int downloadFd_ = -1;
 

@@ -2,11 +2,15 @@
 // time-out, and the errors it raises.
 #include "net/ClientSocket.h"
 
+#include "Loopback.h"
 #include "ManualReactor.h"
 #include "ScriptedServer.h"
 
 #include <cerrno>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace tavo;
 using namespace tavo::test;
@@ -39,6 +43,36 @@ struct Recorder {
         };
     }
 };
+
+// A loopback listener that resets the connections it accepts (SO_LINGER 0): the peer then
+// sees a connection reset, not an orderly close.
+class ResettingListener {
+public:
+    ResettingListener() : fd_(ListenOnLoopback(port_)) {}
+    ~ResettingListener() { ::close(fd_); }
+    std::uint16_t port() const { return port_; }
+    void ResetOne() {
+        int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        linger now{1, 0};
+        ::setsockopt(c, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        ::close(c);
+        // The reset travels over loopback at once; give it a moment all the same.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+private:
+    std::uint16_t port_ = 0; // before fd_, which sets it
+    int fd_ = -1;
+};
+
+std::string MessageOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ESockError& e) {
+        return e.what();
+    }
+    return "(none)";
+}
 
 } // namespace
 
@@ -214,6 +248,47 @@ TEST(ClientSocket, OpenAndCloseErrors) {
     char buf[4];
     EXPECT_EQ(socket.Socket()->SendData("x", 1), 0);
     EXPECT_EQ(message([&] { socket.Socket()->ReceiveData(buf, 4); }), "Socket non aperto");
+}
+
+TEST(ClientSocket, LookupSendAndReceiveFailuresGiveTheirMessages) {
+    struct Case {
+        const char* name;
+        bool connect; // connected, then reset by the peer
+        std::function<void(TClientSocket&)> action;
+        const char* message;
+    } cases[] = {
+        // An empty label is refused before any resolver is asked, so nothing leaves the host.
+        {"unknown host", false,
+         [](TClientSocket& s) {
+             s.SetHost("bad..host");
+             s.OpenConnection();
+         },
+         "Non riesco a trovare l'host bad..host"},
+        {"send after a reset", true, [](TClientSocket& s) { s.Socket()->SendData("x", 1); },
+         "Errore di trasmissione"},
+        {"receive after a reset", true,
+         [](TClientSocket& s) {
+             char buf[16];
+             s.Socket()->ReceiveData(buf, sizeof buf);
+         },
+         "Errore di ricezione"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualReactor reactor;
+        TClientSocket socket(reactor);
+        ResettingListener peer;
+        socket.SetAddress("127.0.0.1");
+        socket.SetPort(peer.port());
+        if (c.connect) {
+            socket.OpenConnection();
+            ASSERT_TRUE(reactor.RunUntil([&] { return socket.IsConnected(); }));
+            peer.ResetOne();
+        }
+        EXPECT_EQ(MessageOf([&] { c.action(socket); }), c.message);
+        EXPECT_EQ(socket.Socket()->Handle(), -1);
+        EXPECT_FALSE(socket.IsConnected());
+    }
 }
 
 TEST(ClientSocket, SettersClearTheirPartner) {

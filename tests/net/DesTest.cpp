@@ -70,6 +70,9 @@ struct Vector {
     const char* cipher;
 };
 
+// Single blocks from the known answer tests of NIST Special Publication 800-17 (Modes of
+// Operation Validation System): a NIST publication, not a FIPS one. The FIPS PUB 81 examples
+// follow below.
 TEST(Des, KnownAnswersBlockByBlockInEcb) {
     const std::vector<Vector> vectors = {
         // NIST SP 800-17, table 1: variable plaintext known answer test
@@ -102,15 +105,19 @@ TEST(Des, KnownAnswersBlockByBlockInEcb) {
     }
 }
 
-// FIPS 81, appendix B: key 0123456789ABCDEF, "Now is the time for all ", IV 1234567890ABCDEF.
+// The examples of FIPS PUB 81 (DES Modes of Operation): key 0123456789ABCDEF, plain text
+// "Now is the time for all ", initialisation vector 1234567890ABCDEF.
 constexpr const char* FipsKey = "0123456789ABCDEF";
 constexpr const char* FipsIv = "1234567890ABCDEF";
 const std::string FipsText = "Now is the time for all ";
 
 TEST(Des, ModesOfTheFipsExampleFromAString) {
     const std::vector<std::pair<TCipherMode, const char*>> modes = {
+        // FIPS PUB 81, appendix B: the electronic codebook example
         {TCipherMode::ECBMode, "3FA40E8A984D48156A271787AB8883F9893D51EC4B563B53"},
+        // FIPS PUB 81, appendix C: the cipher block chaining example
         {TCipherMode::CBCMode, "E5C7CDDE872BF27C43E934008C389C0F683788499A7C05F6"},
+        // FIPS PUB 81, appendix D: the 64-bit cipher feedback example
         {TCipherMode::CFBMode, "F3096249C7F46E51A69E839B1A92F78403467133898EA622"},
     };
     for (auto [mode, expected] : modes) {
@@ -173,7 +180,7 @@ TEST(Des, SkippingTheSetUpContinuesTheChain) {
     EXPECT_EQ(Encipher(des, first), "E5C7CDDE872BF27C");
 
     // A short CFB segment is shifted into the register from the right: after "Now i" the
-    // register is the IV's last three bytes and F3096249C7 (computed with a reference DES).
+    // register is the IV's last three bytes and F3096249C7 (computed with OpenSSL's DES).
     std::vector<uint8_t> text(FipsText.begin(), FipsText.end());
     TDES shifted;
     shifted.SetKey(KeyText(FipsKey));

@@ -72,3 +72,56 @@ TEST(StripAnswerHeader, KeepsBodyOnSuccessOnly) {
     MemoLines bad{"HTTP/1.0 4x4 ?"};
     EXPECT_THROW(StripAnswerHeader(bad), EConvertError);
 }
+
+TEST(DownloadHeader, StatusAndContentLengthLines) {
+    struct Case {
+        std::vector<const char*> lines;
+        int status;
+        std::int64_t declared;
+        std::int64_t gauge; // what the gauge divides by
+        bool fails;
+    } cases[] = {
+        {{"HTTP/1.1 200 OK", "content-length: 44"}, 200, 44, 44, false},
+        {{"HTTP/1.0 404 Not Found", "Server: x"}, 404, -1, 1, false},
+        {{"HTTP/1.0 2x0 OK"}, 400, -1, 1, false},
+        {{"Content-Length: 0"}, 400, 0, 1, false},
+        {{"Content-Length: -5"}, 400, 0, 1, false},
+        {{"Content-Length:44"}, 400, -1, 1, true}, // no blank after the colon
+        {{"Content-Length: 4x"}, 400, -1, 1, true},
+        {{"X-Status: HTTP/1.0 500"}, 400, -1, 1, false}, // only at column 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines[0]);
+        DownloadHeader header;
+        bool failed = false;
+        try {
+            for (const char* line : c.lines)
+                ReadDownloadHeaderLine(line, header);
+        } catch (const EConvertError&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, c.fails);
+        EXPECT_EQ(header.status, c.status);
+        EXPECT_EQ(header.declaredLength, c.declared);
+        EXPECT_EQ(header.gaugeLength, c.gauge);
+    }
+}
+
+TEST(DownloadHeader, TheGaugeOfTwoHundredMegabytes) {
+    // Beyond 21,474,836 bytes the product with 100 no longer fits in 32 bits.
+    DownloadHeader header;
+    ReadDownloadHeaderLine("Content-Length: 209715200", header);
+    ASSERT_EQ(header.gaugeLength, 209715200);
+    EXPECT_EQ(GaugePercent(21474837, header.gaugeLength), 10);
+    EXPECT_EQ(GaugePercent(104857600, header.gaugeLength), 50);
+    EXPECT_EQ(GaugePercent(209715199, header.gaugeLength), 99);
+    EXPECT_EQ(GaugePercent(209715200, header.gaugeLength), 100);
+    EXPECT_EQ(GaugePercent(5, 0), 500); // no length: values above 100, which the gauge ignores
+}
+
+TEST(MemoLinesOfText, LineEndsAndTheFirstNul) {
+    EXPECT_EQ(MemoLinesOfText("a\r\nb\nc\rd"), (MemoLines{"a", "b", "c", "d"}));
+    EXPECT_EQ(MemoLinesOfText("a\r\n\r\n"), (MemoLines{"a", ""}));
+    EXPECT_EQ(MemoLinesOfText(std::string("ab\0c\r\nd", 7)), MemoLines{"ab"});
+    EXPECT_TRUE(MemoLinesOfText("").empty());
+}

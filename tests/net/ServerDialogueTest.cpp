@@ -125,6 +125,12 @@ TEST_F(DialogueTest, FailedDownloadsLeaveTheDestinationAsItWas) {
     EXPECT_FALSE(boxes.shown[0].taskModal);
     EXPECT_EQ(boxes.shown[0].title, "TAVOtool-KR: informazione");
 
+    // A script that declares more than it writes and exits: the server closes early.
+    dialogue.DialoguePort = server->port();
+    EXPECT_EQ(dialogue.DownloadToFile("/cgi-bin/closes_early.cgi", dest.string()), 0);
+    EXPECT_EQ(boxes.lastText(), "Problema nella connessione. Controllare i parametri.");
+    EXPECT_EQ(boxes.shown.size(), 2u);
+
     EXPECT_EQ(FileBytes(dest), "precious");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1);
     EXPECT_EQ(dialogue.DownloadToFile("/text_lines.txt", ""), 0);

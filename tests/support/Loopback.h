@@ -14,18 +14,28 @@
 
 namespace tavo::test {
 
-// A loopback port that was free a moment ago: nothing listens on it (a refused connection),
-// or a server about to start can take it.
-inline std::uint16_t FreeLoopbackPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+// A socket listening on a free loopback port, which goes to `port`.
+inline int ListenOnLoopback(std::uint16_t& port) {
+    int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
     socklen_t len = sizeof a;
     ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
+    port = ntohs(a.sin_port);
+    ::listen(s, 4);
+    return s;
+}
+
+// A loopback port that was free a moment ago: nothing listens on it (a refused connection),
+// or a server about to start can take it.
+inline std::uint16_t FreeLoopbackPort() {
+    std::uint16_t port = 0;
+    ::close(ListenOnLoopback(port));
+    return port;
 }
 inline std::uint16_t ClosedLoopbackPort() {
     return FreeLoopbackPort();
