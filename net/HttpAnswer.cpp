@@ -101,7 +101,9 @@ void ReadDownloadHeaderLine(std::string_view line, DownloadHeader& header) {
 }
 
 std::int64_t GaugePercent(std::int64_t done, std::int64_t total) {
-    return done * 100 / std::max<std::int64_t>(total, 1);
+    // A server may declare any length up to the 64-bit limit: the product takes 128 bits.
+    __int128 percent = static_cast<__int128>(done) * 100 / std::max<std::int64_t>(total, 1);
+    return static_cast<std::int64_t>(std::clamp<__int128>(percent, INT64_MIN, INT64_MAX));
 }
 
 MemoLines MemoLinesOfText(std::string_view text) {

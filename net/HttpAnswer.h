@@ -61,8 +61,8 @@ struct DownloadHeader {
 // blank) is not one throws EConvertError, which ends the download as a failure.
 void ReadDownloadHeaderLine(std::string_view line, DownloadHeader& header);
 
-// The gauge's percentage of `done` out of `total`. In 64 bits: a size of some 21 MB times 100
-// no longer fits in 32.
+// The gauge's percentage of `done` out of `total`, for any 64-bit sizes: a size of some 21 MB
+// times 100 no longer fits in 32 bits, nor a declared length near the 64-bit limit in 64.
 std::int64_t GaugePercent(std::int64_t done, std::int64_t total);
 
 // A text as a memo holds it: up to its first NUL; CR LF, LF and CR each end a line.

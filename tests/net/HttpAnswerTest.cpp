@@ -117,6 +117,10 @@ TEST(DownloadHeader, TheGaugeOfTwoHundredMegabytes) {
     EXPECT_EQ(GaugePercent(209715199, header.gaugeLength), 99);
     EXPECT_EQ(GaugePercent(209715200, header.gaugeLength), 100);
     EXPECT_EQ(GaugePercent(5, 0), 500); // no length: values above 100, which the gauge ignores
+    // A length near the 64-bit limit, as a fuzzed answer declared it.
+    ReadDownloadHeaderLine("content-Length: 000007955707616455426048", header);
+    EXPECT_EQ(GaugePercent(header.gaugeLength / 2, header.gaugeLength), 50);
+    EXPECT_EQ(GaugePercent(INT64_MAX, INT64_MAX), 100);
 }
 
 TEST(MemoLinesOfText, LineEndsAndTheFirstNul) {
