@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace tavo {
@@ -201,6 +202,84 @@ TEST_F(Publishing, AnIndexThatCannotBeReadStopsBeforeAnythingIsSent) {
     EXPECT_EQ(boxes.lastText(), IndexUnreachable);
     EXPECT_FALSE(fs::exists(server->documentRoot() / "corsi/storia/rivolta.kvx"));
     EXPECT_FALSE(fs::exists(temp / "lista.html"));
+}
+
+// A server answering from a table, keeping what is put and every call.
+class TableServer : public PublishServer {
+public:
+    std::map<std::string, std::pair<int, MemoLines>> answers; // absent: 404
+    std::vector<std::string> calls;
+    std::map<std::string, std::string> put; // remote name: bytes
+
+    int FetchServerText(const std::string& path, MemoLines& memo) override {
+        calls.push_back("GET " + path);
+        auto found = answers.find(path);
+        memo = found == answers.end() ? MemoLines{"not found"} : found->second.second;
+        return found == answers.end() ? 404 : found->second.first;
+    }
+    bool PutFile(const std::string& local, const std::string& folder,
+                 const std::string& remote) override {
+        calls.push_back("PUT " + folder + remote);
+        put[remote] = FileBytes(local);
+        return true;
+    }
+    bool DeleteServerFile(const std::string& folder, const std::string& name) override {
+        calls.push_back("DEL " + folder + name);
+        return true;
+    }
+};
+
+TEST(PublishDocument, RefusedNamesAndAMissingTemplate) {
+    const MemoLines clientIni{"<LI><A HREF=\"", "\">", "</A>"};
+    struct Case {
+        const char* name;
+        const char* document;
+        int templateStatus;
+        bool published;
+        const char* box;
+        std::vector<std::string> calls;
+        const char* index; // the lista.html put, when one is
+    } cases[] = {
+        {"markup in the name", "Un<titolo>.kvx", 200, false, NameNotPublishable, {}, nullptr},
+        {"control character in the name",
+         "tab\there.kvx",
+         200,
+         false,
+         NameNotPublishable,
+         {},
+         nullptr},
+        // No index and no template either: the index is the entry alone, never an error page.
+        {"template unreachable",
+         "Rivolta.kvx",
+         500,
+         true,
+         "File di template non raggiungibile.",
+         {"GET /tavo/client.ini", "GET /corsi/storia/lista.html", "GET /tavo/template.htm",
+          "PUT /corsi/storia/lista.html", "PUT /corsi/storia/rivolta.kvx"},
+         "<!=rivolta.kvx>\r\n<LI><A HREF=\"/corsi/storia/rivolta.kvx\">\r\nLa rivolta</A>\r\n"},
+    };
+    ProgramSettings.TavoBaseDir = "/tavo/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessageSink boxes;
+        TempDir temp;
+        ProgramSettings.LavoroPath = temp.path().string() + "/";
+        std::string document = (temp / c.document).string();
+        std::ofstream(document, std::ios::binary) << "document bytes";
+        TableServer server;
+        server.answers["/tavo/client.ini"] = {200, clientIni};
+        server.answers["/tavo/template.htm"] = {c.templateStatus, {"error page"}};
+        MemoLines gotIni, index;
+        EXPECT_EQ(PublishDocument(server,
+                                  {document, "La rivolta", "/corsi/storia/", "/corsi/storia/"},
+                                  gotIni, index),
+                  c.published);
+        EXPECT_EQ(boxes.lastText(), c.box);
+        EXPECT_EQ(server.calls, c.calls);
+        if (c.index) {
+            EXPECT_EQ(server.put["lista.html"], c.index);
+        }
+    }
 }
 
 } // namespace

@@ -404,3 +404,98 @@ TEST(DialogueScripted, UploadScriptActionsSendTheseBytes) {
     ProgramSettings.Utente = user;
     ProgramSettings.TavoBaseDir2 = scripts;
 }
+
+namespace {
+
+// The upload script's actions against servers that answer wrongly or not at all.
+struct UploadScriptCase {
+    const char* name;
+    ScriptedServer::Script script;
+    // Runs the action; true when its result and what it left are as they should be.
+    std::function<bool(UploadScript&, ServerDialogue&)> run;
+    std::vector<std::string> boxes;
+    int connections;
+};
+
+void RunUploadScriptCases(const std::vector<UploadScriptCase>& cases) {
+    std::string user = ProgramSettings.Utente, scripts = ProgramSettings.TavoBaseDir2;
+    ProgramSettings.Utente = "ann";
+    ProgramSettings.TavoBaseDir2 = "/cgi-bin/cgi-tavo/";
+    SessionPassword = "vecchia10";
+    for (const UploadScriptCase& c : cases) {
+        ScriptedDialogue t(c.script);
+        UploadScript script(t.dialogue);
+        LastAnswerLine = "stale";
+        EXPECT_TRUE(c.run(script, t.dialogue)) << c.name << ": " << LastAnswerLine;
+        std::vector<std::string> texts;
+        for (const ShownBox& b : t.boxes.shown)
+            texts.push_back(b.text);
+        EXPECT_EQ(texts, c.boxes) << c.name;
+        EXPECT_EQ(t.server.connections(), c.connections) << c.name;
+    }
+    SessionPassword.clear();
+    ProgramSettings.Utente = user;
+    ProgramSettings.TavoBaseDir2 = scripts;
+}
+
+} // namespace
+
+TEST(DialogueScripted, AnActionLeftUnansweredFailsWhateverTheLogInAnswered) {
+    // The log-in gets a "Y" answer; the action's connection is closed before any answer. The
+    // action must not read the log-in's answer as its own.
+    ScriptedServer::Script loginOnly{
+        {"HTTP/1.0 200 OK\r\nContent-type: text/plain\r\n\r\nY sfida\r\n"}};
+    loginOnly.answeredConnections = 1;
+    auto noAnswer = [] { return LastAnswerLine == NoAnswerLine; };
+    RunUploadScriptCases({
+        {"DEL",
+         loginOnly,
+         [&](UploadScript& s, ServerDialogue&) {
+             return !s.DeleteServerFile("/corsi/storia/", "a.kvx") && noAnswer();
+         },
+         {},
+         2},
+        {"CHPASS",
+         loginOnly,
+         [&](UploadScript& s, ServerDialogue&) { return !s.ChangePassword("nuova") && noAnswer(); },
+         {},
+         2},
+    });
+}
+
+TEST(DialogueScripted, UploadScriptActionsShowErroreOnWhatTheyCannotRead) {
+    const std::string yes = "HTTP/1.0 200 OK\r\n\r\nY\r\n";
+    RunUploadScriptCases({
+        // No status line: the log-in cannot take a challenge, and DEL cannot check its answer.
+        {"answer without status line",
+         {{"hello\r\n\r\nY\r\n"}},
+         [](UploadScript& s, ServerDialogue& d) {
+             return !s.DeleteServerFile("/corsi/storia/", "a.kvx") && d.PassValue == "no init";
+         },
+         {"Errore!", "Errore!"},
+         2},
+        {"rights status not a number",
+         {{"HTTP/1.0 4x4 ?\r\n\r\n"}},
+         [](UploadScript& s, ServerDialogue&) {
+             MemoLines memo;
+             return s.RequestUserRights(memo) == 0;
+         },
+         {"Errore!"},
+         1},
+        // A name that would add a line of its own to the request is never sent.
+        {"DEL of a name with a line end",
+         {{yes}},
+         [](UploadScript& s, ServerDialogue&) {
+             return !s.DeleteServerFile("/corsi/storia/", "a.kvx\r\nactn=DEL");
+         },
+         {"Errore!"},
+         1},
+        {"PUT under a name with a line end",
+         {{yes}},
+         [](UploadScript& s, ServerDialogue&) {
+             return !s.PutFile("unused.kvx", "/corsi/storia/", "a.kvx\nb");
+         },
+         {"Errore!"},
+         1},
+    });
+}

@@ -15,8 +15,11 @@
 #include "ScriptedMessageSink.h"
 #include "TempDir.h"
 
+#include <QAbstractItemView>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -34,14 +37,29 @@ LighttpdServer::Options FreshFiles() {
     return options;
 }
 
+// A user with six courses, for a course list worth looking at.
+LighttpdServer::Options ManyCourses() {
+    LighttpdServer::Options options = FreshFiles();
+    options.cgiEnvironment.push_back(
+        {"TAVOUP_DATA", std::string(TAVO_TESTS_DIR) + "/server/tavoup-many-courses"});
+    return options;
+}
+
+void SaveScreenshot(const QImage& image, const char* name) {
+    fs::path dir = fs::path(TAVO_BINARY_DIR) / "screenshots";
+    fs::create_directories(dir);
+    EXPECT_TRUE(image.save(QString::fromStdString((dir / (std::string(name) + ".png")).string())))
+        << name;
+}
+
 void Screenshot(QWidget& widget, const char* name) {
-    if (const char* dir = std::getenv("TAVO_SCREENSHOT_DIR"))
-        widget.grab().save(QString(dir) + "/" + name + ".png");
+    SaveScreenshot(widget.grab().toImage(), name);
 }
 
 class PublishDialogs : public ::testing::Test {
 protected:
-    PublishDialogs() : server(FreshFiles()) {
+    explicit PublishDialogs(const LighttpdServer::Options& options = FreshFiles())
+        : server(options) {
         ProgramSettings.Server = "127.0.0.1";
         ProgramSettings.Porta = server.port();
         ProgramSettings.Utente = "ann";
@@ -103,6 +121,35 @@ TEST_F(PublishDialogs, PublishListsTheCoursesAndPublishesIntoTheChosenOne) {
     Screenshot(dialog, "Frete1_advanced");
 }
 
+class PublishDialogsManyCourses : public PublishDialogs {
+protected:
+    PublishDialogsManyCourses() : PublishDialogs(ManyCourses()) {}
+};
+
+TEST_F(PublishDialogsManyCourses, TheCourseListOpened) {
+    tFrete1 dialog;
+    dialog.SetDocumentPath(document);
+    dialog.show();
+    ASSERT_EQ(dialog.CBcorsi->count(), 6) << boxes.lastText();
+    EXPECT_EQ(FromQString(dialog.CBcorsi->itemText(5)), "   Storia della musica");
+    dialog.CBcorsi->showPopup();
+    QWidget* popup = dialog.CBcorsi->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    // The list is a window of its own: it is drawn over the dialog where it stands.
+    QImage shot = dialog.grab().toImage();
+    QPoint at = popup->mapToGlobal(QPoint()) - dialog.mapToGlobal(QPoint());
+    QRect whole = QRect(QPoint(), shot.size()).united(QRect(at, popup->size()));
+    QImage image(whole.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawImage(-whole.topLeft(), shot);
+        painter.drawImage(at - whole.topLeft(), popup->grab().toImage());
+    }
+    SaveScreenshot(image, "Frete1_course_list");
+    dialog.CBcorsi->hidePopup();
+}
+
 TEST_F(PublishDialogs, PublishWithoutRightsShowsTheWarningAndTheAdvancedPart) {
     ProgramSettings.TavoBaseDir2 = "/cgi-bin/nowhere/";
     tFrete1 dialog;
@@ -111,6 +158,23 @@ TEST_F(PublishDialogs, PublishWithoutRightsShowsTheWarningAndTheAdvancedPart) {
     EXPECT_TRUE(dialog.LabelWarn->isVisibleTo(&dialog));
     EXPECT_FALSE(dialog.LabelSel->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.width(), tFrete1::WideWidth);
+}
+
+TEST_F(PublishDialogs, DeleteAndFetchWithoutRightsSayTheUserListIsMissing) {
+    ProgramSettings.TavoBaseDir2 = "/cgi-bin/nowhere/";
+    const char* missing = "Non riesco a rintracciare la lista utenti sul server.";
+    {
+        TfCancella dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.CBcorsi->count(), 0);
+        EXPECT_EQ(boxes.lastText(), missing);
+    }
+    boxes.shown.clear();
+    TFprendiIp dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.CBcorsi->count(), 0);
+    EXPECT_EQ(dialog.Ltavo->count(), 0);
+    EXPECT_EQ(boxes.lastText(), missing);
 }
 
 TEST_F(PublishDialogs, AModifiedDocumentIsSavedBeforePublishingOrNotPublished) {
@@ -210,6 +274,7 @@ TEST_F(PublishDialogs, FetchAHypertextIntoAFolderButNotAWorkFolder) {
 
 TEST_F(PublishDialogs, FetchAnyFileByItsAddress) {
     fs::create_directories(temp / "files");
+    fs::create_directories(temp / "refused");
     TfPrendi dialog;
     dialog.SetInitialUrl("http://127.0.0.1:" + std::to_string(server.port()) + "/tavo/client.ini");
     dialog.show();
@@ -222,6 +287,22 @@ TEST_F(PublishDialogs, FetchAnyFileByItsAddress) {
     dialog.BOk->click();
     EXPECT_EQ(dialog.result(), IDCANCEL);
     EXPECT_EQ(FileBytes(temp / "files" / "client.ini"), Served("tavo/client.ini"));
+
+    // A name that is no file name is refused, and nothing is fetched.
+    for (const char* name : {"", ".", ".."}) {
+        SCOPED_TRACE(name);
+        boxes.shown.clear();
+        TfPrendi refused;
+        refused.SetInitialUrl(server.url("/tavo/client.ini"));
+        refused.show();
+        refused.Edit1->setText(name);
+        refused.folders.SetFolder((temp / "refused").string());
+        refused.BOk->click();
+        EXPECT_EQ(boxes.lastText(), "Occorre un nome per il file da salvare");
+        EXPECT_TRUE(refused.BOk->isEnabled());
+        EXPECT_EQ(refused.result(), 0); // still open
+    }
+    EXPECT_TRUE(fs::is_empty(temp / "refused"));
 
     // A port of letters is port 80.
     TfPrendi letters;

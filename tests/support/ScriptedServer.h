@@ -27,6 +27,7 @@ public:
         size_t readBodyBytes = 0;        // then read this many bytes more ...
         bool answerBeforeBody = false;   // ... after the answer instead of before it
         int pauseMs = 0;                 // between the pieces
+        int answeredConnections = -1;    // later connections are closed unanswered (-1: none)
     };
 
     explicit ScriptedServer(Script script) : script_(std::move(script)) {
@@ -74,6 +75,17 @@ private:
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 request_ = head;
+            }
+            if (script_.answeredConnections >= 0 && connections_ > script_.answeredConnections) {
+                // The end goes first and what the client still sends is read, so the client
+                // sees an orderly close rather than a reset.
+                timeval wait{2, 0};
+                ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+                ::shutdown(c, SHUT_WR);
+                while (::recv(c, buf, sizeof buf, 0) > 0) {
+                }
+                ::close(c);
+                continue;
             }
             auto readBody = [&] {
                 while (body.size() < script_.readBodyBytes) {
