@@ -94,7 +94,7 @@ TextRun ScanRun(const char* p, size_t avail, char* out, size_t outRoom) {
     TextRun run;
     size_t n = 0;
 #ifdef __SSE2__
-    // Thirty-two characters a step: most runs end within the first step.
+    // Sixteen characters first, as most runs are shorter, then thirty-two a step.
     const __m128i lf = _mm_set1_epi8('\n'), blank = _mm_set1_epi8(' ');
     const __m128i lastControl = _mm_set1_epi8(31);
     // '<' and '>' differ only in bit 1, and no other character sets that bit to '>'.
@@ -108,6 +108,22 @@ TextRun ScanRun(const char* p, size_t avail, char* out, size_t outRoom) {
     auto blanks = [&](__m128i v) {
         return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)));
     };
+    if (16 <= avail) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (16 <= outRoom) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+            run.stored = 16;
+        }
+        uint32_t mask = stops(a);
+        uint32_t other = ~blanks(a) & 0xFFFF;
+        if (mask != 0) {
+            run.content = (other & (mask ^ (mask - 1)) & ~mask) != 0;
+            run.length = static_cast<size_t>(__builtin_ctz(mask));
+            return run;
+        }
+        run.content = other != 0;
+        n = 16;
+    }
     for (; n + 32 <= avail; n += 32) {
         __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
         __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n + 16));

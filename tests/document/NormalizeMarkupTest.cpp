@@ -107,6 +107,34 @@ TEST(NormalizeMarkup, SpansAreBalancedAndEmptyOnesBlanked) {
     Check(rows, std::size(rows));
 }
 
+// Text runs are read in blocks: where a run stops, and whether it holds more
+// than blanks, must not depend on where the blocks fall. Every run of up to
+// several blocks, blank or with one letter anywhere, ends at each kind of stop;
+// with TABs after it the blocks are read whole, without them the end of the
+// source cuts them short.
+TEST(NormalizeMarkup, RunsAcrossBlockEdges) {
+    const struct {
+        const char* stop;
+        const char* kept;
+    } stops[] = {{"</B>", ""}, {">", ""}, {"\x01", ""}, {"\r", "<BR>"}};
+    for (size_t n = 0; n <= 80; ++n) {
+        for (size_t letter = 0; letter <= n; ++letter) {
+            std::string run(n, ' ');
+            if (letter < n) run[letter] = 'x';
+            for (const auto& s : stops) {
+                const std::string expected =
+                    letter < n ? "<B>" + run + s.kept + "</B>" : Tabs(3) + run + s.kept;
+                for (size_t tabs : {0, 40}) {
+                    const std::string source = "<B>" + run + s.stop + "</B>" + Tabs(tabs);
+                    ASSERT_EQ(Norm(source), expected)
+                        << "run of " << n << ", letter at " << letter << ", stop "
+                        << static_cast<int>(s.stop[0]) << ", " << tabs << " TABs after";
+                }
+            }
+        }
+    }
+}
+
 TEST(NormalizeMarkup, FontChanges) {
     const Case rows[] = {
         {"<FONT SIZE=3>a<FONT SIZE=3>b", "<FONT SIZE=3>ab"},
