@@ -638,13 +638,18 @@ uint8_t LoadDocument(const std::string& path, uint8_t pushHistory) {
         } else if (ReadDocumentBytes(file.span(), path, CurrentDocumentFolders()) ==
                    ReadOutcome::Read) {
             if (DocHeader.Version < 8) {
+                // The program ends so that the next start opens the converted
+                // copy: only once that copy is really written. Otherwise the
+                // writing error has been shown and the old file stays as it was.
                 const std::string copy = JoinPath(ProgramSettings.LavoroPath, "tmp.kvx");
-                SaveDocument(copy);
-                Host().DocumentConverted(copy);
-                return 0;
+                if (SaveDocument(copy)) {
+                    Host().DocumentConverted(copy);
+                    return 0;
+                }
+            } else {
+                Host().DocumentLoaded(DocHeader.CoverPage, pushHistory, FileNamePart(path));
+                loaded = true;
             }
-            Host().DocumentLoaded(DocHeader.CoverPage, pushHistory, FileNamePart(path));
-            loaded = true;
         }
     }
     if (!loaded) {

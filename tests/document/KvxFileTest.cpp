@@ -649,6 +649,25 @@ TEST_F(KvxFileTest, VersionSevenFileIsConvertedIntoACopy) {
     EXPECT_STREQ(ObjectStore.Page(0).Markup(), "vecchio");
 }
 
+// Without a written copy the program must not end pointing at it.
+TEST_F(KvxFileTest, AVersionSevenFileWhoseCopyCannotBeWrittenIsNotClosedOn) {
+    FileBuilder b;
+    b.version = 7;
+    b.Add(testoHtml, PageWithText(b, "vecchia", std::string("vecchio\0\0", 9)), 195);
+    WriteFile(Doc("v7.kvx"), b.Build());
+    const Bytes before = ReadFile(Doc("v7.kvx"));
+    std::filesystem::create_directories(work_ / "tmp.kvx" / "taken"); // no file can go there
+
+    test::ScriptedMessageSink sink;
+    EXPECT_EQ(LoadDocument(Doc("v7.kvx").string(), 0), 0);
+    ASSERT_GE(sink.shown.size(), 2u) << sink.lastText();
+    EXPECT_EQ(sink.shown[0].text, OldVersionWarning);
+    EXPECT_EQ(sink.lastText(), "Errore nella scrittura file");
+    for (const std::string& call : host_.calls) EXPECT_NE(call.rfind("converted", 0), 0u) << call;
+    EXPECT_EQ(host_.calls.back(), "failed");
+    EXPECT_EQ(ReadFile(Doc("v7.kvx")), before);
+}
+
 TEST_F(KvxFileTest, UnrecognisedFormatWordIsRefusedWhateverTheMagic) {
     FileBuilder b;
     b.formatWord = 2;
