@@ -7,6 +7,7 @@
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
 #include "document/ProgramSettings.h"
+#include "platform/core/FileImage.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ProfileFile.h"
 
@@ -49,39 +50,24 @@ public:
 };
 
 // The whole file in a buffer that is not cleared first: documents are large.
-struct FileBytes {
-    std::unique_ptr<uint8_t[]> data;
-    size_t size = 0;
-    std::span<const uint8_t> span() const { return {data.get(), size}; }
-};
-
-bool ReadWholeFile(const std::string& path, FileBytes& out) {
-    std::ifstream in(ToLocalPath(path), std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    out.data.reset(new uint8_t[static_cast<size_t>(size) + 1]);
-    out.size = static_cast<size_t>(size);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data.get()), size)) return false;
-    return true;
+bool ReadWholeFile(const std::string& path, FileImage& out) {
+    return out.Open(ToLocalPath(path));
 }
 
 // ---- writing --------------------------------------------------------------
 
 // Appends the whole file and returns its size.
 int32_t EmbedFile(const std::string& name, Bytes& data) {
-    FileBytes bytes;
-    if (!ReadWholeFile(name, bytes) || bytes.size > 0x7FFFFFFF - data.size()) {
+    FileImage bytes;
+    if (!ReadWholeFile(name, bytes) || bytes.size() > 0x7FFFFFFF - data.size()) {
         ShowInfo("Errore nell' incorporazione file: " + name + "\r\n" +
                  "Controlla che il file sia presente nella sua\r\n" +
                  "directory, e se necessario cambia l'assegnazione\r\n" +
                  "del file con la finestra \"Gestione oggetti\".");
         throw EIncorporazione();
     }
-    AppendRaw(data, bytes.data.get(), bytes.size);
-    return static_cast<int32_t>(bytes.size);
+    AppendRaw(data, bytes.bytes().data(), bytes.size());
+    return static_cast<int32_t>(bytes.size());
 }
 
 int32_t DataPosition(const Bytes& data) {
@@ -632,10 +618,10 @@ uint8_t LoadDocument(const std::string& path, uint8_t pushHistory) {
     bool loaded = false;
     if (!path.empty()) {
         Host().DocumentPathChanged(path);
-        FileBytes file;
+        FileImage file;
         if (!ReadWholeFile(path, file)) {
             ShowInfo("Errore nella lettura file:" + path);
-        } else if (ReadDocumentBytes(file.span(), path, CurrentDocumentFolders()) ==
+        } else if (ReadDocumentBytes(file.bytes(), path, CurrentDocumentFolders()) ==
                    ReadOutcome::Read) {
             if (DocHeader.Version < 8) {
                 // The program ends so that the next start opens the converted
