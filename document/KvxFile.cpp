@@ -49,17 +49,20 @@ public:
     EDamaged() : std::runtime_error("damaged document") {}
 };
 
-// The whole file in a buffer that is not cleared first: documents are large.
-bool ReadWholeFile(const std::string& path, FileImage& out) {
-    return out.Open(ToLocalPath(path));
+// The whole file, mapped where it can be: documents are large.
+bool ReadWholeFile(const std::string& path, FileImage& out,
+                   FileImage::Reading reading = FileImage::Reading::Mapped) {
+    return out.Open(ToLocalPath(path), reading);
 }
 
 // ---- writing --------------------------------------------------------------
 
-// Appends the whole file and returns its size.
+// Appends the whole file and returns its size. Read, not mapped: the user may
+// be saving that file from another program while this document is saved.
 int32_t EmbedFile(const std::string& name, Bytes& data) {
     FileImage bytes;
-    if (!ReadWholeFile(name, bytes) || bytes.size() > 0x7FFFFFFF - data.size()) {
+    if (!ReadWholeFile(name, bytes, FileImage::Reading::Copied) ||
+        bytes.size() > 0x7FFFFFFF - data.size()) {
         ShowInfo("Errore nell' incorporazione file: " + name + "\r\n" +
                  "Controlla che il file sia presente nella sua\r\n" +
                  "directory, e se necessario cambia l'assegnazione\r\n" +

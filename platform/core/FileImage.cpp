@@ -40,16 +40,20 @@ void FileImage::Release() {
     size_ = 0;
 }
 
-bool FileImage::Open(const std::string& localPath) {
+bool FileImage::Open(const std::string& localPath, Reading reading) {
     Release();
-    Descriptor file{::open(localPath.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Not blocking, so a FIFO or a device named by mistake is refused below
+    // instead of waited on; reads of a regular file are not affected.
+    Descriptor file{::open(localPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) return false;
     struct stat st {};
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
     const size_t size = size_t(st.st_size);
     if (size == 0) return true;
     // Mapped privately and populated at once: one call instead of a fault per page.
-    void* m = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd, 0);
+    void* m = reading == Reading::Mapped
+                  ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd, 0)
+                  : MAP_FAILED;
     if (m != MAP_FAILED) {
         mapping_ = m;
         data_ = static_cast<const uint8_t*>(m);

@@ -1,7 +1,5 @@
 // A whole file's bytes for reading, mapped from the page cache where the
-// system allows it (no copy, no zeroed buffer), else read into memory. Held
-// only while the file is read: a file that another program cuts short while
-// it is mapped cannot be read on.
+// system allows it (no copy, no zeroed buffer), else read into memory.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +17,14 @@ public:
     FileImage& operator=(const FileImage&) = delete;
     ~FileImage();
 
+    // Copied is for files that another program may be writing meanwhile (the
+    // files a document embeds): a mapped file cut short under the reader ends
+    // the program with a bus error at the first page past the new end, while a
+    // copy only fails. A mapping is held only while its file is read.
+    enum class Reading { Mapped, Copied };
+
     // False when the file cannot be opened or read; the image is then empty.
-    bool Open(const std::string& localPath);
+    bool Open(const std::string& localPath, Reading reading = Reading::Mapped);
     std::span<const uint8_t> bytes() const { return {data_, size_}; }
     size_t size() const { return size_; }
 

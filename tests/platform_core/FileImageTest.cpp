@@ -1,0 +1,88 @@
+// Whole-file images, mapped and copied: their bytes, the files they refuse, and
+// the descriptors and mappings they give back.
+#include "platform/core/FileImage.h"
+
+#include "TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+using Reading = FileImage::Reading;
+
+std::string Text(const FileImage& image) {
+    return std::string(reinterpret_cast<const char*>(image.bytes().data()), image.size());
+}
+
+size_t OpenDescriptors() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+
+TEST(FileImage, HoldsTheWholeFileEitherWay) {
+    test::TempDir dir;
+    std::string pages;
+    for (int i = 0; pages.size() < 3 * 4096 + 17; ++i)
+        pages += std::to_string(i) + ' ';
+    for (const std::string& content :
+         {std::string(), std::string("a"), std::string("\0x\0", 3), pages}) {
+        const fs::path path = dir / "f";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+        for (Reading reading : {Reading::Mapped, Reading::Copied}) {
+            SCOPED_TRACE(testing::Message()
+                         << content.size() << " bytes, reading " << static_cast<int>(reading));
+            FileImage image;
+            ASSERT_TRUE(image.Open(path.string(), reading));
+            EXPECT_EQ(Text(image), content);
+        }
+    }
+}
+
+TEST(FileImage, WhatIsNoReadableFileLeavesAnEmptyImage) {
+    test::TempDir dir;
+    std::ofstream(dir / "f", std::ios::binary) << "bytes";
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    for (Reading reading : {Reading::Mapped, Reading::Copied}) {
+        FileImage image;
+        ASSERT_TRUE(image.Open((dir / "f").string(), reading));
+        EXPECT_FALSE(image.Open((dir / "missing").string(), reading));
+        EXPECT_EQ(image.size(), 0u);
+        EXPECT_TRUE(image.bytes().empty());
+        EXPECT_FALSE(image.Open(dir.path().string(), reading)) << "a folder";
+        EXPECT_FALSE(image.Open((dir / "pipe").string(), reading)) << "refused, not waited on";
+        EXPECT_EQ(image.size(), 0u);
+    }
+}
+
+TEST(FileImage, GivesBackItsDescriptorsAndAnImageOutlivesItsFile) {
+    test::TempDir dir;
+    const fs::path path = dir / "f";
+    std::ofstream(path, std::ios::binary) << std::string(10000, 'k');
+    const size_t before = OpenDescriptors();
+    for (int i = 0; i < 50; ++i) {
+        FileImage mapped, copied;
+        ASSERT_TRUE(mapped.Open(path.string(), Reading::Mapped));
+        ASSERT_TRUE(copied.Open(path.string(), Reading::Copied));
+        ASSERT_TRUE(mapped.Open(path.string(), Reading::Mapped)) << "opened again";
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+
+    // Replaced by rename, as documents are saved: a mapping keeps the old bytes.
+    FileImage mapped;
+    ASSERT_TRUE(mapped.Open(path.string(), Reading::Mapped));
+    std::ofstream(dir / "new", std::ios::binary) << std::string(5000, 'n');
+    fs::rename(dir / "new", path);
+    EXPECT_EQ(Text(mapped), std::string(10000, 'k'));
+    // Cut short in place, which would stop a reader of a mapping: a copy is untouched.
+    FileImage copied;
+    ASSERT_TRUE(copied.Open(path.string(), Reading::Copied));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "";
+    EXPECT_EQ(Text(copied), std::string(5000, 'n'));
+}
+
+} // namespace
+} // namespace tavo
