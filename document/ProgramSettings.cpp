@@ -138,7 +138,12 @@ void WriteSettings(ProfileFile& ini, WindowPositions* positions) {
     const TProgramSettings& s = ProgramSettings;
     for (const BoolKey& b : BoolKeys)
         if (b.written) ini.WriteBool(Opzioni, b.key, s.*b.field);
-    ini.WriteString(Opzioni, "LavoroPath", Cut(s.LavoroPath, MaxSettingPath));
+    // A stored work folder that names no folder here was read as the default
+    // one: while that default stands it is left as the user wrote it, for the
+    // system it was written on.
+    const std::string stored = ini.ReadString(Opzioni, "LavoroPath", "");
+    if (stored.empty() || IsAbsoluteWorkFolder(stored) || s.LavoroPath != DefaultLavoroPath())
+        ini.WriteString(Opzioni, "LavoroPath", Cut(s.LavoroPath, MaxSettingPath));
     ini.WriteString(Opzioni, "HcpPath", Cut(s.HcpPath, MaxSettingPath));
     ini.WriteInteger(Opzioni, "NumImageCache", s.NumImageCache);
     ini.WriteInteger(Opzioni, "CacheOrd", s.CacheOrd);

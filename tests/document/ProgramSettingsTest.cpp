@@ -64,6 +64,36 @@ TEST_F(ProgramSettingsTest, AWorkFolderThatIsNoAbsolutePathTakesTheDefault) {
     }
 }
 
+// The default stands in for such a folder only while the program runs: the
+// file keeps what the user wrote, unless another folder was chosen since.
+TEST_F(ProgramSettingsTest, AWorkFolderReadAsTheDefaultIsWrittenBackAsItWas) {
+    const std::string chosen = (dir / "scelta").string() + "/";
+    struct Case {
+        const char* stored;
+        const char* chosen; // nullptr: the folder read is kept
+        std::string written;
+    } cases[] = {{"c:\\kvx\\", nullptr, "c:\\kvx\\"},
+                 {"kvx/", nullptr, "kvx/"},
+                 {"", nullptr, DefaultLavoroPath()},
+                 {"/home/u/kvx/", nullptr, "/home/u/kvx/"},
+                 {"c:\\kvx\\", chosen.c_str(), chosen}};
+    const auto path = dir / "tavoedit.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << "[Opzioni]\r\nLavoroPath=" << c.stored << "\r\n";
+        ReadSettings(path, true);
+        if (c.chosen) ProgramSettings.LavoroPath = c.chosen;
+        ASSERT_TRUE(WriteSettings(path, nullptr));
+        EXPECT_EQ(ProfileFile(path).ReadString("Opzioni", "LavoroPath", "?"), c.written);
+    }
+    std::filesystem::remove(path);
+    ProgramSettings = DefaultProgramSettings();
+    ASSERT_TRUE(WriteSettings(path, nullptr));
+    EXPECT_EQ(ProfileFile(path).ReadString("Opzioni", "LavoroPath", "?"), DefaultLavoroPath())
+        << "a first start writes the default";
+}
+
 TEST_F(ProgramSettingsTest, ValuesAreCutAndBadNumbersTakeTheDefault) {
     ProfileFile ini;
     ini.Parse("[Opzioni]\nLavoroPath=/" + std::string(200, 'x') +
