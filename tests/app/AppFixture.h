@@ -37,12 +37,14 @@ protected:
         SetProgramEndHook(nullptr);
         SetAllocationFailureHook(nullptr);
         if (ObjectStore.HasArrays()) ObjectStore.FreeArrays();
-        ProgramSettings = DefaultProgramSettings();
         unsetenv("TAVO_WINDIR");
         if (savedData)
             setenv("XDG_DATA_HOME", savedData->c_str(), 1);
         else
             unsetenv("XDG_DATA_HOME");
+        // After the environment is back: the default work folder must not
+        // name this test's folder, which goes with it.
+        ProgramSettings = DefaultProgramSettings();
     }
 
     void WriteIni(const std::string& text) {

@@ -664,6 +664,7 @@ TEST_F(KvxFileTest, AVersionSevenFileWhoseCopyCannotBeWrittenIsNotClosedOn) {
     EXPECT_EQ(sink.shown[0].text, OldVersionWarning);
     EXPECT_EQ(sink.lastText(), "Errore nella scrittura file");
     for (const std::string& call : host_.calls) EXPECT_NE(call.rfind("converted", 0), 0u) << call;
+    ASSERT_FALSE(host_.calls.empty());
     EXPECT_EQ(host_.calls.back(), "failed");
     EXPECT_EQ(ReadFile(Doc("v7.kvx")), before);
 }
