@@ -1,7 +1,10 @@
 // Character entities of page markup: the name table, decoding, escaping of typed text.
 #include "document/EntityTable.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace tavo {
 
@@ -42,11 +45,22 @@ unsigned char DecodeEntity(const char* text, int& length) {
             length = 2 + digits;
         }
     } else {
-        // No name is empty, so a name whose first letter differs cannot match; the
-        // painter decodes every entity of every line it walks.
-        for (int i = 0; i < EntityCount; ++i) {
-            if (EntityTable[i][0] != text[1]) continue;
-            size_t n = std::strlen(EntityTable[i]);
+        // No name is empty, so only the names with the text's first letter can match,
+        // tried in table order; the painter decodes every entity of every line it walks.
+        struct Names {
+            std::array<std::vector<uint8_t>, 256> byFirst;
+            std::array<uint8_t, EntityCount> length{};
+        };
+        static const Names names = [] {
+            Names n;
+            for (int i = 0; i < EntityCount; ++i) {
+                n.byFirst[static_cast<unsigned char>(EntityTable[i][0])].push_back(uint8_t(i));
+                n.length[i] = static_cast<uint8_t>(std::strlen(EntityTable[i]));
+            }
+            return n;
+        }();
+        for (const uint8_t i : names.byFirst[static_cast<unsigned char>(text[1])]) {
+            const size_t n = names.length[i];
             if (std::strncmp(text + 1, EntityTable[i], n) == 0) {
                 c = EntityCharacter(i);
                 length = static_cast<int>(1 + n);

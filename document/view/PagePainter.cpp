@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <set>
 #include <string>
@@ -114,13 +115,37 @@ struct PaintState {
     EditorEngine& e;
     QPainter& p;
     QtTextMeasurer& measurer;
-    FontKey key;
+    FontKey key{};
     uint32_t color = 0;
     uint8_t pending = 0;
     bool draw = true; // false for lines outside the painted area: only controls move
-    std::vector<quint32> glyphs;
-    std::vector<QPointF> positions;
+    // The painted area's rows, and whether glyphs that cannot ink them are left out:
+    // only where a glyph's rows on the device are those of the layout (no scaling).
+    int areaTop = 0;
+    int areaBottom = 0;
+    bool cull = false;
+    // The glyphs waiting to be drawn in one run: consecutive text of one font and colour.
+    const QtTextMeasurer::PaintFont* runFont = nullptr;
+    uint32_t runColor = 0;
 };
+
+// The waiting run's glyphs, kept from paint to paint. A run is drawn before any tag is
+// handled, so nothing a tag sets off (a control moved) finds one waiting.
+std::vector<quint32> RunGlyphs;
+std::vector<QPointF> RunPositions;
+
+void FlushRun(PaintState& s) {
+    if (!RunGlyphs.empty()) {
+        s.p.setPen(FromColorRef(s.runColor));
+        QGlyphRun run;
+        run.setRawFont(s.runFont->raw);
+        run.setRawData(RunGlyphs.data(), RunPositions.data(), static_cast<int>(RunGlyphs.size()));
+        s.p.drawGlyphRun(QPointF(0, 0), run);
+        RunGlyphs.clear();
+        RunPositions.clear();
+    }
+    s.runFont = nullptr;
+}
 
 void SelectLineFont(PaintState& s, int line) {
     if (line < 0 || line > MaxLayoutLines) return;
@@ -134,23 +159,31 @@ void DefaultFont(PaintState& s) {
     s.color = s.e.PageTextColor();
 }
 
-// A run is drawn in one call with every glyph at the x the layout gave its character.
+// Text is drawn with every glyph at the x the layout gave its character; consecutive
+// pieces of one font and colour (text and the entities inside it) go in one run, which
+// the next tag or the line's end draws. Underlined text is drawn at once, its line over it.
 void DrawRun(PaintState& s, int x, int baseline, const char* chars, int n, const int16_t* xs) {
     if (!s.draw || n <= 0) return;
     const QtTextMeasurer::PaintFont& f = s.measurer.PaintFontOf(s.key);
-    s.p.setPen(FromColorRef(s.color));
+    const bool underline = f.font.underline();
+    if (s.runFont && (s.runFont != &f || s.runColor != s.color || underline)) FlushRun(s);
     if (!f.glyphs.empty()) {
-        s.glyphs.resize(size_t(n));
-        s.positions.resize(size_t(n));
+        s.runFont = &f;
+        s.runColor = s.color;
+        size_t m = RunGlyphs.size();
+        RunGlyphs.resize(m + size_t(n));
+        RunPositions.resize(m + size_t(n));
         for (int k = 0; k < n; ++k) {
-            s.glyphs[k] = f.glyphs[static_cast<unsigned char>(chars[k])];
-            s.positions[k] = QPointF(xs ? xs[k] : x, baseline);
+            const auto c = static_cast<unsigned char>(chars[k]);
+            if (s.cull && !f.MayInkRows(c, baseline, s.areaTop, s.areaBottom)) continue;
+            RunGlyphs[m] = f.glyphs[c];
+            RunPositions[m] = QPointF(xs ? xs[k] : x, baseline);
+            ++m;
         }
-        QGlyphRun run;
-        run.setRawFont(f.raw);
-        run.setRawData(s.glyphs.data(), s.positions.data(), n);
-        s.p.drawGlyphRun(QPointF(0, 0), run);
-        if (f.font.underline()) {
+        RunGlyphs.resize(m);
+        RunPositions.resize(m);
+        if (underline) {
+            FlushRun(s);
             const int left = xs ? xs[0] : x;
             const int right = (xs ? xs[n - 1] : x) + f.Advance(static_cast<unsigned char>(chars[n - 1]));
             s.p.fillRect(QRect(left, baseline + f.underlinePos, right - left, f.lineWidth),
@@ -158,6 +191,7 @@ void DrawRun(PaintState& s, int x, int baseline, const char* chars, int n, const
         }
         return;
     }
+    s.p.setPen(FromColorRef(s.color));
     const QString text = ToQString(std::string_view(chars, size_t(n)));
     s.p.setFont(f.font);
     for (int k = 0; k < n; ++k) s.p.drawText(xs ? xs[k] : x, baseline, text.mid(k, 1));
@@ -248,6 +282,14 @@ bool StartsWith(const char* t, int len, const char* prefix) {
 }
 
 void DrawTag(PaintState& s, const TLineRecord& line, int baseline, const char* t, int len, int x) {
+    // Most tags do nothing here; the first letters tell them apart before the names do.
+    switch (t[1]) {
+    case '$': case '%': case 'B': case 'I': case 'F': case 'H': case 'L': case 'P': case 'T': break;
+    case '/':
+        if (t[2] == 'B' || t[2] == 'I' || t[2] == 'P' || t[2] == 'T') break;
+        return;
+    default: return;
+    }
     if (len == 11 && t[1] == '$') {
         int32_t index = 0;
         uint8_t kind = 0;
@@ -304,6 +346,24 @@ void DrawTag(PaintState& s, const TLineRecord& line, int baseline, const char* t
     }
 }
 
+bool IsPlain(char c) { return static_cast<unsigned char>(c) >= 32 && c != '<' && c != '&'; }
+
+// Past the 8-byte words of plain text from `i` that end before `end`: most of a line is
+// plain text, and the lines above the painted area are only looked through for tags.
+int SkipPlainWords(const char* t, int i, int end) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x8080808080808080u;
+    auto hasZeroByte = [](uint64_t w) { return (w - ones) & ~w & highs; };
+    while (i + 8 <= end) {
+        uint64_t w = 0;
+        std::memcpy(&w, t + i, sizeof w);
+        const uint64_t control = (w - ones * 32) & ~w & highs; // some byte below 32
+        if (control | hasZeroByte(w ^ (ones * '<')) | hasZeroByte(w ^ (ones * '&'))) break;
+        i += 8;
+    }
+    return i;
+}
+
 void DrawLine(PaintState& s, int lineIndex) {
     const EditorEngine& e = s.e;
     const TLineRecord& line = e.Lines->Lines[lineIndex];
@@ -325,10 +385,16 @@ void DrawLine(PaintState& s, int lineIndex) {
         s.pending &= ~PendingListItem;
     }
     const char* text = e.Text;
+    // Where the line's text surely ends, as far as reading ahead may go.
+    const TLineTable& lines = *e.Lines;
+    const int end = lineIndex < lines.LastLine
+                        ? std::min<int>(lines.Lines[lineIndex + 1].FirstChar, lines.TextLength)
+                        : 0;
     int i = first;
     while (static_cast<unsigned char>(text[i]) >= 32) {
         const char c = text[i];
         if (c == '<') {
+            FlushRun(s);
             const int len = TagLength(text + i);
             DrawTag(s, line, baseline, text + i, len, e.XPos[i]);
             i += std::max(len, 1);
@@ -338,14 +404,13 @@ void DrawLine(PaintState& s, int lineIndex) {
             DrawRun(s, e.XPos[i], baseline, &ch, 1, nullptr);
             i += std::max(len, 1);
         } else {
-            int n = 0;
-            while (static_cast<unsigned char>(text[i + n]) >= 32 && text[i + n] != '<' &&
-                   text[i + n] != '&')
-                ++n;
-            DrawRun(s, 0, baseline, text + i, n, e.XPos + i);
-            i += n;
+            int j = SkipPlainWords(text, i, end);
+            while (IsPlain(text[j])) ++j;
+            DrawRun(s, 0, baseline, text + i, j - i, e.XPos + i);
+            i = j;
         }
     }
+    FlushRun(s);
 }
 
 // The marks are state: whatever the flags say is on the screen is drawn last, at the
@@ -355,6 +420,7 @@ void DrawMarks(TKVEdit& editor, QPainter& p) {
     const TLineTable& lines = *e.Lines;
     auto clampLine = [&](int l) { return std::clamp(l, 0, std::max<int>(lines.LastLine, 0)); };
     auto clampChar = [&](int c) { return std::clamp(c, 0, XPosArraySize - 1); };
+    if (!e.SelectionDrawn && !e.CaretDrawn && !e.DropMarkDrawn) return;
     p.save();
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.setPen(Qt::NoPen);
@@ -520,7 +586,13 @@ void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
             DrawBox(p, e, box.Left, box.Top, box.Right, box.Bottom, box.Border, box.Background);
     }
 
-    PaintState s{editor, e, p, editor.Measurer(), FontKey{}, 0, 0, true, {}, {}};
+    RunGlyphs.clear();
+    RunPositions.clear();
+    PaintState s{.editor = editor, .e = e, .p = p, .measurer = editor.Measurer()};
+    s.areaTop = area.top();
+    s.areaBottom = area.bottom();
+    s.cull = p.deviceTransform().type() <= QTransform::TxTranslate && p.device() &&
+             p.device()->devicePixelRatio() == 1;
     SelectLineFont(s, first);
     for (int l = first; l <= lines.LastLine; ++l) {
         const TLineRecord& r = lines.Lines[l];

@@ -26,7 +26,8 @@ void InstallPagePainter();
 // Pictures that could not be read are tried again (a page is loaded).
 void ForgetFailedPictures();
 
-// Paints the part of the page inside `area` (paint-box coordinates).
+// Paints the part of the page inside `area` (paint-box coordinates); the painter is
+// clipped to it, as in a paint event: what lies outside may be left out.
 void PaintPage(TKVEdit& editor, QPainter& painter, const QRect& area);
 
 // Fills and bevels one box; `background` is a cell background value (-1 none,

@@ -120,6 +120,16 @@ const QtTextMeasurer::PaintFont& QtTextMeasurer::PaintFontOf(const FontKey& key)
             for (int c = 32; c < 256; ++c) bytes[c] = static_cast<char>(c);
             const QList<quint32> glyphs = f->raw.glyphIndexesForString(ToQString(bytes));
             if (glyphs.size() == 256) f->glyphs.assign(glyphs.begin(), glyphs.end());
+            // The outline's box, rounded out to whole rows, is where the rasteriser inks;
+            // the extra row covers hinting that moves an outline by a fraction of a row.
+            // A glyph without an outline gets rows that no area reaches.
+            constexpr int None = -1000000000;
+            for (size_t c = 0; c < f->glyphs.size(); ++c) {
+                const QRectF box = f->raw.boundingRect(f->glyphs[c]);
+                const bool ink = c >= 32 && !box.isEmpty();
+                f->inkAbove_[c] = ink ? static_cast<int>(std::ceil(-box.top())) + 1 : None;
+                f->inkBelow_[c] = ink ? static_cast<int>(std::ceil(box.bottom())) + 1 : None;
+            }
         }
         if (f->font.underline()) {
             const QFontMetrics m(f->font);

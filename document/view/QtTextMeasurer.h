@@ -47,10 +47,19 @@ public:
         int underlinePos = 0;
         int lineWidth = 1;
         int Advance(unsigned char c) const;
+        // Whether the glyph of `c` drawn on `baseline` (glyph table present) may ink a
+        // pixel row from `top` to `bottom`: its outline's rows above and below the
+        // baseline, one row more each way, against the rows asked about. A glyph with
+        // no outline (a space) inks nothing.
+        bool MayInkRows(unsigned char c, int baseline, int top, int bottom) const {
+            return baseline + inkBelow_[c] - 1 >= top && baseline - inkAbove_[c] <= bottom;
+        }
 
     private:
         friend class QtTextMeasurer;
         mutable std::array<int, 256> advances_;
+        std::array<int, 256> inkAbove_{};
+        std::array<int, 256> inkBelow_{};
     };
     const PaintFont& PaintFontOf(const FontKey& key);
 

@@ -247,6 +247,40 @@ TEST_F(PagePainterTest, AListItemPutsItsBulletLeftOfTheNextLinesFirstCharacter) 
     EXPECT_EQ(image.pixel(x - 3, baseline - 4), GreyRgb);
 }
 
+// A repaint of one line (typing) leaves out what cannot reach it: glyphs of the lines
+// around whose ink stays outside, glyphs without ink. What it draws must still be what
+// the whole page shows there, descenders and accents crossing line edges included.
+TEST_F(PagePainterTest, RepaintingOneLineDrawsWhatTheWholePageShowsThere) {
+    const std::string link = MakeObjectTag(MakeObjectRef(testoHtml, uint32_t(page)));
+    // At the fourth size the descenders of g, j, p, q and y reach into the next line.
+    const std::string pages[] = {
+        "<FONT SIZE=4>gggg pqjy riga lungo<BR>gjpqy yyyy, ogni<BR><B>qui pagg</B> <I>jj gq</I>"
+        "</FONT><BR>piccolo gggg",
+        "gggg pqjy riga lungo<BR>\xC0\xC8\xCC Ecco fjord<BR><B>grassetto gj</B> <I>corsivo fj</I> "
+        "citt&agrave; &amp; ecco<BR><TT>a passo fisso gq</TT> " + link + "un legame gj<%> dopo",
+        "<UL><LI>primo gggg<LI>secondo pq</UL><PRE>fisso gj</PRE>ancora <FONT SIZE=6>Gg</FONT>",
+    };
+    for (const std::string& markup : pages)
+        for (uint8_t editing : {0, 1}) {
+            SetText(markup);
+            const QImage whole = Paint(editing ? uint8_t(ModeEditor) : uint8_t(1), editing);
+            const TLineTable& lines = *editor->Engine().Lines;
+            const int shown = editor->ScrollBox()->viewport()->height();
+            ASSERT_GT(lines.LastLine, 2) << markup;
+            for (int l = 0; l <= lines.LastLine; ++l) {
+                const TLineRecord& r = lines.Lines[l];
+                if (r.Bottom <= r.Top || r.Bottom > shown) continue;
+                QImage repainted = whole.copy();
+                const QRect area(0, r.Top, repainted.width(), r.Bottom - r.Top);
+                QPainter p(&repainted);
+                p.setClipRect(area);
+                PaintPage(*editor, p, area);
+                p.end();
+                EXPECT_TRUE(repainted == whole) << "line " << l << " of " << markup;
+            }
+        }
+}
+
 TEST_F(PagePainterTest, FormControlsGoToTheirTagAndThePreviewOnlyShowsTheirPlace) {
     QWidget holder;
     auto* field = new QWidget(&holder);
