@@ -307,6 +307,19 @@ void TfPrinc::BuildMenus() {
     Modolettore1 = action(Opzioni1, "Modolettore1", "Modo &lettore");
     Modolettore1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 
+    // Search with replacement in editor mode, without it elsewhere: one of the
+    // two is shown at a time (program modes), so Ctrl+Q always means one.
+    Cerca1 = menuBar()->addMenu(ToQString("&Cerca"));
+    Cerca1->setObjectName("Cerca1");
+    Cercasostituisci1 = action(Cerca1, "Cercasostituisci1", "&Cerca-sostituisci...");
+    Cerca2 = action(Cerca1, "Cerca2", "&Cerca...");
+    for (QAction* search : {Cercasostituisci1, Cerca2})
+        search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Cerca2->setVisible(false);
+    Cerca1->addSeparator();
+    Sommario1 = action(Cerca1, "Sommario1", "&Sommario");
+    Copertina1 = action(Cerca1, "Copertina1", "C&opertina");
+
     Help2 = menuBar()->addMenu(ToQString("&?"));
     Help2->setObjectName("Help2");
     Help1 = action(Help2, "Help1", "&Guida...");
@@ -322,6 +335,10 @@ void TfPrinc::BuildMenus() {
     connect(Prendifileinrete1, &QAction::triggered, this, &TfPrinc::Prendifileinrete1Click);
     connect(Modolettore1, &QAction::triggered, this, &TfPrinc::Modolettore1Click);
     connect(Help1, &QAction::triggered, this, &TfPrinc::Help1Click);
+    for (QAction* search : {Cercasostituisci1, Cerca2})
+        connect(search, &QAction::triggered, this, [this] { Cercasostituisci1Click(*this); });
+    connect(Sommario1, &QAction::triggered, this, &TfPrinc::BIndiceClick);
+    connect(Copertina1, &QAction::triggered, this, &TfPrinc::BcopertinaClick);
 }
 
 void TfPrinc::FormCreate(const QString& executablePath) {

@@ -191,12 +191,15 @@ public:
     QToolButton *BModoEdit = nullptr, *BBrowseOn = nullptr, *BInterrompi = nullptr,
                 *BVisSorg = nullptr;
     QToolButton *BPrecedModoBrowse = nullptr, *BImportHTMLPage = nullptr;
-    QMenu *File1 = nullptr, *Opzioni1 = nullptr, *Help2 = nullptr, *Rete1 = nullptr;
+    QMenu *File1 = nullptr, *Opzioni1 = nullptr, *Cerca1 = nullptr, *Help2 = nullptr,
+          *Rete1 = nullptr;
     QAction *Prendidallarete1 = nullptr, *Mettiinrete1 = nullptr, *Manipolaindici1 = nullptr,
             *Prendifileinrete1 = nullptr;
     QAction *Nuovo1 = nullptr, *N3 = nullptr, *Carica1 = nullptr, *Salva1 = nullptr,
             *Salvacome1 = nullptr, *Esci1 = nullptr, *Modolettore1 = nullptr,
             *Help1 = nullptr;
+    QAction *Cercasostituisci1 = nullptr, *Cerca2 = nullptr, *Sommario1 = nullptr,
+            *Copertina1 = nullptr;
     QTimer *TimLink = nullptr, *TimNewHyper = nullptr, *TimSelfLink = nullptr,
            *TimerHideCurs = nullptr, *TimSalva = nullptr, *TimPalette = nullptr;
 

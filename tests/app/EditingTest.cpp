@@ -295,5 +295,29 @@ TEST_F(EditingTest, TheSearchDialogShowsReplacementOnlyInEditorMode) {
     EXPECT_EQ(sink.lastText(), "Seleziona una finestra!");
 }
 
+// Ctrl+Q opens the search from the menu bar: with the replacement in editor
+// mode, without it in reader view.
+TEST_F(EditingTest, CtrlQOpensTheSearchOfTheMode) {
+    TfPrinc& w = Open();
+    for (bool editor : {true, false}) {
+        if (!editor) {
+            w.Modolettore1Click();
+            w.activateWindow(); // as the user's click on it would
+            QTest::qWait(50);
+        }
+        EXPECT_EQ(w.Cercasostituisci1->isVisible(), editor);
+        EXPECT_EQ(w.Cerca2->isVisible(), !editor);
+        bool shown = false;
+        WhenShown([&] {
+            shown = fCerca->isVisible();
+            EXPECT_EQ(FromQString(fCerca->windowTitle()), editor ? "Cerca - sostituisci" : "Cerca");
+            EXPECT_EQ(fCerca->PSost->isVisible(), editor);
+            fCerca->Button2->click();
+        });
+        QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_TRUE(shown) << editor;
+    }
+}
+
 } // namespace
 } // namespace tavo::test
