@@ -594,11 +594,14 @@ void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
     s.cull = p.deviceTransform().type() <= QTransform::TxTranslate && p.device() &&
              p.device()->devicePixelRatio() == 1;
     SelectLineFont(s, first);
+    // The lines touching the area from above and below are drawn too: descenders reach
+    // down into it, accents and tall letters up; their other glyphs are left out as usual.
+    const int areaEnd = area.bottom() + 1;
     for (int l = first; l <= lines.LastLine; ++l) {
         const TLineRecord& r = lines.Lines[l];
-        // Below the area nothing is drawn; only the page's controls still need placing.
-        if (r.Top > area.bottom() && e.OwnedObjectRefs.empty()) break;
-        s.draw = r.Bottom >= area.top() && r.Top <= area.bottom();
+        // Past them nothing is drawn; only the page's controls still need placing.
+        if (r.Top > areaEnd && e.OwnedObjectRefs.empty()) break;
+        s.draw = r.Bottom >= area.top() && r.Top <= areaEnd;
         DrawLine(s, l);
     }
 

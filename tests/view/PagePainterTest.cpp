@@ -249,7 +249,7 @@ TEST_F(PagePainterTest, AListItemPutsItsBulletLeftOfTheNextLinesFirstCharacter) 
 
 // A repaint of one line (typing) leaves out what cannot reach it: glyphs of the lines
 // around whose ink stays outside, glyphs without ink. What it draws must still be what
-// the whole page shows there, descenders and accents crossing line edges included.
+// the whole page shows there, descenders and accents crossing line edges either way.
 TEST_F(PagePainterTest, RepaintingOneLineDrawsWhatTheWholePageShowsThere) {
     const std::string link = MakeObjectTag(MakeObjectRef(testoHtml, uint32_t(page)));
     // At the fourth size the descenders of g, j, p, q and y reach into the next line.
@@ -259,6 +259,12 @@ TEST_F(PagePainterTest, RepaintingOneLineDrawsWhatTheWholePageShowsThere) {
         "gggg pqjy riga lungo<BR>\xC0\xC8\xCC Ecco fjord<BR><B>grassetto gj</B> <I>corsivo fj</I> "
         "citt&agrave; &amp; ecco<BR><TT>a passo fisso gq</TT> " + link + "un legame gj<%> dopo",
         "<UL><LI>primo gggg<LI>secondo pq</UL><PRE>fisso gj</PRE>ancora <FONT SIZE=6>Gg</FONT>",
+        // From the fifth size up accented capitals (fixed text's most of all) reach into
+        // the line above.
+        "<FONT SIZE=5><TT>acre<BR>\xC0\xC9\xC8 \xC3\xC5\xD1 \xD5\xD6<BR>sole<BR>\xC8 \xC0 \x8A\x8E</TT></FONT>",
+        "<FONT SIZE=6><TT>mare<BR><B>\xC3\xC5 \xD1\xD5</B><BR>riva<BR><I>\xC9\xC0 \xD2\xD6</I></TT></FONT>",
+        "nave<BR><FONT SIZE=7><B>\xC0\xC8\xC9 \x8A\xD5\xC5</B></FONT><BR>onda<BR>"
+        "<FONT SIZE=7><TT>\xC3\xC5 \x8A</TT> \xC0\xC9</FONT>",
     };
     for (const std::string& markup : pages)
         for (uint8_t editing : {0, 1}) {
