@@ -26,17 +26,11 @@ namespace {
 using namespace tavo::test;
 namespace fs = std::filesystem;
 
-// The script replaces files within a second of serving them: no cached stat may hide that.
-LighttpdServer::Options FreshFiles() {
-    LighttpdServer::Options options;
-    options.extraConfig.push_back("server.stat-cache-engine = \"disable\"");
-    return options;
-}
 
 class Publishing : public ::testing::Test {
 protected:
     Publishing()
-        : server(std::make_unique<LighttpdServer>(FreshFiles())), window(reactor),
+        : server(std::make_unique<LighttpdServer>(LighttpdServer::FreshFiles())), window(reactor),
           dialogue(reactor, window), files(dialogue), script(dialogue) {
         dialogue.DialogueHost = "127.0.0.1";
         dialogue.DialoguePort = server->port();

@@ -31,15 +31,10 @@ namespace {
 using namespace tavo::test;
 namespace fs = std::filesystem;
 
-LighttpdServer::Options FreshFiles() {
-    LighttpdServer::Options options;
-    options.extraConfig.push_back("server.stat-cache-engine = \"disable\"");
-    return options;
-}
 
 // A user with six courses, for a course list worth looking at.
 LighttpdServer::Options ManyCourses() {
-    LighttpdServer::Options options = FreshFiles();
+    LighttpdServer::Options options = LighttpdServer::FreshFiles();
     options.cgiEnvironment.push_back(
         {"TAVOUP_DATA", std::string(TAVO_TESTS_DIR) + "/server/tavoup-many-courses"});
     return options;
@@ -58,7 +53,7 @@ void Screenshot(QWidget& widget, const char* name) {
 
 class PublishDialogs : public ::testing::Test {
 protected:
-    explicit PublishDialogs(const LighttpdServer::Options& options = FreshFiles())
+    explicit PublishDialogs(const LighttpdServer::Options& options = LighttpdServer::FreshFiles())
         : server(options) {
         ProgramSettings.Server = "127.0.0.1";
         ProgramSettings.Porta = server.port();

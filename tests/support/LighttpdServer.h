@@ -36,6 +36,13 @@ public:
         // Environment given to the CGI scripts, beside TAVO_SERVER_STATE.
         std::vector<std::pair<std::string, std::string>> cgiEnvironment;
     };
+    // For scripts that replace files within a second of serving them: no
+    // cached stat may hide that.
+    static Options FreshFiles() {
+        Options options;
+        options.extraConfig.push_back("server.stat-cache-engine = \"disable\"");
+        return options;
+    }
 
     LighttpdServer() : LighttpdServer(Options{}) {}
     explicit LighttpdServer(const Options& options) {
