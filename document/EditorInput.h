@@ -27,8 +27,10 @@ public:
     virtual bool ApplyScrollPosition() { return true; }
     // Repaint a rectangle of the paint box (page coordinates) later, without erasing.
     virtual void Invalidate(const Rect&) {}
-    // Draw lines first..last again now: background filled, text drawn.
-    virtual void RedrawLines(int, int) {}
+    // Draw lines first..last again now: background filled, text drawn. A `keptLeftOf`
+    // above 0 says that left of that x the first line's own characters are drawn as
+    // they were (only what reaches there from the right may differ).
+    virtual void RedrawLines(int, int, int) {}
     // The scroll box changed its range after a layout.
     virtual void LayoutChanged() {}
     virtual void BringMainWindowToFront() {}

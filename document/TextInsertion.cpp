@@ -149,6 +149,28 @@ bool SameLineStart(const TLineRecord& a, const TLineRecord& b) {
            a.Left == b.Left && a.Width == b.Width;
 }
 
+// The caret's old x when the text went in on one line that is drawn as before up to
+// the caret: the line starts, stands and sits on its baseline as it did, and every
+// character before the caret keeps its x. Text that the typed characters may join
+// (an entity they may end, a tag they are typed into) is not taken as kept. 0 otherwise.
+int KeptLeftOf(const EditorEngine& e, int line, int lastLaid, int caret) {
+    const TLineRecord& was = e.Lines->Lines[line];
+    const TLineRecord& now = e.SpareLines->Lines[line];
+    const int first = was.FirstChar + 1;
+    if (lastLaid != line || caret < first || caret >= XPosArraySize ||
+        !SameLineStart(now, was) || now.FirstChar != was.FirstChar || now.Ascent != was.Ascent)
+        return 0;
+    if (std::memcmp(e.XPos + first, e.SpareXPos.get() + first, (caret + 1 - first) * sizeof(int16_t)))
+        return 0;
+    constexpr int EntityReach = 12; // an '&', the longest name and its ';'
+    for (int i = caret - 1; i >= first; --i) {
+        const char c = e.Text[i];
+        if (c == '>') break;
+        if (c == '<' || (c == '&' && caret - i <= EntityReach)) return 0;
+    }
+    return e.XPos[caret];
+}
+
 // Lays the caret's paragraph out again into the trial buffers and, when its lines
 // meet the old layout again at a line start with the same state (so nothing after
 // them moves but their text positions), copies the result in place. False when
@@ -215,6 +237,7 @@ bool QuickInsertion(EditorEngine& e, std::string_view text) {
     // keeps the limit itself, so typing is refused only above 32,400 characters.
     if (TrialRoomLimit - (length - caret) < laidEnd) return false;
 
+    const int keptLeftOf = KeptLeftOf(e, line, lastLaid, caret);
     const int kept = KeptBetween(store, lineStart, caret + n);
     std::memmove(e.Text + laidEnd, e.Text + oldEnd, length - oldEnd);
     const int xTail = std::min(length - oldEnd + 1, XPosArraySize - laidEnd);
@@ -236,7 +259,7 @@ bool QuickInsertion(EditorEngine& e, std::string_view text) {
 
     EditorScreen& screen = ScreenOf(e);
     if (ProgramSettings.FastRedraw) {
-        screen.RedrawLines(line, lastLaid);
+        screen.RedrawLines(line, lastLaid, keptLeftOf);
         ShowCaretAfterTyping(e);
         CommandsOf(e).UpdateToolbarState();
     } else {

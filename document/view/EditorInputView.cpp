@@ -3,6 +3,7 @@
 
 #include "document/EditorEngine.h"
 #include "document/view/EditorKeys.h"
+#include "document/view/QtTextMeasurer.h"
 #include "document/view/TKVEdit.h"
 
 #include <QMouseEvent>
@@ -151,12 +152,20 @@ void EditorInputView::Invalidate(const Rect& r) {
     editor_.PaintBox()->update(QRect(r.left, r.top, r.width(), r.height()));
 }
 
-void EditorInputView::RedrawLines(int first, int last) {
+void EditorInputView::RedrawLines(int first, int last, int keptLeftOf) {
     const EditorEngine& e = editor_.Engine();
     if (!e.Lines || first < 0 || last < first) return;
     const TLineRecord& a = e.Lines->Lines[first];
     const TLineRecord& b = e.Lines->Lines[last];
-    editor_.PaintBox()->repaint(QRect(0, a.Top, editor_.PaintBox()->width(), b.Bottom - a.Top));
+    // One line kept on its left is drawn again only from where a glyph standing at or
+    // right of `keptLeftOf`, before or now, may ink.
+    int left = 0;
+    if (first == last && keptLeftOf > 0) {
+        const int reach = editor_.Measurer().MaxInkLeft();
+        if (reach >= 0) left = std::max(keptLeftOf - reach, 0);
+    }
+    const int width = editor_.PaintBox()->width();
+    editor_.PaintBox()->repaint(QRect(left, a.Top, width - left, b.Bottom - a.Top));
 }
 
 void EditorInputView::LayoutChanged() { editor_.LayoutChanged(); }

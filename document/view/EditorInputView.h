@@ -71,7 +71,7 @@ public:
     void StopBlink() override;
     bool ApplyScrollPosition() override;
     void Invalidate(const Rect& r) override;
-    void RedrawLines(int first, int last) override;
+    void RedrawLines(int first, int last, int keptLeftOf) override;
     void LayoutChanged() override;
     void BringMainWindowToFront() override;
     void SetCursor(EditorCursor cursor) override;

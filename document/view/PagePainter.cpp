@@ -119,9 +119,11 @@ struct PaintState {
     uint32_t color = 0;
     uint8_t pending = 0;
     bool draw = true; // false for lines outside the painted area: only controls move
-    // The painted area's rows, and whether glyphs that cannot ink them are left out:
-    // only where a glyph's rows on the device are those of the layout (no scaling).
+    // The painted area, and whether glyphs that cannot ink it are left out: only where
+    // a glyph's pixels on the device are those of the layout (no scaling).
+    int areaLeft = 0;
     int areaTop = 0;
+    int areaRight = 0;
     int areaBottom = 0;
     bool cull = false;
     // The glyphs waiting to be drawn in one run: consecutive text of one font and colour.
@@ -175,9 +177,12 @@ void DrawRun(PaintState& s, int x, int baseline, const char* chars, int n, const
         RunPositions.resize(m + size_t(n));
         for (int k = 0; k < n; ++k) {
             const auto c = static_cast<unsigned char>(chars[k]);
-            if (s.cull && !f.MayInkRows(c, baseline, s.areaTop, s.areaBottom)) continue;
+            const int at = xs ? xs[k] : x;
+            if (s.cull && !(f.MayInkRows(c, baseline, s.areaTop, s.areaBottom) &&
+                            f.MayInkColumns(c, at, s.areaLeft, s.areaRight)))
+                continue;
             RunGlyphs[m] = f.glyphs[c];
-            RunPositions[m] = QPointF(xs ? xs[k] : x, baseline);
+            RunPositions[m] = QPointF(at, baseline);
             ++m;
         }
         RunGlyphs.resize(m);
@@ -589,7 +594,9 @@ void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
     RunGlyphs.clear();
     RunPositions.clear();
     PaintState s{.editor = editor, .e = e, .p = p, .measurer = editor.Measurer()};
+    s.areaLeft = area.left();
     s.areaTop = area.top();
+    s.areaRight = area.right();
     s.areaBottom = area.bottom();
     s.cull = p.deviceTransform().type() <= QTransform::TxTranslate && p.device() &&
              p.device()->devicePixelRatio() == 1;

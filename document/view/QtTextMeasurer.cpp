@@ -129,6 +129,10 @@ const QtTextMeasurer::PaintFont& QtTextMeasurer::PaintFontOf(const FontKey& key)
                 const bool ink = c >= 32 && !box.isEmpty();
                 f->inkAbove_[c] = ink ? static_cast<int>(std::ceil(-box.top())) + 1 : None;
                 f->inkBelow_[c] = ink ? static_cast<int>(std::ceil(box.bottom())) + 1 : None;
+                // Hinting may move an outline sideways too, by up to a column.
+                f->inkLeft_[c] = ink ? static_cast<int>(std::ceil(-box.left())) + 1 : None;
+                f->inkRight_[c] = ink ? static_cast<int>(std::ceil(box.right())) + 1 : None;
+                if (ink) f->maxInkLeft_ = std::max(f->maxInkLeft_, f->inkLeft_[c]);
             }
         }
         if (f->font.underline()) {
@@ -138,6 +142,21 @@ const QtTextMeasurer::PaintFont& QtTextMeasurer::PaintFontOf(const FontKey& key)
         }
     }
     return *f;
+}
+
+int QtTextMeasurer::MaxInkLeft() {
+    if (maxInkLeft_ == -2) {
+        // Underlining leaves the glyphs as they are, so the keys without it are enough.
+        maxInkLeft_ = 0;
+        for (uint8_t style = 0; style <= (StyleBold | StyleItalic); ++style)
+            for (const bool fixed : {false, true})
+                for (uint8_t size = 0; size < 7; ++size) {
+                    const PaintFont& f = PaintFontOf(FontKey{style, fixed, size});
+                    if (f.glyphs.empty()) return maxInkLeft_ = -1;
+                    maxInkLeft_ = std::max(maxInkLeft_, f.maxInkLeft_);
+                }
+    }
+    return maxInkLeft_;
 }
 
 } // namespace tavo

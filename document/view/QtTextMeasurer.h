@@ -54,14 +54,24 @@ public:
         bool MayInkRows(unsigned char c, int baseline, int top, int bottom) const {
             return baseline + inkBelow_[c] - 1 >= top && baseline - inkAbove_[c] <= bottom;
         }
+        // The same for the columns from `left` to `right` of the glyph drawn at `x`.
+        bool MayInkColumns(unsigned char c, int x, int left, int right) const {
+            return x + inkRight_[c] - 1 >= left && x - inkLeft_[c] <= right;
+        }
 
     private:
         friend class QtTextMeasurer;
         mutable std::array<int, 256> advances_;
         std::array<int, 256> inkAbove_{};
         std::array<int, 256> inkBelow_{};
+        std::array<int, 256> inkLeft_{};
+        std::array<int, 256> inkRight_{};
+        int maxInkLeft_ = 0;
     };
     const PaintFont& PaintFontOf(const FontKey& key);
+    // How many columns left of its x any glyph of any of the keys' fonts may ink (the
+    // same reckoning as MayInkColumns); -1 when some font has no glyph table to tell.
+    int MaxInkLeft();
 
 private:
     struct Entry {
@@ -81,6 +91,7 @@ private:
     std::array<Entry, 4 * 2 * 7> cache_{};
     std::array<std::unique_ptr<PaintFont>, 8 * 2 * 7> paintFonts_;
     Entry* current_ = nullptr;
+    int maxInkLeft_ = -2; // not yet reckoned
 };
 
 } // namespace tavo

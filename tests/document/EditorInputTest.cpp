@@ -30,7 +30,7 @@ struct Recorder : EditorScreen, EditorCommands, EditorClipboard {
     bool link = false;
 
     void Invalidate(const Rect& r) override { invalidated.push_back(r); }
-    void RedrawLines(int a, int b) override { redrawn.emplace_back(a, b); }
+    void RedrawLines(int a, int b, int) override { redrawn.emplace_back(a, b); }
     void ShowEditorPopup(int kind, Point) override { popups.push_back(kind); }
     void SetDocumentModified() override { calls.push_back("modified"); }
     void FindNext() override { calls.push_back("find"); }

@@ -2,6 +2,7 @@
 // and moving pages between their records and an editor, with the embedded controls' handlers.
 #include "document/CommonServices.h"
 #include "document/EditorEngine.h"
+#include "document/EditorInput.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
 #include "document/view/EmbeddedControl.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -285,6 +287,63 @@ TEST_F(PagePainterTest, RepaintingOneLineDrawsWhatTheWholePageShowsThere) {
                 EXPECT_TRUE(repainted == whole) << "line " << l << " of " << markup;
             }
         }
+}
+
+// A character typed inside a line whose left part stays as it was is drawn again only
+// from a little left of the caret: italic glyphs, the typed one and those it pushes
+// along, reach left of where they stand. Every paint the typing causes, drawn on the
+// page as it stood, must give what a paint of the whole page gives.
+TEST_F(PagePainterTest, TypingInsideALineRepaintsFromTheCaretWhatTheWholePageShows) {
+    struct Replay : QObject {
+        TKVEdit* editor = nullptr;
+        QImage* screen = nullptr;
+        std::vector<QRect> areas;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                const QRect area = static_cast<QPaintEvent*>(event)->rect();
+                areas.push_back(area);
+                QPainter p(screen);
+                p.setClipRect(area);
+                PaintPage(*editor, p, area);
+            }
+            return false;
+        }
+    };
+    const struct {
+        const char* markup;
+        const char* before; // the caret goes in front of its first occurrence
+        const char* typed;
+    } cases[] = {
+        {"<FONT SIZE=5><I>un fiordo jiffy fjord lungo</I></FONT><BR>dopo gj", "jiffy", "fj"},
+        {"<FONT SIZE=7><I>af jf fa</I></FONT>", "jf", "jf"},
+        {"tondo <I>corsivo fjord</I> e <B>forte</B> citt&agrave;", "fjord", "yf"},
+        {"<TT><I>passo fisso fjj</I></TT><BR><FONT SIZE=6>\xC0\xC8 sotto</FONT>", "fjj", "\xE0j"},
+    };
+    for (const auto& c : cases) {
+        SetText(c.markup);
+        Paint(ModeEditor, 1);
+        editor->show();
+        QApplication::processEvents();
+        EditorEngine& e = editor->Engine();
+        ASSERT_TRUE(e.AllocateTypingBuffers());
+        const auto at = static_cast<int16_t>(std::string(e.Text).find(c.before));
+        const int16_t line = LineOfChar(e, at);
+        e.CaretState = {at, at, line, line};
+        QImage screen = PaintOnce();
+        Replay replay;
+        replay.editor = editor.get();
+        replay.screen = &screen;
+        editor->PaintBox()->installEventFilter(&replay);
+        for (const char* k = c.typed; *k; ++k) {
+            replay.areas.clear();
+            HandleKeyPress(e, static_cast<unsigned char>(*k));
+            QApplication::processEvents();
+            ASSERT_FALSE(replay.areas.empty()) << c.markup;
+            EXPECT_GT(replay.areas.front().left(), 0) << "the line is drawn from the caret: " << c.markup;
+            EXPECT_TRUE(screen == PaintOnce()) << "after typing " << *k << " in " << c.markup;
+        }
+        editor->PaintBox()->removeEventFilter(&replay);
+    }
 }
 
 TEST_F(PagePainterTest, FormControlsGoToTheirTagAndThePreviewOnlyShowsTheirPlace) {
