@@ -15,8 +15,8 @@
 #include "document/view/TKVEdit.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 #include <cstring>
@@ -59,8 +59,7 @@ void RunSearchDialog(TfPrinc& main) {
         ReplacementText = fCerca->EscapedReplaceText;
         SearchAllPages = result == 3 ? 1 : 0;
         break;
-    default:
-        return;
+    default: return;
     }
     FindNext(main);
 }

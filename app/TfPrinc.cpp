@@ -1,6 +1,6 @@
 // The main window and the program's life cycle.
-#include "app/SearchReplace.h"
 #include "app/TfPrinc.h"
+#include "app/SearchReplace.h"
 
 #include "app/ProgramMode.h"
 #include "app/StartupForms.h"
@@ -15,8 +15,8 @@
 #include "document/view/PageLoad.h"
 #include "document/view/PagePainter.h"
 #include "document/view/TKVEdit.h"
-#include "platform/PictureFile.h"
 #include "platform/ContextHelp.h"
+#include "platform/PictureFile.h"
 #include "platform/Text.h"
 #include "platform/core/Paths.h"
 
@@ -115,15 +115,13 @@ std::optional<std::string> DefaultFileDialog(const FileDialogRequest& r) {
     if (r.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        if (!r.defaultExt.empty())
-            dialog.setDefaultSuffix(ToQString(r.defaultExt).toLower());
+        if (!r.defaultExt.empty()) dialog.setDefaultSuffix(ToQString(r.defaultExt).toLower());
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     if (!r.fileName.empty()) dialog.selectFile(FromLocalBytes(ToLocalPath(r.fileName)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return LocalBytes(dialog.selectedFiles().first());
 }
 
@@ -162,24 +160,27 @@ void TfPrinc::BuildControls() {
     BAvElem = MakeButton(Plettore, x, "BAvElem", QStyle::SP_ArrowRight, "Sfoglia sequenziale");
     BCerca = MakeButton(Plettore, x, "BCerca", QStyle::SP_FileDialogContentsView,
                         "Cerca tramite parola chiave");
-    Bcarica = MakeButton(Plettore, x, "Bcarica", QStyle::SP_DialogOpenButton,
-                         "Carica nuovo ipertesto");
+    Bcarica =
+        MakeButton(Plettore, x, "Bcarica", QStyle::SP_DialogOpenButton, "Carica nuovo ipertesto");
 
     int left = Plettore->width() + 6;
     x = 0;
     PAvInd = MakePanel(Client, "PAvInd");
-    BModoTesto = MakeButton(PAvInd, x, "BModoTesto", QStyle::SP_FileDialogDetailedView, "Scrittura");
+    BModoTesto =
+        MakeButton(PAvInd, x, "BModoTesto", QStyle::SP_FileDialogDetailedView, "Scrittura");
     BModoLink = MakeButton(PAvInd, x, "BModoLink", QStyle::SP_CommandLink, "Navigazione");
     BModoTesto->setCheckable(true);
     BModoLink->setCheckable(true);
-    BFrame = MakeButton(PAvInd, x, "BFrame", QStyle::SP_TitleBarNormalButton, "Multitesto (frames)");
+    BFrame =
+        MakeButton(PAvInd, x, "BFrame", QStyle::SP_TitleBarNormalButton, "Multitesto (frames)");
     BFrame->setCheckable(true);
     BFrame->setChecked(true);
-    Briformatta = MakeButton(PAvInd, x, "Briformatta", QStyle::SP_BrowserReload, "Riformatta testo");
+    Briformatta =
+        MakeButton(PAvInd, x, "Briformatta", QStyle::SP_BrowserReload, "Riformatta testo");
     Bpro = MakeButton(PAvInd, x, "Bpro", QStyle::SP_FileDialogInfoView,
                       "Modifica propriet\xE0 della pagina");
-    BNewPageScolleg = MakeButton(PAvInd, x, "BNewPageScolleg", QStyle::SP_FileIcon,
-                                 "Nuova pagina scollegata");
+    BNewPageScolleg =
+        MakeButton(PAvInd, x, "BNewPageScolleg", QStyle::SP_FileIcon, "Nuova pagina scollegata");
     BGestOgg = MakeButton(PAvInd, x, "BGestOgg", QStyle::SP_DirIcon, "Gestione oggetti");
     BGestKey = MakeButton(PAvInd, x, "BGestKey", QStyle::SP_FileLinkIcon, "Gestione parole chiave");
     BCercaOgg = MakeButton(PAvInd, x, "BCercaOgg", QStyle::SP_FileDialogContentsView,
@@ -188,8 +189,8 @@ void TfPrinc::BuildControls() {
 
     x = 0;
     Panel2 = MakePanel(Client, "Panel2");
-    BModoEdit = MakeButton(Panel2, x, "BModoEdit", QStyle::SP_DialogApplyButton,
-                           "Modo lettore/editor");
+    BModoEdit =
+        MakeButton(Panel2, x, "BModoEdit", QStyle::SP_DialogApplyButton, "Modo lettore/editor");
     BModoEdit->setCheckable(true);
     BBrowseOn = MakeButton(Panel2, x, "BBrowseOn", QStyle::SP_DriveNetIcon, "Browser on/off");
     BBrowseOn->setCheckable(true);
@@ -197,16 +198,17 @@ void TfPrinc::BuildControls() {
     Image4->setObjectName("Image4");
     Image4->setPixmap(style()->standardIcon(QStyle::SP_BrowserStop).pixmap(16, 16));
     Image4->hide();
-    BInterrompi = MakeButton(Panel2, x, "BInterrompi", QStyle::SP_BrowserStop, "Interrompi",
-                             "Interrompi");
+    BInterrompi =
+        MakeButton(Panel2, x, "BInterrompi", QStyle::SP_BrowserStop, "Interrompi", "Interrompi");
     BInterrompi->setIcon(QIcon(Image4->pixmap()));
     BInterrompi->setEnabled(false); // no command ever enables it
-    BVisSorg = MakeButton(Panel2, x, "BVisSorg", QStyle::SP_FileDialogDetailedView,
-                          "Strumenti low level");
+    BVisSorg =
+        MakeButton(Panel2, x, "BVisSorg", QStyle::SP_FileDialogDetailedView, "Strumenti low level");
 
     x = 0;
     Pbrowse = MakePanel(Client, "Pbrowse");
-    BPrecedModoBrowse = MakeButton(Pbrowse, x, "BPrecedModoBrowse", QStyle::SP_ArrowBack, "Indietro");
+    BPrecedModoBrowse =
+        MakeButton(Pbrowse, x, "BPrecedModoBrowse", QStyle::SP_ArrowBack, "Indietro");
     BImportHTMLPage = MakeButton(Pbrowse, x, "BImportHTMLPage", QStyle::SP_DialogSaveButton,
                                  "Importa pagina HTML");
     Eurl = new QLineEdit(Pbrowse);
@@ -472,10 +474,8 @@ void TfPrinc::ShowTipOfTheDay() {
 void TfPrinc::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            FormActivate();
-        else
-            FormDeactivate();
+        if (isActiveWindow()) FormActivate();
+        else FormDeactivate();
     } else if (event->type() == QEvent::WindowStateChange) {
         FormResize();
     }
@@ -531,12 +531,10 @@ void TfPrinc::FormResize() {
             fEditt->move(screen.topLeft());
             int left = fEditt->frameGeometry().width();
             showNormal();
-            setGeometry(screen.left() + left, screen.top(), screen.width() - left,
-                        screen.height());
+            setGeometry(screen.left() + left, screen.top(), screen.width() - left, screen.height());
         });
     }
-    if (width() <= 400 || height() < 200)
-        resize(std::max(width(), 401), std::max(height(), 200));
+    if (width() <= 400 || height() < 200) resize(std::max(width(), 401), std::max(height(), 200));
 
     const int clientWidth = Client->width();
     const int clientHeight = Client->height();
@@ -651,7 +649,8 @@ bool TfPrinc::MayDropDocument(const char* question) {
 }
 
 void TfPrinc::Nuovo1Click() {
-    if (!MayDropDocument("Non hai salvato il file attuale:\r\nSei sicuro di volerne creare uno nuovo?"))
+    if (!MayDropDocument(
+            "Non hai salvato il file attuale:\r\nSei sicuro di volerne creare uno nuovo?"))
         return;
     NewDocument();
 }
@@ -674,7 +673,8 @@ void TfPrinc::NewDocument() {
 }
 
 void TfPrinc::Carica1Click() {
-    if (!MayDropDocument("Non hai salvato il file attuale:\r\nSei sicuro di volerne caricare uno nuovo?"))
+    if (!MayDropDocument(
+            "Non hai salvato il file attuale:\r\nSei sicuro di volerne caricare uno nuovo?"))
         return;
     const bool hadName = !FileNamePart(DocumentPath()).empty();
     FileDialogRequest request;

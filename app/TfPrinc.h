@@ -37,9 +37,9 @@ namespace tavo {
 struct FileDialogRequest {
     bool save = false;
     std::string title;
-    std::string filter;       // "File KVX (*.kvx)|*.kvx": pairs of text and patterns
-    std::string defaultExt;   // added when the name has none (save)
-    std::string fileName;     // proposed name
+    std::string filter;     // "File KVX (*.kvx)|*.kvx": pairs of text and patterns
+    std::string defaultExt; // added when the name has none (save)
+    std::string fileName;   // proposed name
     std::string initialDir;
 };
 // The chosen file, or nothing when the user cancelled.
@@ -49,8 +49,7 @@ class TfPrinc : public QMainWindow, public DocumentHost, public DocumentFileHost
     Q_OBJECT
 public:
     // `executablePath` decides the role; `arguments` are the command line after it.
-    TfPrinc(const QString& executablePath, const QStringList& arguments,
-            QWidget* parent = nullptr);
+    TfPrinc(const QString& executablePath, const QStringList& arguments, QWidget* parent = nullptr);
     ~TfPrinc() override;
 
     // Life cycle.
@@ -67,8 +66,8 @@ public:
     // File menu.
     void Nuovo1Click();
     void Carica1Click();
-    bool Salva1Click();      // true when the document was written
-    bool Salvacome1Click();  // true when the document was written
+    bool Salva1Click();     // true when the document was written
+    bool Salvacome1Click(); // true when the document was written
     void StartNewDocument();
     void Esci1Click();
 
@@ -131,7 +130,8 @@ public:
     void LoadStarted() override;
     void DocumentPathChanged(const std::string& path) override;
     void HideToolBar() override;
-    void DocumentLoaded(int32_t coverPage, uint8_t pushHistory, const std::string& fileName) override;
+    void DocumentLoaded(int32_t coverPage, uint8_t pushHistory,
+                        const std::string& fileName) override;
     void DocumentConverted(const std::string& copyPath) override;
     void LoadFailed() override;
     void LoadEnded(bool readOnly) override;
@@ -196,8 +196,7 @@ public:
     QAction *Prendidallarete1 = nullptr, *Mettiinrete1 = nullptr, *Manipolaindici1 = nullptr,
             *Prendifileinrete1 = nullptr;
     QAction *Nuovo1 = nullptr, *N3 = nullptr, *Carica1 = nullptr, *Salva1 = nullptr,
-            *Salvacome1 = nullptr, *Esci1 = nullptr, *Modolettore1 = nullptr,
-            *Help1 = nullptr;
+            *Salvacome1 = nullptr, *Esci1 = nullptr, *Modolettore1 = nullptr, *Help1 = nullptr;
     QAction *Cercasostituisci1 = nullptr, *Cerca2 = nullptr, *Sommario1 = nullptr,
             *Copertina1 = nullptr;
     QTimer *TimLink = nullptr, *TimNewHyper = nullptr, *TimSelfLink = nullptr,
@@ -208,7 +207,8 @@ public:
 
     // What other parts of the program provide; unset, each does nothing.
     // Builds the editor tree of a page's frame set under `parent`; nullptr when it cannot.
-    std::function<TKVEdit*(int32_t page, QWidget* parent, const TEditorSetup& setup)> CreateFrameEditors;
+    std::function<TKVEdit*(int32_t page, QWidget* parent, const TEditorSetup& setup)>
+        CreateFrameEditors;
     // Loads the web page of BrowseUrl (or `html`) as a page; its index, negative on failure.
     std::function<int32_t(const std::string* html)> LoadBrowsePage;
     // Releases the objects of the browsed page.
@@ -270,6 +270,5 @@ private:
 
 // The one instance, created first at program start.
 extern TfPrinc* fPrinc;
-
 
 } // namespace tavo

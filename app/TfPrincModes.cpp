@@ -1,4 +1,5 @@
-// The main window's ways of working: editor mode, reader view, writing and navigation, web browsing.
+// The main window's ways of working: editor mode, reader view, writing and navigation, web
+// browsing.
 #include "app/ProgramMode.h"
 #include "app/TFNewLink.h"
 #include "app/TfEditt.h"
@@ -41,8 +42,9 @@ void SetShown(QObject* window, const char* name, bool visible) {
 
 void TfPrinc::ShowEditingControls(bool visible) {
     BModoEdit->setChecked(visible);
-    for (const char* name : {"Inserisci1", "Finestre1", "Taglia2", "Incolla3", "Cercatuttelepagineche1",
-                             "Cercasostituisci1", "Salva1", "Undo1", "Rete1", "Mettiinrete1"})
+    for (const char* name :
+         {"Inserisci1", "Finestre1", "Taglia2", "Incolla3", "Cercatuttelepagineche1",
+          "Cercasostituisci1", "Salva1", "Undo1", "Rete1", "Mettiinrete1"})
         SetShown(this, name, visible);
     PAvInd->setVisible(visible);
     BVisSorg->setVisible(visible);
@@ -148,10 +150,8 @@ void TfPrinc::Modolettore1Click() {
         BrowseUrl.clear();
         ShowPage(PageBeforeBrowse, false, false, false);
         ProgramMode = ModeBeforeBrowse;
-        if (ProgramMode == EditorMode)
-            EnterEditorMode();
-        else
-            EnterReaderView();
+        if (ProgramMode == EditorMode) EnterEditorMode();
+        else EnterReaderView();
         BBrowseOn->setChecked(false);
         BBrowseOn->update();
         break;
@@ -176,10 +176,8 @@ void TfPrinc::OpenWebPage(const std::string* html) {
         UrlHistory.push_back(BrowseUrl);
         if (ReleaseBrowseObjects) ReleaseBrowseObjects();
         const int32_t page = LoadBrowsePage ? LoadBrowsePage(html) : -1;
-        if (page < 0)
-            BPrecedModoBrowseClick();
-        else
-            ShowPage(page, false, false, true);
+        if (page < 0) BPrecedModoBrowseClick();
+        else ShowPage(page, false, false, true);
         return;
     }
     PageBeforeBrowse = CurrentPage;
@@ -212,9 +210,9 @@ void TfPrinc::BBrowseOnClick() {
         address = RunHtmlAddressDialog();
     } else {
         bool ok = false;
-        const QString text = QInputDialog::getText(this, ToQString("Visualizza/importa HTML"),
-                                                   ToQString("Indirizzo:"), QLineEdit::Normal,
-                                                   QString(), &ok);
+        const QString text =
+            QInputDialog::getText(this, ToQString("Visualizza/importa HTML"),
+                                  ToQString("Indirizzo:"), QLineEdit::Normal, QString(), &ok);
         if (ok) address = FromQString(text);
     }
     if (!address) {

@@ -14,8 +14,8 @@
 #include "platform/core/Paths.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -191,7 +191,8 @@ void TfPrinc::FollowHypertextLink(const std::string& link) {
     // Opening another hypertext drops the open one: never without asking when it
     // has changes, whatever the mode (closing asks the same way).
     const bool ask = ProgramMode == EditorMode || (DocumentModified && IsEditorProgram);
-    if (ask && AskYesNo("Devo caricare un altro ipertesto. Le modifiche non\rsalvate andranno perse.\rProcedo?") != IDYES)
+    if (ask && AskYesNo("Devo caricare un altro ipertesto. Le modifiche non\rsalvate andranno "
+                        "perse.\rProcedo?") != IDYES)
         return;
     PendingHypertext = ToLocalPath(file);
     TimNewHyperTag = page;
@@ -200,10 +201,8 @@ void TfPrinc::FollowHypertextLink(const std::string& link) {
 
 void TfPrinc::TimLinkTimer() {
     TimLink->stop();
-    if (!BrowseUrl.empty())
-        OpenWebPage();
-    else
-        ShowPage(TimLinkTag, true, true, false);
+    if (!BrowseUrl.empty()) OpenWebPage();
+    else ShowPage(TimLinkTag, true, true, false);
 }
 
 void TfPrinc::TimNewHyperTimer() {
@@ -239,17 +238,13 @@ void TfPrinc::BcopertinaClick() {
 }
 
 void TfPrinc::BIndElemClick() {
-    if (CurrentPage <= 0)
-        BcopertinaClick();
-    else
-        ShowPage(CurrentPage - 1, true, true, false);
+    if (CurrentPage <= 0) BcopertinaClick();
+    else ShowPage(CurrentPage - 1, true, true, false);
 }
 
 void TfPrinc::BAvElemClick() {
-    if (CurrentPage < PageCount() - 1)
-        ShowPage(CurrentPage + 1, true, true, false);
-    else
-        BcopertinaClick();
+    if (CurrentPage < PageCount() - 1) ShowPage(CurrentPage + 1, true, true, false);
+    else BcopertinaClick();
 }
 
 void TfPrinc::Undo1Click() { ShowPage(CurrentPage, false, false, false); }
@@ -304,7 +299,8 @@ void TfPrinc::ForwardKey(QEvent* event) {
     }
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (ActiveEditor && EditorKeys.KeyUp) EditorKeys.KeyUp(*ActiveEditor, key->key(), key->modifiers());
+        if (ActiveEditor && EditorKeys.KeyUp)
+            EditorKeys.KeyUp(*ActiveEditor, key->key(), key->modifiers());
         break;
     }
     case QEvent::FocusOut:

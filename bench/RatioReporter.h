@@ -16,7 +16,7 @@ namespace tavo::bench {
 
 struct Ratio {
     std::string what;
-    std::string numerator;   // benchmark names
+    std::string numerator; // benchmark names
     std::string denominator;
     std::string goal;
 };

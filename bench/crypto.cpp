@@ -24,8 +24,7 @@ const std::vector<uint8_t>& Data() {
     static const std::vector<uint8_t> data = [] {
         std::vector<uint8_t> d(DataSize);
         uint32_t x = 12345;
-        for (auto& b : d)
-            b = uint8_t((x = x * 1103515245 + 12345) >> 16);
+        for (auto& b : d) b = uint8_t((x = x * 1103515245 + 12345) >> 16);
         return d;
     }();
     return data;
@@ -33,8 +32,7 @@ const std::vector<uint8_t>& Data() {
 
 void Md5Ours(benchmark::State& state) {
     const auto& data = Data();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(tavo::Md5Context::Digest(data));
+    for (auto _ : state) benchmark::DoNotOptimize(tavo::Md5Context::Digest(data));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(DataSize));
 }
 

@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (!g_ours.empty() && !g_curl.empty()) {
         for (auto* v : {&g_curl, &g_ours}) {
-            for (double t : *v)
-                std::printf(" %.0f", t * 1000);
+            for (double t : *v) std::printf(" %.0f", t * 1000);
             std::printf(" ms\n");
         }
         std::printf("DownloadToFile / curl (medians of %zu runs each): %.2f\n", g_ours.size(),

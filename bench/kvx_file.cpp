@@ -32,9 +32,7 @@ const fs::path& Folder() {
     }();
     return folder;
 }
-std::string DocumentPath() {
-    return (Folder() / "large.kvx").string();
-}
+std::string DocumentPath() { return (Folder() / "large.kvx").string(); }
 
 // 5,000 pages of 6 KB of mixed markup, a link on each to the next.
 void BuildLargeHypertext() {
@@ -50,16 +48,13 @@ void BuildLargeHypertext() {
         page.Title.assign("Pagina " + std::to_string(i));
         std::string text =
             MakeObjectTag(MakeObjectRef(testoHtml, uint32_t((i + 1) % PageCount))) + "avanti<%>";
-        while (text.size() + paragraph.size() < PageBytes - 2)
-            text += paragraph;
+        while (text.size() + paragraph.size() < PageBytes - 2) text += paragraph;
         text.resize(PageBytes - 2, ' ');
         page.SetStoredText(text + std::string(2, '\0'));
     }
 }
 
-size_t DocumentSize() {
-    return size_t(fs::file_size(DocumentPath()));
-}
+size_t DocumentSize() { return size_t(fs::file_size(DocumentPath())); }
 
 void Prepare() {
     static bool done = [] {

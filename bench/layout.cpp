@@ -1,7 +1,7 @@
 // Page layout speed: a full page against QTextDocument on the same text as HTML, and the
 // one-paragraph relayout of typing against a full layout, quoted as ratios.
-#include "document/EditorEngine.h"
 #include "document/Layout.h"
+#include "document/EditorEngine.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
 #include "document/view/QtTextMeasurer.h"
@@ -46,8 +46,10 @@ const SamplePage& Sample() {
             both("Paragrafo " + std::to_string(block) + ": ",
                  "Paragrafo " + std::to_string(block) + ": ");
             for (int i = 0; i < 4; ++i) both(words, words);
-            both("con <B>grassetto</B>, <I>corsivo</I>, <TT>testo fisso</TT> e &amp; citt&agrave;. ",
-                 "con <b>grassetto</b>, <i>corsivo</i>, <tt>testo fisso</tt> e &amp; citt&agrave;. ");
+            both(
+                "con <B>grassetto</B>, <I>corsivo</I>, <TT>testo fisso</TT> e &amp; citt&agrave;. ",
+                "con <b>grassetto</b>, <i>corsivo</i>, <tt>testo fisso</tt> e &amp; "
+                "citt&agrave;. ");
             both("<FONT SIZE=4>Pi\xF9 grande<FONT SIZE=3> e <FONT COLOR=#C00000>rosso"
                  "<FONT COLOR=#000000>.<BR>",
                  "<font size=4>Pi\xF9 grande</font> e <font color=#C00000>rosso</font>.<br>");
@@ -60,11 +62,14 @@ const SamplePage& Sample() {
             if (block == 10) {
                 both("<$08000000>", "<table border=1 cellpadding=3 cellspacing=2 width=100%><tr>");
                 for (int cell = 0; cell < 24; ++cell) {
-                    const std::string text = "Cella " + std::to_string(cell) + " con un po' di testo";
+                    const std::string text =
+                        "Cella " + std::to_string(cell) + " con un po' di testo";
                     const bool last = cell == 23;
                     const bool rowEnd = cell % 3 == 2;
-                    both(text + (last ? "<TE>" : "<TF>"),
-                         "<td>" + text + "</td>" + (last ? "</tr></table>" : rowEnd ? "</tr><tr>" : ""));
+                    both(text + (last ? "<TE>" : "<TF>"), "<td>" + text + "</td>" +
+                                                              (last     ? "</tr></table>"
+                                                               : rowEnd ? "</tr><tr>"
+                                                                        : ""));
                 }
             }
         }
@@ -161,8 +166,8 @@ void ParagraphRelayoutOurs(benchmark::State& state) {
     // The whole paragraph, to the line break that ends it, is laid out again: more
     // than the typing routine's region (to the next tag and 50 characters beyond).
     const char* paragraphEnd = std::strstr(ed.Text + caret, "<BR>");
-    const int copyEnd = paragraphEnd ? static_cast<int>(paragraphEnd - ed.Text) + 4
-                                     : ed.Lines->TextLength - 1;
+    const int copyEnd =
+        paragraphEnd ? static_cast<int>(paragraphEnd - ed.Text) + 4 : ed.Lines->TextLength - 1;
     int laid = 0;
     for (auto _ : state) {
         char* store = ed.StoreBuffer.get();

@@ -36,8 +36,7 @@ const std::string& MixedPage() {
             "<$08000000>cella uno<TF>cella due<TF>cella tre<TF>cella quattro<TE>\n",
         };
         std::string s;
-        for (size_t i = 0; s.size() < PageTextMax - 200; ++i)
-            s += pieces[i % std::size(pieces)];
+        for (size_t i = 0; s.size() < PageTextMax - 200; ++i) s += pieces[i % std::size(pieces)];
         return s;
     }();
     return page;
@@ -87,8 +86,7 @@ BENCHMARK(MemoryCopy)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggr
 } // namespace
 
 int main(int argc, char** argv) {
-    return tavo::bench::RunWithRatios(
-        argc, argv,
-        {{"NormalizeMarkup over a full page / memory copy", "Normalize", "MemoryCopy",
-          "target at most 40"}});
+    return tavo::bench::RunWithRatios(argc, argv,
+                                      {{"NormalizeMarkup over a full page / memory copy",
+                                        "Normalize", "MemoryCopy", "target at most 40"}});
 }

@@ -28,7 +28,8 @@ std::pair<std::string, std::string> Paragraphs() {
     std::string markup, html;
     for (int i = 0; markup.size() < 30000; ++i) {
         const std::string n = std::to_string(i);
-        const std::string plain = "Paragrafo " + n + ": testo che scorre per tutta la riga e oltre, ";
+        const std::string plain =
+            "Paragrafo " + n + ": testo che scorre per tutta la riga e oltre, ";
         markup += plain + "con <B>grassetto</B> e <I>corsivo</I> e un po' di testo in pi\xF9.<BR>";
         html += plain + "con <b>grassetto</b> e <i>corsivo</i> e un po' di testo in pi\xF9.<br>";
     }
@@ -79,8 +80,7 @@ BENCHMARK(PaintQTextDocument)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return tavo::bench::RunWithRatios(
-        argc, argv,
-        {{"one window of a long page, ours / QTextDocument", "PaintOurs", "PaintQTextDocument",
-          "under 1"}});
+    return tavo::bench::RunWithRatios(argc, argv,
+                                      {{"one window of a long page, ours / QTextDocument",
+                                        "PaintOurs", "PaintQTextDocument", "under 1"}});
 }

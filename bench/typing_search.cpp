@@ -247,8 +247,8 @@ public:
               "for comparison");
         Print("one line's page painting alone / full relayout", "PaintLineOnImage", "FullRelayout",
               0, "for comparison");
-        Print("missing word in 5,000 pages / grep -c", "SearchAllPagesOurs", "SearchAllPagesGrep", 0,
-              "within 2");
+        Print("missing word in 5,000 pages / grep -c", "SearchAllPagesOurs", "SearchAllPagesGrep",
+              0, "within 2");
     }
 
 private:

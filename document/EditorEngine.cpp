@@ -71,8 +71,7 @@ bool PlaceChildFrame(const TFrameSpec& spec, int width, int height, Rect& bounds
         bounds = Rect::FromSize(static_cast<int32_t>(W * spec.PositionPercent / 100), 0,
                                 static_cast<int32_t>(W * spec.SizePercent / 100), height);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -93,8 +92,8 @@ EditorEngine::EditorEngine() : Host(&DefaultObjectHost()) {
 EditorEngine::~EditorEngine() {
     // The form elements the last layout met lose their controls with this editor.
     for (uint32_t ref : OwnedObjectRefs) {
-        ObjectRecord* record = ObjectStore.Find(static_cast<uint8_t>(ref >> 24),
-                                                static_cast<int32_t>(ref & 0xFFFFFF));
+        ObjectRecord* record =
+            ObjectStore.Find(static_cast<uint8_t>(ref >> 24), static_cast<int32_t>(ref & 0xFFFFFF));
         if (auto* element = dynamic_cast<TFormElementHead*>(record)) element->Control.reset();
     }
 }

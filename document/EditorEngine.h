@@ -1,4 +1,5 @@
-// The editor control's model: page buffers, line table, layout stacks, caret and flags of one editor.
+// The editor control's model: page buffers, line table, layout stacks, caret and flags of one
+// editor.
 //
 // The widget (document/view/TKVEdit) owns one engine and mirrors its scroll box
 // into it; layout, painting and editing work on the engine.
@@ -137,8 +138,8 @@ public:
     TFrameSpec Spec;
     TEditorSetup Setup;
 
-    char* Text = nullptr;       // TextA or TextB
-    int16_t* XPos = nullptr;    // XPosA or XPosB
+    char* Text = nullptr;    // TextA or TextB
+    int16_t* XPos = nullptr; // XPosA or XPosB
     TLineTable* Lines = nullptr;
     TCaretRecord CaretState;
     bool Selecting = false;

@@ -1,4 +1,5 @@
-// How an editor sits in its parent (TFrameSpec, stored in documents) and how it is set up (TEditorSetup).
+// How an editor sits in its parent (TFrameSpec, stored in documents) and how it is set up
+// (TEditorSetup).
 #pragma once
 
 #include "document/PString.h"
@@ -29,10 +30,10 @@ struct TFrameSpec {
     uint8_t Split = SplitMiddleColumn;
     uint8_t MarginHeight = 2;
     uint8_t MarginWidth = 2;
-    uint8_t Scrolling = 1;      // non-zero: vertical scroll bar shown
+    uint8_t Scrolling = 1; // non-zero: vertical scroll bar shown
     uint8_t HasSubFrames = 0;
     uint8_t Unused33 = 0;
-    int32_t Page = 0;           // index of a kind-0 object
+    int32_t Page = 0; // index of a kind-0 object
     int32_t SizePercent = 100;
     int32_t PositionPercent = 0;
     std::array<uint8_t, 10> Unused46{};

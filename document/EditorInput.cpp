@@ -45,9 +45,7 @@ int X(const EditorEngine& e, int i) {
     if (i >= XPosArraySize) i = XPosArraySize - 1;
     return e.XPos[i];
 }
-char At(const EditorEngine& e, int i) {
-    return i >= 0 && i < TextLength(e) ? e.Text[i] : '\0';
-}
+char At(const EditorEngine& e, int i) { return i >= 0 && i < TextLength(e) ? e.Text[i] : '\0'; }
 bool Writing(const EditorEngine& e) { return e.Setup.Editing == 1; }
 
 // From a '>' back to the '<' of its tag, not before `floor`.
@@ -457,9 +455,7 @@ void HandleKeyDown(EditorEngine& e, int& key, int shift) {
     int targetX = X(e, p.ch);
 
     switch (key) {
-    case KeyShift:
-        e.ShiftDown = true;
-        break;
+    case KeyShift: e.ShiftDown = true; break;
     case KeyBackspace:
         if (writing) {
             c.AnchorChar = c.CaretChar;
@@ -519,12 +515,8 @@ void HandleKeyDown(EditorEngine& e, int& key, int shift) {
             if (ctrlHeld) WordRight(e, p);
             else MoveRight(e, p);
             break;
-        case KeyUp:
-            MoveUp(e, p, targetX);
-            break;
-        case KeyDown:
-            MoveDown(e, p, targetX);
-            break;
+        case KeyUp: MoveUp(e, p, targetX); break;
+        case KeyDown: MoveDown(e, p, targetX); break;
         }
         if (writing && shiftHeld) e.Selecting = true;
         if (e.Selecting) {
@@ -573,9 +565,7 @@ void HandleKeyDown(EditorEngine& e, int& key, int shift) {
     case KeyV:
         if (ctrlHeld && writing) clipboard.PasteClipboard(0);
         break;
-    case KeyF3:
-        commands.FindNext();
-        break;
+    case KeyF3: commands.FindNext(); break;
     case KeyF5:
         if (writing) clipboard.CopySelection();
         else clipboard.CopyPlainText();
@@ -593,8 +583,7 @@ void HandleKeyDown(EditorEngine& e, int& key, int shift) {
         if (at >= 0) PlaceCaretAt(e, at + 4);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     key = 0;
 }
@@ -627,7 +616,8 @@ void PaintBoxMouseDown(EditorEngine& e, MouseButton button, int, int x, int y) {
     TCaretRecord& c = e.CaretState;
     c.CaretChar = c.AnchorChar = ch;
     c.CaretLine = c.AnchorLine = line;
-    if (e.HasSelection && Writing(e) && CommandsOf(e).MainEditActive() && WithinSaved(e, ch, true)) {
+    if (e.HasSelection && Writing(e) && CommandsOf(e).MainEditActive() &&
+        WithinSaved(e, ch, true)) {
         e.DraggingSelection = true;
         SetCursor(e, EditorCursor::Drag);
     } else {
@@ -673,8 +663,7 @@ void PaintBoxMouseMove(EditorEngine& e, int, int x, int y) {
     EditorCursor cursor;
     if (CommandsOf(e).FindLinkAround(ch))
         cursor = writing ? EditorCursor::LinkEdit : EditorCursor::LinkNavigate;
-    else
-        cursor = writing ? EditorCursor::IBeam : EditorCursor::Arrow;
+    else cursor = writing ? EditorCursor::IBeam : EditorCursor::Arrow;
     if (writing && WithinSaved(e, ch, false) && CommandsOf(e).MainEditActive())
         cursor = EditorCursor::Drag;
     SetCursor(e, cursor);

@@ -75,15 +75,9 @@ unsigned char DecodeEntity(const char* text, int& length) {
 std::string EscapeChar(unsigned char c, size_t maxLength) {
     std::string s;
     switch (c) {
-    case '&':
-        s = "&amp;";
-        break;
-    case '>':
-        s = "&gt;";
-        break;
-    case '<':
-        s = "&lt;";
-        break;
+    case '&': s = "&amp;"; break;
+    case '>': s = "&gt;"; break;
+    case '<': s = "&lt;"; break;
     default:
         // A NUL would end the page text where it is inserted.
         if (c <= 31) return s;

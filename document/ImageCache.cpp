@@ -48,8 +48,7 @@ uint8_t LoadImageIntoCache(ObjectRef ref, TImageRecord& record, const std::strin
     const int32_t index = static_cast<int32_t>(ObjectRefIndex(ref));
     EvictImage(kind, index);
     const size_t limit = static_cast<size_t>(std::max<int16_t>(ProgramSettings.NumImageCache, 0));
-    while (ImageCache.size() > limit)
-        EvictOldest();
+    while (ImageCache.size() > limit) EvictOldest();
     if (kind != immagine && kind != mappaClic) return 0;
 
     ImageCache.push_back(ref);
@@ -79,10 +78,8 @@ void EvictImage(uint8_t kind, int32_t index) {
     const ObjectRef ref = MakeObjectRef(kind, static_cast<uint32_t>(index));
     auto it = std::find(ImageCache.begin(), ImageCache.end(), ref);
     if (rec.Picture) {
-        if (it != ImageCache.end())
-            ImageCache.erase(it);
-        else
-            ShowInfo("Errore rimuovendo dalla lista cache la bitmap!");
+        if (it != ImageCache.end()) ImageCache.erase(it);
+        else ShowInfo("Errore rimuovendo dalla lista cache la bitmap!");
         rec.Picture.reset();
     } else if (it != ImageCache.end()) {
         ImageCache.erase(it);

@@ -73,9 +73,7 @@ int32_t EmbedFile(const std::string& name, Bytes& data) {
     return static_cast<int32_t>(bytes.size());
 }
 
-int32_t DataPosition(const Bytes& data) {
-    return static_cast<int32_t>(data.size());
-}
+int32_t DataPosition(const Bytes& data) { return static_cast<int32_t>(data.size()); }
 
 void WriteStoredFrameTree(TMultitextRecord& rec, Bytes& data) {
     if (Codec) return Codec->WriteFrameTree(rec, data);
@@ -127,8 +125,7 @@ int32_t WriteRecordData(uint8_t kind, ObjectRecord& record, Bytes& data) {
             auto& cells = *r.CellColors;
             if (cells.size() > 0x7FFF / 4) cells.resize(0x7FFF / 4);
             r.CellColorsSize = static_cast<int16_t>(cells.size() * 4);
-            for (int32_t c : cells)
-                AppendI32(data, c);
+            for (int32_t c : cells) AppendI32(data, c);
         }
         break;
     }
@@ -156,8 +153,7 @@ int32_t WriteRecordData(uint8_t kind, ObjectRecord& record, Bytes& data) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return 0;
 }
@@ -376,28 +372,23 @@ void DocumentReader::ReadPages() {
 void DocumentReader::ReadFileLinks(uint8_t kind) {
     for (int64_t i = 0; i < directory_[kind].count; ++i) {
         TFileLinkRecord& r = ObjectStore.FileLink(kind, ReadObjectRecord(kind, i));
-        if (r.FileSize > 0)
-            ExtractEmbeddedFile(r.FileName, r.FileSize, r.DataOffset, r.Extracted);
-        else if (r.Status != 5)
-            MarkNothingStored(r.FileName, r.Extracted);
+        if (r.FileSize > 0) ExtractEmbeddedFile(r.FileName, r.FileSize, r.DataOffset, r.Extracted);
+        else if (r.Status != 5) MarkNothingStored(r.FileName, r.Extracted);
     }
 }
 
 void DocumentReader::ReadPictures(uint8_t kind) {
     for (int64_t i = 0; i < directory_[kind].count; ++i) {
         TImageRecord& r = ObjectStore.Image(kind, ReadObjectRecord(kind, i));
-        if (r.CacheState > 0)
-            ExtractEmbeddedFile(r.Path, r.CacheState, r.DataOffset, r.Extracted);
-        else if (r.Status != 3 && !r.Path.empty())
-            MarkNothingStored(r.Path, r.Extracted);
+        if (r.CacheState > 0) ExtractEmbeddedFile(r.Path, r.CacheState, r.DataOffset, r.Extracted);
+        else if (r.Status != 3 && !r.Path.empty()) MarkNothingStored(r.Path, r.Extracted);
         r.CacheState = -1;
         r.Picture.reset();
     }
 }
 
 void DocumentReader::ReadPrograms() {
-    for (int64_t i = 0; i < directory_[programma].count; ++i)
-        ReadObjectRecord(programma, i);
+    for (int64_t i = 0; i < directory_[programma].count; ++i) ReadObjectRecord(programma, i);
     if (ObjectStore.Count(programma) == 0) return;
     ProfileFile ini(ProgIniPath());
     const std::string docName = FileNamePart(path_);
@@ -486,9 +477,7 @@ DocumentFileHost* SetDocumentFileHost(DocumentFileHost* host) {
     return old;
 }
 
-DocumentFolders CurrentDocumentFolders() {
-    return {ProgramSettings.LavoroPath, InstanceHexId()};
-}
+DocumentFolders CurrentDocumentFolders() { return {ProgramSettings.LavoroPath, InstanceHexId()}; }
 
 namespace {
 
@@ -586,8 +575,7 @@ ReadOutcome ReadDocumentBytes(std::span<const uint8_t> file, const std::string& 
         return DocumentReader(file, path, folders).Read();
     } catch (const EDamaged&) {
     } catch (const ECreazioneTab&) {
-    } catch (const std::out_of_range&) {
-    }
+    } catch (const std::out_of_range&) {}
     ShowInfo("Errore nella lettura file:" + path);
     return ReadOutcome::Damaged;
 }

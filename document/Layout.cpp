@@ -116,9 +116,9 @@ void TableStart(LineWork& w, uint32_t index) {
         w.rec.Alignment = first.Alignment;
         w.rec.Top += pad + sp;
         PushLayoutValue(ed, w.rec.Top);
-        PushCellRecord(ed, TCellRecord{0, -1, static_cast<int16_t>(pad),
-                                       static_cast<int16_t>(pad + sp),
-                                       static_cast<uint8_t>(t.border)});
+        PushCellRecord(ed,
+                       TCellRecord{0, -1, static_cast<int16_t>(pad), static_cast<int16_t>(pad + sp),
+                                   static_cast<uint8_t>(t.border)});
     }
     ResetFont(w);
     w.kind = TokenTableStart;
@@ -211,17 +211,25 @@ void MeasureObjectTag(LineWork& w, const char* t) {
     const uint32_t ref = DecodeObjectRef(t + 1, index, kind);
     w.kind = TokenObject;
     switch (kind) {
-    case 0: case 1: case 2: case 3: case 7:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 7:
         w.rec.Style |= StyleUnderline;
         w.rec.Color = ed.PageLinkColor();
         break;
-    case 8:
-        TableStart(w, static_cast<uint32_t>(index));
-        break;
-    case 5: case 6: case 20: case 21: case 22: case 23: case 24: {
+    case 8: TableStart(w, static_cast<uint32_t>(index)); break;
+    case 5:
+    case 6:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24: {
         ObjectMeasure m;
-        m.kind = kind == 5 ? TokenText
-                 : kind == 6 ? TokenMap
+        m.kind = kind == 5    ? TokenText
+                 : kind == 6  ? TokenMap
                  : kind == 23 ? TokenFormStart
                               : TokenFormElement;
         m.ascent = w.ascent;
@@ -237,8 +245,7 @@ void MeasureObjectTag(LineWork& w, const char* t) {
         w.height = m.height;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -258,8 +265,14 @@ void MeasureTag(LineWork& w, const char* t) {
         break;
     case '/':
         switch (t[2]) {
-        case 'B': w.rec.Style &= ~StyleBold; w.metricsStale = true; break;
-        case 'I': w.rec.Style &= ~StyleItalic; w.metricsStale = true; break;
+        case 'B':
+            w.rec.Style &= ~StyleBold;
+            w.metricsStale = true;
+            break;
+        case 'I':
+            w.rec.Style &= ~StyleItalic;
+            w.metricsStale = true;
+            break;
         case 'P':
             w.rec.Face &= ~FacePre;
             w.fixedFace = false;
@@ -311,7 +324,10 @@ void MeasureTag(LineWork& w, const char* t) {
         }
         break;
     case 'H': w.kind = TokenRule; break;
-    case 'I': w.rec.Style |= StyleItalic; w.metricsStale = true; break;
+    case 'I':
+        w.rec.Style |= StyleItalic;
+        w.metricsStale = true;
+        break;
     case 'L': w.kind = TokenBreak; break;
     case 'P':
         w.rec.Face |= FacePre;
@@ -506,14 +522,14 @@ bool LayoutLine(const LineBuffers& b, LinePositions& p, EditorEngine& ed) {
                     break;
                 }
                 if (src[s] != ' ') {
-                    brk = {s, d, lastX, remaining, w.ascent, w.height, w.rec,
-                           w.font, w.metricsStale, w.fixedFace};
+                    brk = {s,        d,     lastX,  remaining,      w.ascent,
+                           w.height, w.rec, w.font, w.metricsStale, w.fixedFace};
                     haveBreak = true;
                 }
             }
             if (startsWithBlank || (len == 11 && w.width > 0)) {
-                brk = {s, d, lastX, remaining, w.ascent, w.height, w.rec,
-                       w.font, w.metricsStale, w.fixedFace};
+                brk = {s,        d,     lastX,  remaining,      w.ascent,
+                       w.height, w.rec, w.font, w.metricsStale, w.fixedFace};
                 haveBreak = true;
             }
             break;
@@ -566,7 +582,8 @@ bool LayoutLine(const LineBuffers& b, LinePositions& p, EditorEngine& ed) {
                 const int width = spot.Bounds.width();
                 if (avail < spot.PictureWidth && spot.PictureWidth > 0) {
                     spot.Bounds.left = spot.ZoneLeft * avail / spot.PictureWidth + mapX;
-                    spot.Bounds.right = spot.Bounds.left + spot.ZoneWidth * avail / spot.PictureWidth;
+                    spot.Bounds.right =
+                        spot.Bounds.left + spot.ZoneWidth * avail / spot.PictureWidth;
                 } else {
                     spot.Bounds.left = mapX + spot.ZoneLeft;
                     spot.Bounds.right = spot.Bounds.left + width;

@@ -16,12 +16,12 @@ class EditorEngine;
 struct LineWork {
     EditorEngine* editor = nullptr;
     TLineRecord rec;
-    int ascent = 0;          // the line's largest ascent
-    int height = 0;          // the line's largest height
-    FontMetrics font;        // the current font's
+    int ascent = 0;   // the line's largest ascent
+    int height = 0;   // the line's largest height
+    FontMetrics font; // the current font's
     const int* advances = nullptr;
     bool metricsStale = false;
-    bool fixedFace = false;  // the face the current font was chosen with
+    bool fixedFace = false; // the face the current font was chosen with
     // The token just measured.
     uint8_t kind = TokenText;
     int length = 0;

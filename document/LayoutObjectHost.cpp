@@ -57,12 +57,8 @@ void LayoutObjectHost::MeasureObject(EditorEngine& editor, uint32_t ref, ObjectM
     const int32_t index = static_cast<int32_t>(ref & 0xFFFFFF);
     switch (kind) {
     case immagine:
-    case mappaClic:
-        MeasurePicture(editor, kind, index, ref, m);
-        break;
-    case inizioForm:
-        m.kind = TokenFormStart;
-        break;
+    case mappaClic: MeasurePicture(editor, kind, index, ref, m); break;
+    case inizioForm: m.kind = TokenFormStart; break;
     default:
         m.kind = TokenFormElement;
         m.width = 0;

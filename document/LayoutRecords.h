@@ -1,4 +1,5 @@
-// The records the layout produces and works with: lines, caret, table stacks, cell boxes, hot spots.
+// The records the layout produces and works with: lines, caret, table stacks, cell boxes, hot
+// spots.
 //
 // Vertical positions (tops, bottoms, row tops, box edges) are 32-bit: 999 lines of
 // tall pictures or tables pass 32,767 pixels easily.
@@ -12,9 +13,9 @@
 namespace tavo {
 
 constexpr int MaxLayoutLines = 999;
-constexpr int LineTableSize = 1000;     // the record after the last line holds the next start
-constexpr int LayoutTextLimit = 32440;  // characters a page is laid out to
-constexpr int TextBufferSize = 32641;   // page text buffers, NUL included
+constexpr int LineTableSize = 1000;    // the record after the last line holds the next start
+constexpr int LayoutTextLimit = 32440; // characters a page is laid out to
+constexpr int TextBufferSize = 32641;  // page text buffers, NUL included
 constexpr int XPosArraySize = 32642;
 constexpr int TableStackSize = 4001;
 constexpr int CellStackSize = 4001;
@@ -27,10 +28,10 @@ constexpr int FirstLineTop = 5;
 enum Alignment : uint8_t { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
 
 struct TLineRecord {
-    uint8_t Style = 0;     // StyleBold | StyleItalic | StyleUnderline at the line start
-    uint8_t Face = 0;      // FacePre | FaceTT
-    uint8_t Size = 0;      // font size index 0..6
-    uint32_t Color = 0;    // COLORREF of the text at the line start
+    uint8_t Style = 0;  // StyleBold | StyleItalic | StyleUnderline at the line start
+    uint8_t Face = 0;   // FacePre | FaceTT
+    uint8_t Size = 0;   // font size index 0..6
+    uint32_t Color = 0; // COLORREF of the text at the line start
     int16_t Ascent = 0;
     uint8_t Alignment = 0; // Alignment
     uint8_t ListLevel = 0;
@@ -95,14 +96,14 @@ struct TCellBox {
 // A clickable zone of a map placed by the last full layout; the view shows a
 // control for each visible one.
 struct HotSpot {
-    uint32_t Map = 0;        // the map's ObjectRef
-    int Zone = 0;            // 0..29
+    uint32_t Map = 0; // the map's ObjectRef
+    int Zone = 0;     // 0..29
     int32_t TargetPage = -1;
     int PictureWidth = 0;
-    int LineRight = 0;       // the line's right edge when the map was measured
+    int LineRight = 0; // the line's right edge when the map was measured
     int ZoneLeft = 0;
     int ZoneWidth = 0;
-    Rect Bounds;             // in paint-box (page) coordinates
+    Rect Bounds; // in paint-box (page) coordinates
     bool Visible = false;
 };
 

@@ -21,8 +21,7 @@ enum CharClass : uint8_t { End, Drop, LineBreak, TagStart, Space, Text };
 
 constexpr std::array<uint8_t, 256> MakeClasses() {
     std::array<uint8_t, 256> c{};
-    for (int i = 0; i < 256; ++i)
-        c[i] = i < 32 ? Drop : Text;
+    for (int i = 0; i < 256; ++i) c[i] = i < 32 ? Drop : Text;
     c[0] = End;
     c['\n'] = Text; // line feeds stay in the text; the layout reads them
     c['\r'] = LineBreak;
@@ -74,8 +73,7 @@ size_t TagLength(const char* p, size_t avail) {
 #else
     (void)avail;
 #endif
-    while (p[n] != '>' && p[n] != '\0')
-        ++n;
+    while (p[n] != '>' && p[n] != '\0') ++n;
     return p[n] == '>' ? n + 1 : n;
 }
 
@@ -147,15 +145,12 @@ TextRun ScanRun(const char* p, size_t avail, char* out, size_t outRoom) {
     (void)out;
     (void)outRoom;
 #endif
-    for (; Classes[static_cast<unsigned char>(p[n])] >= Space; ++n)
-        run.content |= p[n] != ' ';
+    for (; Classes[static_cast<unsigned char>(p[n])] >= Space; ++n) run.content |= p[n] != ' ';
     run.length = n;
     return run;
 }
 
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // A tag name, upper-cased: after '<' or "</", up to the '>'. Only its first
 // characters are at hand (those the rules look at); `n` is its whole length.
@@ -178,10 +173,8 @@ struct TagName {
 // Value of a hexadecimal digit of either case; 0xFF for any other character.
 constexpr std::array<uint8_t, 256> MakeHexDigits() {
     std::array<uint8_t, 256> h{};
-    for (auto& v : h)
-        v = 0xFF;
-    for (int i = 0; i < 10; ++i)
-        h['0' + i] = static_cast<uint8_t>(i);
+    for (auto& v : h) v = 0xFF;
+    for (int i = 0; i < 10; ++i) h['0' + i] = static_cast<uint8_t>(i);
     for (int i = 0; i < 6; ++i) {
         h['A' + i] = static_cast<uint8_t>(10 + i);
         h['a' + i] = static_cast<uint8_t>(10 + i);
@@ -234,8 +227,7 @@ public:
     Normalizer(char* source, char* dest, bool processObjects, bool cloneObjects)
         : src_(source), srcLength_(std::strlen(source)), dst_(dest),
           processObjects_(processObjects), cloneObjects_(cloneObjects) {
-        for (auto& p : pos_)
-            p = NoPos;
+        for (auto& p : pos_) p = NoPos;
     }
 
     uint16_t Run() {
@@ -288,10 +280,8 @@ private:
     void SetOpen(Span s, bool open) {
         if (open_[s] == open) return;
         open_[s] = open;
-        if (open)
-            limit_ -= SpanCloserLength[s];
-        else
-            limit_ += SpanCloserLength[s];
+        if (open) limit_ -= SpanCloserLength[s];
+        else limit_ += SpanCloserLength[s];
     }
     size_t Room() const { return limit_ - wp_; }
     // Whether `n` more bytes fit; if not, the copy stops here.
@@ -316,17 +306,13 @@ private:
         if (len <= UpperSize) {
             // Whole blocks when the buffer has room past the tag: what lands
             // past it is overwritten by what follows.
-            if (len <= 16 && to + 16 <= dst_ + PageBufferSize)
-                std::memcpy(to, upper_, 16);
-            else if (to + UpperSize <= dst_ + PageBufferSize)
-                std::memcpy(to, upper_, UpperSize);
-            else
-                std::memcpy(to, upper_, len);
+            if (len <= 16 && to + 16 <= dst_ + PageBufferSize) std::memcpy(to, upper_, 16);
+            else if (to + UpperSize <= dst_ + PageBufferSize) std::memcpy(to, upper_, UpperSize);
+            else std::memcpy(to, upper_, len);
             return;
         }
         const char* from = src_ + rp_;
-        for (size_t i = 0; i < len; ++i)
-            to[i] = Upper(from[i]);
+        for (size_t i = 0; i < len; ++i) to[i] = Upper(from[i]);
     }
     bool KeepTag(size_t len, size_t alsoReserved = 0) {
         if (!Fits(len + alsoReserved)) return false;
@@ -371,8 +357,7 @@ private:
                 }
             }
             content = false;
-            for (size_t k = 0; k < n && !content; ++k)
-                content = src_[start + k] != ' ';
+            for (size_t k = 0; k < n && !content; ++k) content = src_[start + k] != ' ';
         }
         if (run.stored < n)
             std::memcpy(dst_ + wp_ + run.stored, src_ + start + run.stored, n - run.stored);
@@ -419,8 +404,7 @@ private:
 #endif
         size_t len = TagLength(from, srcLength_ - rp_);
         size_t n = len < UpperSize ? len : UpperSize;
-        for (size_t i = 0; i < n; ++i)
-            upper_[i] = Upper(from[i]);
+        for (size_t i = 0; i < n; ++i) upper_[i] = Upper(from[i]);
         return len;
     }
 
@@ -433,19 +417,15 @@ private:
             if (!closing && name.n == 1) LinkEnd(len);
             break;
         case 'B':
-            if (name.is("B"))
-                SpanTag(SpanB, PosB, closing, len);
-            else if (name.startsWith("BR"))
-                KeepTag(len);
+            if (name.is("B")) SpanTag(SpanB, PosB, closing, len);
+            else if (name.startsWith("BR")) KeepTag(len);
             break;
         case 'I':
             if (name.is("I")) SpanTag(SpanI, PosI, closing, len);
             break;
         case 'T':
-            if (name.is("TT"))
-                SpanTag(SpanTT, PosTT, closing, len);
-            else if (name.is("TF") || name.is("TE"))
-                CellMark(name.p[1]);
+            if (name.is("TT")) SpanTag(SpanTT, PosTT, closing, len);
+            else if (name.is("TF") || name.is("TE")) CellMark(name.p[1]);
             break;
         case 'C':
             if (name.startsWith("CENTER")) Centre(closing);
@@ -453,10 +433,8 @@ private:
         case 'D':
             if (!closing && name.n > 10 && name.startsWith("DIV ALIGN=")) {
                 char side = name.p[10];
-                if (side == 'R')
-                    Align(AlignRight, len);
-                else if (side == 'L')
-                    Align(AlignLeft, len);
+                if (side == 'R') Align(AlignRight, len);
+                else if (side == 'L') Align(AlignLeft, len);
             }
             break;
         case 'F':
@@ -477,8 +455,7 @@ private:
         case 'P':
             if (closing ? name.is("PRE") : name.isWithAttributes("PRE")) Pre(closing, len);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -629,11 +606,8 @@ private:
         case internetLink:
         case zipLink:
         case genLink:
-        case programma:
-            Link(len);
-            return;
-        default:
-            break;
+        case programma: Link(len); return;
+        default: break;
         }
         if (!ObjectStore.Has(kind, index)) return;
         switch (kind) {
@@ -645,16 +619,10 @@ private:
         case tabellaHtml:
         case inputStat:
         case inputDin:
-        case multiMedia:
-            Element(kind, index, len, true);
-            return;
+        case multiMedia: Element(kind, index, len, true); return;
         case bottoneCGI:
-        case inizioForm:
-            Element(kind, index, len, false);
-            return;
-        default:
-            KeepTag(len);
-            return;
+        case inizioForm: Element(kind, index, len, false); return;
+        default: KeepTag(len); return;
         }
     }
 

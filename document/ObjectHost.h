@@ -12,15 +12,15 @@ class EditorEngine;
 
 // Token kinds of the layout.
 enum TokenKind : uint8_t {
-    TokenBreak = 0,      // BR, PRE, /PRE, CENTER, DIV, LI: the line ends
+    TokenBreak = 0, // BR, PRE, /PRE, CENTER, DIV, LI: the line ends
     TokenTableStart = 1,
     TokenCellEnd = 2,
-    TokenFormStart = 3,  // ends the line like a break
+    TokenFormStart = 3, // ends the line like a break
     TokenListStart = 4,
     TokenListEnd = 5,
-    TokenRule = 6,       // HR: ends the line, which is not aligned
-    TokenText = 7,       // characters, entities, pictures, other tags
-    TokenObject = 8,     // link starts and other object tags
+    TokenRule = 6,   // HR: ends the line, which is not aligned
+    TokenText = 7,   // characters, entities, pictures, other tags
+    TokenObject = 8, // link starts and other object tags
     TokenMap = 9,
     TokenFormElement = 10,
 };
@@ -29,8 +29,8 @@ enum TokenKind : uint8_t {
 struct ObjectMeasure {
     uint8_t kind = TokenObject;
     int width = 0;
-    int ascent = 0;  // the line's largest ascent so far; raised by the object
-    int height = 0;  // the line's largest height so far; raised by the object
+    int ascent = 0; // the line's largest ascent so far; raised by the object
+    int height = 0; // the line's largest height so far; raised by the object
     int32_t lineTop = 0;
     int lineLeft = 0;
     int lineWidth = 0;

@@ -14,47 +14,32 @@ int HexValue(char c) {
     return 0;
 }
 
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string NameOf(uint8_t kind, int32_t index) {
     switch (kind) {
-    case testoHtml:
-        return ObjectStore.Page(index).Title.str();
-    case internetLink:
-        return ObjectStore.Url(index).Url.str();
+    case testoHtml: return ObjectStore.Page(index).Title.str();
+    case internetLink: return ObjectStore.Url(index).Url.str();
     case zipLink:
-    case genLink:
-        return ObjectStore.FileLink(kind, index).FileName.str();
-    case keyword:
-        return ObjectStore.Keyword(index).Keyword.str();
+    case genLink: return ObjectStore.FileLink(kind, index).FileName.str();
+    case keyword: return ObjectStore.Keyword(index).Keyword.str();
     case immagine:
-    case mappaClic:
-        return ObjectStore.Image(kind, index).Alias.str();
-    case programma:
-        return ObjectStore.Program(index).Description.str();
-    case tabellaHtml:
-        return ObjectStore.Table(index).Name.str();
-    case mappaFrame:
-        return ObjectStore.Multitext(index).Name.str();
-    case formato:
-        return ObjectStore.TextFormat(index).Name.str();
-    default:
-        return {};
+    case mappaClic: return ObjectStore.Image(kind, index).Alias.str();
+    case programma: return ObjectStore.Program(index).Description.str();
+    case tabellaHtml: return ObjectStore.Table(index).Name.str();
+    case mappaFrame: return ObjectStore.Multitext(index).Name.str();
+    case formato: return ObjectStore.TextFormat(index).Name.str();
+    default: return {};
     }
 }
 
-bool HasNameField(uint8_t kind) {
-    return kind <= mappaFrame || kind == formato;
-}
+bool HasNameField(uint8_t kind) { return kind <= mappaFrame || kind == formato; }
 
 } // namespace
 
 void EncodeObjectRef(char* buffer, ObjectRef ref) {
     static const char digits[] = "0123456789ABCDEF";
-    for (int i = 0; i < 8; ++i)
-        buffer[i] = digits[(ref >> (28 - 4 * i)) & 0xF];
+    for (int i = 0; i < 8; ++i) buffer[i] = digits[(ref >> (28 - 4 * i)) & 0xF];
 }
 
 std::string MakeObjectTag(ObjectRef ref) {
@@ -66,8 +51,7 @@ std::string MakeObjectTag(ObjectRef ref) {
 ObjectRef DecodeObjectRef(const char* text, int32_t& index, uint8_t& kind) {
     if (*text == '$') ++text;
     uint32_t value = 0;
-    for (int i = 0; i < 8; ++i)
-        value = value * 16 + static_cast<uint32_t>(HexValue(text[i]));
+    for (int i = 0; i < 8; ++i) value = value * 16 + static_cast<uint32_t>(HexValue(text[i]));
     index = static_cast<int32_t>(value & 0xFFFFFF);
     kind = static_cast<uint8_t>(value >> 24);
     return value;

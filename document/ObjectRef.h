@@ -51,12 +51,8 @@ constexpr uint32_t NoObjectIndex = 0xFFFFFF;
 constexpr ObjectRef MakeObjectRef(uint8_t kind, uint32_t index) {
     return (static_cast<uint32_t>(kind) << 24) | (index & 0xFFFFFF);
 }
-constexpr uint8_t ObjectRefKind(ObjectRef ref) {
-    return static_cast<uint8_t>(ref >> 24);
-}
-constexpr uint32_t ObjectRefIndex(ObjectRef ref) {
-    return ref & 0xFFFFFF;
-}
+constexpr uint8_t ObjectRefKind(ObjectRef ref) { return static_cast<uint8_t>(ref >> 24); }
+constexpr uint32_t ObjectRefIndex(ObjectRef ref) { return ref & 0xFFFFFF; }
 
 // "<$" + 8 hex digits + ">".
 constexpr size_t ObjectTagLength = 11;

@@ -24,9 +24,7 @@ namespace {
 DocumentHost* Host = nullptr;
 AllocationFailureHook FailureHook;
 
-bool AllocationFails(StoreAllocation what) {
-    return FailureHook && FailureHook(what);
-}
+bool AllocationFails(StoreAllocation what) { return FailureHook && FailureHook(what); }
 
 // The text of a page that the RTF import will replace.
 const char RtfPlaceholder[] =
@@ -47,39 +45,23 @@ const std::string& DefaultPageText() {
 
 std::unique_ptr<ObjectRecord> NewRecordOfKind(uint8_t kind) {
     switch (kind) {
-    case testoHtml:
-        return std::make_unique<TPageRecord>();
-    case internetLink:
-        return std::make_unique<TUrlRecord>();
+    case testoHtml: return std::make_unique<TPageRecord>();
+    case internetLink: return std::make_unique<TUrlRecord>();
     case zipLink:
-    case genLink:
-        return std::make_unique<TFileLinkRecord>();
-    case keyword:
-        return std::make_unique<TKeywordRecord>();
-    case immagine:
-        return std::make_unique<TImageRecord>();
-    case mappaClic:
-        return std::make_unique<TImageMapRecord>();
-    case programma:
-        return std::make_unique<TProgramRecord>();
-    case tabellaHtml:
-        return std::make_unique<TTableRecord>();
-    case mappaFrame:
-        return std::make_unique<TMultitextRecord>();
-    case formato:
-        return std::make_unique<TTextFormatRecord>();
-    case inputStat:
-        return std::make_unique<TFormFieldRecord>();
-    case inputDin:
-        return std::make_unique<TDynamicFieldRecord>();
-    case bottoneCGI:
-        return std::make_unique<TFormButtonRecord>();
-    case inizioForm:
-        return std::make_unique<TFormStartRecord>();
-    case multiMedia:
-        return std::make_unique<TMultimediaRecord>();
-    default:
-        return nullptr;
+    case genLink: return std::make_unique<TFileLinkRecord>();
+    case keyword: return std::make_unique<TKeywordRecord>();
+    case immagine: return std::make_unique<TImageRecord>();
+    case mappaClic: return std::make_unique<TImageMapRecord>();
+    case programma: return std::make_unique<TProgramRecord>();
+    case tabellaHtml: return std::make_unique<TTableRecord>();
+    case mappaFrame: return std::make_unique<TMultitextRecord>();
+    case formato: return std::make_unique<TTextFormatRecord>();
+    case inputStat: return std::make_unique<TFormFieldRecord>();
+    case inputDin: return std::make_unique<TDynamicFieldRecord>();
+    case bottoneCGI: return std::make_unique<TFormButtonRecord>();
+    case inizioForm: return std::make_unique<TFormStartRecord>();
+    case multiMedia: return std::make_unique<TMultimediaRecord>();
+    default: return nullptr;
     }
 }
 
@@ -100,8 +82,7 @@ void ResetObjectsOfText(const std::string& text) {
             if (ObjectStore.Has(kind, index))
                 ResetObjectRecord(kind, ObjectStore.Record(kind, index), index);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -131,17 +112,13 @@ uint8_t FreeMarkOfKind(uint8_t kind) {
     case testoHtml:
     case immagine:
     case mappaClic:
-    case testoHtmlRtf:
-        return 3;
+    case testoHtmlRtf: return 3;
     case internetLink:
     case zipLink:
-    case genLink:
-        return 5;
+    case genLink: return 5;
     case programma:
-    case mappaFrame:
-        return 1;
-    default:
-        return 0;
+    case mappaFrame: return 1;
+    default: return 0;
     }
 }
 
@@ -240,12 +217,8 @@ int32_t TakeSlot(uint8_t kind, bool append) {
     return candidate;
 }
 
-int32_t AllocObjectSlot(uint8_t kind) {
-    return TakeSlot(kind, false);
-}
-int32_t AppendObjectSlot(uint8_t kind) {
-    return TakeSlot(kind, true);
-}
+int32_t AllocObjectSlot(uint8_t kind) { return TakeSlot(kind, false); }
+int32_t AppendObjectSlot(uint8_t kind) { return TakeSlot(kind, true); }
 
 void ResetObjectRecord(uint8_t kind, ObjectRecord& record, int32_t index) {
     try {
@@ -284,9 +257,7 @@ void ResetObjectRecord(uint8_t kind, ObjectRecord& record, int32_t index) {
             r.Extracted.Clear();
             break;
         }
-        case keyword:
-            static_cast<TKeywordRecord&>(record).Keyword.assignPadded("");
-            break;
+        case keyword: static_cast<TKeywordRecord&>(record).Keyword.assignPadded(""); break;
         case immagine:
         case mappaClic: {
             auto& r = static_cast<TImageRecord&>(record);
@@ -390,8 +361,7 @@ void ResetObjectRecord(uint8_t kind, ObjectRecord& record, int32_t index) {
             r.Control.reset();
             break;
         }
-        default:
-            break;
+        default: break;
         }
     } catch (const std::bad_alloc&) {
         // Out of memory inside a reset: the record stays partly reset.
@@ -412,9 +382,7 @@ DocumentHost* SetDocumentHost(DocumentHost* host) {
     return old;
 }
 
-void SetAllocationFailureHook(AllocationFailureHook hook) {
-    FailureHook = std::move(hook);
-}
+void SetAllocationFailureHook(AllocationFailureHook hook) { FailureHook = std::move(hook); }
 
 void ResetDocument() {
     if (Host) Host->ReleasePageView();
@@ -436,8 +404,7 @@ void ResetDocument() {
                 if ((k == immagine || k == mappaClic) && entry.records[i])
                     EvictImage(static_cast<uint8_t>(k), i);
             }
-            for (int32_t i = 0; i < entry.count; ++i)
-                entry.records[i].reset();
+            for (int32_t i = 0; i < entry.count; ++i) entry.records[i].reset();
         } catch (...) {
             failed = true;
         }

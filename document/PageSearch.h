@@ -1,4 +1,5 @@
-// Search and replace over page markup: the search state and the scans of one page and of the pages after it.
+// Search and replace over page markup: the search state and the scans of one page and of the pages
+// after it.
 #pragma once
 
 #include "document/PString.h"

@@ -194,8 +194,8 @@ std::string ProgramKey(int programIndex, std::string_view documentPath) {
 } // namespace
 
 std::string ReadProgramCommand(int programIndex, std::string_view documentPath) {
-    return ProfileFile(ProgIniPath()).ReadString("Programmi",
-                                                 ProgramKey(programIndex, documentPath), "");
+    return ProfileFile(ProgIniPath())
+        .ReadString("Programmi", ProgramKey(programIndex, documentPath), "");
 }
 
 bool WriteProgramCommand(int programIndex, std::string_view documentPath,

@@ -12,11 +12,11 @@ namespace tavo {
 
 class ProfileFile;
 
-constexpr size_t MaxSettingPath = 127;   // LavoroPath, HcpPath, Server, TavoBaseDir(2)
-constexpr size_t MaxSettingUser = 40;    // Utente
-constexpr size_t MaxDocumentPath = 79;   // File1 of DefaultFile
-constexpr int ExtensionRows = 40;        // rows 1..40 of the extension table
-constexpr int FontSizeCount = 7;         // markup font sizes 1..7
+constexpr size_t MaxSettingPath = 127; // LavoroPath, HcpPath, Server, TavoBaseDir(2)
+constexpr size_t MaxSettingUser = 40;  // Utente
+constexpr size_t MaxDocumentPath = 79; // File1 of DefaultFile
+constexpr int ExtensionRows = 40;      // rows 1..40 of the extension table
+constexpr int FontSizeCount = 7;       // markup font sizes 1..7
 
 using FontSizes = std::array<int16_t, FontSizeCount>;
 
@@ -51,11 +51,11 @@ struct TProgramSettings {
     FontSizes RtfHalfPointSizeTable = DefaultRtfHalfPointSizes;
 
     // [Rete]
-    std::string Server;                          // the upload server's address; empty: none set
-    int32_t Porta = 80;                          // its port
-    std::string TavoBaseDir = "/tavo/";          // server folder of client.ini and template.htm
+    std::string Server;                              // the upload server's address; empty: none set
+    int32_t Porta = 80;                              // its port
+    std::string TavoBaseDir = "/tavo/";              // server folder of client.ini and template.htm
     std::string TavoBaseDir2 = "/cgi-bin/cgi-tavo/"; // server folder of the scripts
-    std::string Utente;                          // user name on the upload server
+    std::string Utente;                              // user name on the upload server
 
     // [Extensions]: index 1..40 are the rows; index 0 is the table's heading row,
     // never read from or written to the file.

@@ -43,8 +43,7 @@ void TPageRecord::Read(const uint8_t* p) {
     LinkColor = GetI32(p, 93);
     VisitedColor = GetI32(p, 97);
     BackColor = GetI32(p, 101);
-    for (int i = 0; i < KeywordSlots; ++i)
-        Keywords[i] = GetI32(p, 105 + 4 * i);
+    for (int i = 0; i < KeywordSlots; ++i) Keywords[i] = GetI32(p, 105 + 4 * i);
     TextLength = GetI32(p, 185);
     ReadBytes(Reserved189, p, 189);
 }
@@ -59,8 +58,7 @@ void TPageRecord::Write(uint8_t* p) const {
     PutI32(p, 93, LinkColor);
     PutI32(p, 97, VisitedColor);
     PutI32(p, 101, BackColor);
-    for (int i = 0; i < KeywordSlots; ++i)
-        PutI32(p, 105 + 4 * i, Keywords[i]);
+    for (int i = 0; i < KeywordSlots; ++i) PutI32(p, 105 + 4 * i, Keywords[i]);
     PutI32(p, 185, TextLength);
     WriteBytes(Reserved189, p, 189);
     PutU32(p, 191, 0); // Text
@@ -68,9 +66,7 @@ void TPageRecord::Write(uint8_t* p) const {
 
 // ---- URL, embedded file, keyword ------------------------------------------
 
-TUrlRecord::TUrlRecord() {
-    Url.assignPadded(DefaultObjectTitle);
-}
+TUrlRecord::TUrlRecord() { Url.assignPadded(DefaultObjectTitle); }
 
 void TUrlRecord::Read(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
@@ -84,9 +80,7 @@ void TUrlRecord::Write(uint8_t* p) const {
     Url.write(p + 5);
 }
 
-TFileLinkRecord::TFileLinkRecord() {
-    FileName.assignPadded(DefaultObjectTitle);
-}
+TFileLinkRecord::TFileLinkRecord() { FileName.assignPadded(DefaultObjectTitle); }
 
 void TFileLinkRecord::Read(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
@@ -102,16 +96,10 @@ void TFileLinkRecord::Write(uint8_t* p) const {
     PutI32(p, 85, FileSize);
 }
 
-TKeywordRecord::TKeywordRecord() {
-    Keyword.assignPadded("");
-}
+TKeywordRecord::TKeywordRecord() { Keyword.assignPadded(""); }
 
-void TKeywordRecord::Read(const uint8_t* p) {
-    Keyword.read(p);
-}
-void TKeywordRecord::Write(uint8_t* p) const {
-    Keyword.write(p);
-}
+void TKeywordRecord::Read(const uint8_t* p) { Keyword.read(p); }
+void TKeywordRecord::Write(uint8_t* p) const { Keyword.write(p); }
 
 // ---- picture and map ------------------------------------------------------
 
@@ -168,22 +156,18 @@ void TMapZone::Write(uint8_t* p) const {
 void TImageMapRecord::Read(const uint8_t* p) {
     TImageRecord::Read(p);
     ReadBytes(Reserved178, p, 178);
-    for (int i = 0; i < ZoneCount; ++i)
-        Zones[i].Read(p + 182 + TMapZone::Size * i);
+    for (int i = 0; i < ZoneCount; ++i) Zones[i].Read(p + 182 + TMapZone::Size * i);
 }
 
 void TImageMapRecord::Write(uint8_t* p) const {
     TImageRecord::Write(p);
     WriteBytes(Reserved178, p, 178);
-    for (int i = 0; i < ZoneCount; ++i)
-        Zones[i].Write(p + 182 + TMapZone::Size * i);
+    for (int i = 0; i < ZoneCount; ++i) Zones[i].Write(p + 182 + TMapZone::Size * i);
 }
 
 // ---- program --------------------------------------------------------------
 
-TProgramRecord::TProgramRecord() {
-    Description.assignPadded(DefaultObjectTitle);
-}
+TProgramRecord::TProgramRecord() { Description.assignPadded(DefaultObjectTitle); }
 
 void TProgramRecord::Read(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
@@ -259,9 +243,7 @@ void TTableRecord::Write(uint8_t* p) const {
 
 // ---- multitext ------------------------------------------------------------
 
-TMultitextRecord::TMultitextRecord() {
-    Name.assignPadded(DefaultObjectTitle);
-}
+TMultitextRecord::TMultitextRecord() { Name.assignPadded(DefaultObjectTitle); }
 
 void TMultitextRecord::Read(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
@@ -288,9 +270,7 @@ void TMultitextRecord::Write(uint8_t* p) const {
 
 // ---- text format ----------------------------------------------------------
 
-TTextFormatRecord::TTextFormatRecord() {
-    Name.assignPadded(DefaultFormatName);
-}
+TTextFormatRecord::TTextFormatRecord() { Name.assignPadded(DefaultFormatName); }
 
 void TTextFormatRecord::Read(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
@@ -355,18 +335,10 @@ void TFormFieldRecord::SetValue(std::string_view v) {
     s.write(Body.data());
 }
 
-int32_t TFormFieldRecord::BodyI32(size_t off) const {
-    return GetI32(Body.data(), off - 97);
-}
-void TFormFieldRecord::SetBodyI32(size_t off, int32_t v) {
-    PutI32(Body.data(), off - 97, v);
-}
-int16_t TFormFieldRecord::BodyI16(size_t off) const {
-    return GetI16(Body.data(), off - 97);
-}
-void TFormFieldRecord::SetBodyI16(size_t off, int16_t v) {
-    PutI16(Body.data(), off - 97, v);
-}
+int32_t TFormFieldRecord::BodyI32(size_t off) const { return GetI32(Body.data(), off - 97); }
+void TFormFieldRecord::SetBodyI32(size_t off, int32_t v) { PutI32(Body.data(), off - 97, v); }
+int16_t TFormFieldRecord::BodyI16(size_t off) const { return GetI16(Body.data(), off - 97); }
+void TFormFieldRecord::SetBodyI16(size_t off, int16_t v) { PutI16(Body.data(), off - 97, v); }
 
 void TFormFieldRecord::Read(const uint8_t* p) {
     ReadHead(p);
@@ -484,39 +456,23 @@ void TMultimediaRecord::Write(uint8_t* p) const {
 
 size_t RecordSizeOfKind(uint8_t kind) {
     switch (kind) {
-    case testoHtml:
-        return TPageRecord::Size;
-    case internetLink:
-        return TUrlRecord::Size;
+    case testoHtml: return TPageRecord::Size;
+    case internetLink: return TUrlRecord::Size;
     case zipLink:
-    case genLink:
-        return TFileLinkRecord::Size;
-    case keyword:
-        return TKeywordRecord::Size;
-    case immagine:
-        return TImageRecord::Size;
-    case mappaClic:
-        return TImageMapRecord::Size;
-    case programma:
-        return TProgramRecord::Size;
-    case tabellaHtml:
-        return TTableRecord::Size;
-    case mappaFrame:
-        return TMultitextRecord::Size;
-    case formato:
-        return TTextFormatRecord::Size;
-    case inputStat:
-        return TFormFieldRecord::Size;
-    case inputDin:
-        return TDynamicFieldRecord::Size;
-    case bottoneCGI:
-        return TFormButtonRecord::Size;
-    case inizioForm:
-        return TFormStartRecord::Size;
-    case multiMedia:
-        return TMultimediaRecord::Size;
-    default:
-        return 0;
+    case genLink: return TFileLinkRecord::Size;
+    case keyword: return TKeywordRecord::Size;
+    case immagine: return TImageRecord::Size;
+    case mappaClic: return TImageMapRecord::Size;
+    case programma: return TProgramRecord::Size;
+    case tabellaHtml: return TTableRecord::Size;
+    case mappaFrame: return TMultitextRecord::Size;
+    case formato: return TTextFormatRecord::Size;
+    case inputStat: return TFormFieldRecord::Size;
+    case inputDin: return TDynamicFieldRecord::Size;
+    case bottoneCGI: return TFormButtonRecord::Size;
+    case inizioForm: return TFormStartRecord::Size;
+    case multiMedia: return TMultimediaRecord::Size;
+    default: return 0;
     }
 }
 

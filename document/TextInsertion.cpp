@@ -25,9 +25,9 @@ int16_t RefusedBlanks = 0;
 
 namespace {
 
-constexpr int TypingLimit = 32400;     // text length above which nothing is typed
-constexpr int TrialRoomLimit = 32340;  // room the quick relayout leaves
-constexpr int TrialLookahead = 50;     // characters after the edit region the trial sees
+constexpr int TypingLimit = 32400;    // text length above which nothing is typed
+constexpr int TrialRoomLimit = 32340; // room the quick relayout leaves
+constexpr int TrialLookahead = 50;    // characters after the edit region the trial sees
 constexpr unsigned char OpeningDoubleQuote = 147;
 constexpr unsigned char ClosingDoubleQuote = 148;
 constexpr unsigned char OpeningQuote = 145;
@@ -102,7 +102,8 @@ void ShowCaretAfterTyping(EditorEngine& e) {
 void FullInsertion(EditorEngine& e, std::string_view inserted, int advance) {
     TCaretRecord& c = e.CaretState;
     const int caret = c.CaretChar;
-    const int16_t line = std::clamp<int16_t>(c.CaretLine, 0, std::max<int16_t>(e.Lines->LastLine, 0));
+    const int16_t line =
+        std::clamp<int16_t>(c.CaretLine, 0, std::max<int16_t>(e.Lines->LastLine, 0));
     const int lineStart = e.Lines->Lines[line].FirstChar;
     const int count = static_cast<int>(inserted.size());
     if (Length(e) + count >= LayoutTextLimit) {
@@ -136,7 +137,8 @@ bool NeedsFullLayout(const char* text, int from, int to) {
             int32_t index = 0;
             uint8_t kind = 0;
             DecodeObjectRef(text + i + 1, index, kind);
-            if (kind == mappaClic || kind == tabellaHtml || (kind >= inputStat && kind <= multiMedia))
+            if (kind == mappaClic || kind == tabellaHtml ||
+                (kind >= inputStat && kind <= multiMedia))
                 return true;
         }
     }
@@ -157,10 +159,11 @@ int KeptLeftOf(const EditorEngine& e, int line, int lastLaid, int caret) {
     const TLineRecord& was = e.Lines->Lines[line];
     const TLineRecord& now = e.SpareLines->Lines[line];
     const int first = was.FirstChar + 1;
-    if (lastLaid != line || caret < first || caret >= XPosArraySize ||
-        !SameLineStart(now, was) || now.FirstChar != was.FirstChar || now.Ascent != was.Ascent)
+    if (lastLaid != line || caret < first || caret >= XPosArraySize || !SameLineStart(now, was) ||
+        now.FirstChar != was.FirstChar || now.Ascent != was.Ascent)
         return 0;
-    if (std::memcmp(e.XPos + first, e.SpareXPos.get() + first, (caret + 1 - first) * sizeof(int16_t)))
+    if (std::memcmp(e.XPos + first, e.SpareXPos.get() + first,
+                    (caret + 1 - first) * sizeof(int16_t)))
         return 0;
     constexpr int EntityReach = 12; // an '&', the longest name and its ';'
     for (int i = caret - 1; i >= first; --i) {
@@ -208,7 +211,7 @@ bool QuickInsertion(EditorEngine& e, std::string_view text) {
     pos.source = lineStart;
     pos.dest = lineStart;
     int l = line;
-    int oldEnd = -1;  // where the old layout's text continues unchanged
+    int oldEnd = -1; // where the old layout's text continues unchanged
     while (l < MaxLayoutLines && l - line < paragraphLines + 1) {
         LineBuffers b{&spare, l, store, e.ScratchBuffer.get(), e.XPos, e.SpareXPos.get()};
         const bool end = LayoutLine(b, pos, e);
@@ -311,14 +314,14 @@ int16_t FindParagraphBound(const EditorEngine& e, int line, bool forward, int& c
                     int32_t index = 0;
                     uint8_t kind = 0;
                     DecodeObjectRef(e.Text + q + 1, index, kind);
-                    if (kind == tabellaHtml || kind == inizioForm) return static_cast<int16_t>(a - 1);
+                    if (kind == tabellaHtml || kind == inizioForm)
+                        return static_cast<int16_t>(a - 1);
                 } else {
                     const char* name = e.Text + q + 1;
                     if (*name == '/') ++name;
                     const char n0 = name[0];
                     const bool blockEnd = n0 == 'C' || n0 == 'D' || n0 == 'H' || n0 == 'L' ||
-                                          n0 == 'P' || n0 == 'U' ||
-                                          (n0 == 'B' && name[1] == 'R') ||
+                                          n0 == 'P' || n0 == 'U' || (n0 == 'B' && name[1] == 'R') ||
                                           (n0 == 'T' && (name[1] == 'E' || name[1] == 'F'));
                     if (blockEnd) return static_cast<int16_t>(a - 1);
                 }
@@ -370,8 +373,7 @@ void InsertTypedText(EditorEngine& e, std::string_view typed) {
         const bool opens = QuoteOpens(e, caret, caretLine.FirstChar);
         if (text[0] == '"')
             text[0] = static_cast<char>(opens ? OpeningDoubleQuote : ClosingDoubleQuote);
-        else
-            text[0] = static_cast<char>(opens ? OpeningQuote : ClosingQuote);
+        else text[0] = static_cast<char>(opens ? OpeningQuote : ClosingQuote);
     }
 
     if (e.Text[caret] == 0) {

@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first bytes choose the piece sizes; the rest is the answer.
     std::vector<size_t> pieces;
     size_t skip = size > 0 ? std::min<size_t>(data[0] % 8, size - 1) : 0;
-    for (size_t i = 1; i <= skip; ++i)
-        pieces.push_back(data[i] % 64 + 1);
+    for (size_t i = 1; i <= skip; ++i) pieces.push_back(data[i] % 64 + 1);
     std::string bytes(reinterpret_cast<const char*>(data) + (size ? skip + 1 : 0),
                       size ? size - skip - 1 : 0);
 
@@ -72,16 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (CheckYesLines(whole, &body) && (body.empty() || (body[0] != 'Y' && body[0] != 'y')))
             std::abort();
         if (body.size() > 255) std::abort();
-    } catch (const ERete&) {
-    }
+    } catch (const ERete&) {}
     LastAnswerLine = saved;
     MemoLines stripped = whole;
     try {
         int status = StripAnswerHeader(stripped);
         if (status == 200 && stripped.size() > whole.size()) std::abort();
         if (status != 200 && stripped != whole) std::abort();
-    } catch (const EConvertError&) {
-    }
+    } catch (const EConvertError&) {}
 
     MemoLines memo = MemoLinesOfText(bytes);
     for (const std::string& line : memo)

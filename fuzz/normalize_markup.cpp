@@ -41,9 +41,7 @@ void FillStore() {
         AllocObjectSlot(kind);
 }
 
-bool Starts(const char* p, const char* s) {
-    return std::strncmp(p, s, std::strlen(s)) == 0;
-}
+bool Starts(const char* p, const char* s) { return std::strncmp(p, s, std::strlen(s)) == 0; }
 
 void Check(const char* out, uint16_t count) {
     size_t n = std::strlen(out);

@@ -45,9 +45,7 @@ struct SocketUnit {
 
 // ---- TSocket ----
 
-TSocket::TSocket(TSockCtrl* owner) : owner_(owner) {
-    address_.sin_family = AF_INET;
-}
+TSocket::TSocket(TSockCtrl* owner) : owner_(owner) { address_.sin_family = AF_INET; }
 
 TSocket::~TSocket() {
     if (handle_ >= 0) {
@@ -172,9 +170,7 @@ void TSockCtrl::SetTimeOut(int seconds) {
     timeOut_ = static_cast<std::int16_t>(std::clamp(seconds, 0, 32767));
 }
 
-bool TSockCtrl::IsConnected() const {
-    return socket_ && socket_->connected_;
-}
+bool TSockCtrl::IsConnected() const { return socket_ && socket_->connected_; }
 
 void TSockCtrl::CloseConnection() {
     if (!socket_) throw ESockError("Non aperto!");
@@ -277,10 +273,8 @@ void TSockCtrl::OnReadable(std::uint64_t generation) {
     if (n > 0) {
         // With nothing of this socket still queued, the read is delivered from here: this
         // callback already runs from the loop, alone, so the order of events is the same.
-        if (queued_ == 0)
-            Dispatch(generation, FD_READ_EVENT);
-        else
-            PostEvent(generation, FD_READ_EVENT);
+        if (queued_ == 0) Dispatch(generation, FD_READ_EVENT);
+        else PostEvent(generation, FD_READ_EVENT);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
         s->WatchForData();
     } else {
@@ -376,14 +370,9 @@ void TClientSocket::HandleSocketMessage(int event) {
         DisarmTimeOut();
         FireInfo(SockInfoClosedByPeer);
         break;
-    case FD_READ_EVENT:
-        Fire(OnRead);
-        break;
-    case FD_WRITE_EVENT:
-        Fire(OnWrite);
-        break;
-    default:
-        break;
+    case FD_READ_EVENT: Fire(OnRead); break;
+    case FD_WRITE_EVENT: Fire(OnWrite); break;
+    default: break;
     }
 }
 

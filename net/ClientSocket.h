@@ -29,9 +29,7 @@ enum TSockInfo : int {
 // The events a component asks for (bit n is event bit n).
 enum TAsyncOptionsType : unsigned { csoRead = 0, csoWrite = 1, csoOOB = 2 };
 using TAsyncOptions = unsigned;
-constexpr TAsyncOptions AsyncOption(TAsyncOptionsType o) {
-    return 1u << o;
-}
+constexpr TAsyncOptions AsyncOption(TAsyncOptionsType o) { return 1u << o; }
 
 // Event bits as the socket library numbered them.
 constexpr int FD_READ_EVENT = 1;

@@ -12,9 +12,7 @@ bool IsMarkOrEnd(std::string_view line) {
     return StartsWith(line, "<!=") || StartsWith(line, "<!/");
 }
 
-std::string Line(const IndexLines& lines, size_t i) {
-    return i < lines.size() ? lines[i] : "";
-}
+std::string Line(const IndexLines& lines, size_t i) { return i < lines.size() ? lines[i] : ""; }
 
 } // namespace
 
@@ -25,25 +23,16 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
-std::string EntryMarker(std::string_view name) {
-    return "<!=" + std::string(name) + ">";
-}
+std::string EntryMarker(std::string_view name) { return "<!=" + std::string(name) + ">"; }
 
 std::string HtmlText(std::string_view text) {
     std::string html;
     for (char c : text) {
         switch (c) {
-        case '&':
-            html += "&amp;";
-            break;
-        case '<':
-            html += "&lt;";
-            break;
-        case '>':
-            html += "&gt;";
-            break;
-        default:
-            html += (uint8_t(c) < 32 ? ' ' : c);
+        case '&': html += "&amp;"; break;
+        case '<': html += "&lt;"; break;
+        case '>': html += "&gt;"; break;
+        default: html += (uint8_t(c) < 32 ? ' ' : c);
         }
     }
     return html;
@@ -65,8 +54,7 @@ std::optional<size_t> FindEntry(const IndexLines& index, std::string_view marker
 
 void DeleteEntry(IndexLines& index, size_t marker) {
     size_t end = marker + 1;
-    while (end < index.size() && !IsMarkOrEnd(index[end]))
-        ++end;
+    while (end < index.size() && !IsMarkOrEnd(index[end])) ++end;
     index.erase(index.begin() + marker, index.begin() + end);
 }
 

@@ -24,14 +24,11 @@ bool HasHttpVersion(std::string_view line) {
     return false;
 }
 
-bool StartsWithHttpVersion(std::string_view line) {
-    return VersionAt(line, 0);
-}
+bool StartsWithHttpVersion(std::string_view line) { return VersionAt(line, 0); }
 
 std::optional<std::int64_t> ParseDecimal(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i >= text.size()) return std::nullopt;
@@ -44,9 +41,7 @@ std::optional<std::int64_t> ParseDecimal(std::string_view text) {
     return negative ? -value : value;
 }
 
-bool IsSuccessStatus(std::string_view statusLine) {
-    return statusLine.find('2') == 9;
-}
+bool IsSuccessStatus(std::string_view statusLine) { return statusLine.find('2') == 9; }
 
 std::string FirstBodyLine(const MemoLines& memo) {
     for (size_t i = 1; i < memo.size(); ++i)
@@ -127,16 +122,14 @@ SplitUrlResult SplitUrl(std::string_view url) {
 
     // The host is looked for from column 8 whatever the URL begins with.
     size_t p = std::min<size_t>(7, url.size());
-    while (p < url.size() && url[p] != '/' && url[p] != ':' && url[p] != '\\')
-        ++p;
+    while (p < url.size() && url[p] != '/' && url[p] != ':' && url[p] != '\\') ++p;
     std::string scheme(url.substr(0, 7));
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (scheme == "HTTP://") r.host = std::string(url.substr(7, p - 7));
 
     size_t q = p;
-    while (q < url.size() && url[q] != '/' && url[q] != '\\')
-        ++q;
+    while (q < url.size() && url[q] != '/' && url[q] != '\\') ++q;
     if (p < url.size() && url[p] == ':') {
         auto port = ParseDecimal(url.substr(p + 1, q - p - 1));
         if (port && *port >= 0 && *port <= 65535) r.port = static_cast<std::uint16_t>(*port);

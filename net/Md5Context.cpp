@@ -23,14 +23,10 @@ constexpr int Shift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {
 
 constexpr int MessageWord(int step) {
     switch (step / 16) {
-    case 0:
-        return step;
-    case 1:
-        return (1 + 5 * step) % 16;
-    case 2:
-        return (5 + 3 * step) % 16;
-    default:
-        return (7 * step) % 16;
+    case 0: return step;
+    case 1: return (1 + 5 * step) % 16;
+    case 2: return (5 + 3 * step) % 16;
+    default: return (7 * step) % 16;
     }
 }
 
@@ -43,14 +39,10 @@ inline uint32_t LoadLE(const uint8_t* p) {
 template <int I>
 inline void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint32_t* x) {
     uint32_t f;
-    if constexpr (I < 16)
-        f = d ^ (b & (c ^ d));
-    else if constexpr (I < 32)
-        f = c ^ (d & (b ^ c));
-    else if constexpr (I < 48)
-        f = b ^ c ^ d;
-    else
-        f = c ^ (b | ~d);
+    if constexpr (I < 16) f = d ^ (b & (c ^ d));
+    else if constexpr (I < 32) f = c ^ (d & (b ^ c));
+    else if constexpr (I < 48) f = b ^ c ^ d;
+    else f = c ^ (b | ~d);
     a = b + std::rotl(a + f + T[I] + x[MessageWord(I)], Shift[I / 16][I % 4]);
 }
 
@@ -75,8 +67,7 @@ void Md5Context::Compress(const uint8_t* block, size_t blocks) {
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
     for (; blocks > 0; --blocks, block += 64) {
         uint32_t x[16];
-        for (int i = 0; i < 16; ++i)
-            x[i] = LoadLE(block + 4 * i);
+        for (int i = 0; i < 16; ++i) x[i] = LoadLE(block + 4 * i);
         uint32_t aa = a, bb = b, cc = c, dd = d;
         Steps<0>(a, b, c, d, x);
         a += aa;
@@ -118,14 +109,12 @@ Md5Digest Md5Context::Final() {
     // 0x80, zeros up to 56 modulo 64, then the bit count: one or two blocks.
     uint8_t tail[128] = {0x80};
     size_t tailLength = (used < 56 ? 56 - used : 120 - used);
-    for (int i = 0; i < 8; ++i)
-        tail[tailLength + i] = uint8_t(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i) tail[tailLength + i] = uint8_t(bits >> (8 * i));
     Update(std::span(tail, tailLength + 8));
 
     Md5Digest digest;
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            digest[4 * i + j] = uint8_t(state_[i] >> (8 * j));
+        for (int j = 0; j < 4; ++j) digest[4 * i + j] = uint8_t(state_[i] >> (8 * j));
     Reset();
     return digest;
 }

@@ -94,8 +94,7 @@ void ServerDialogue::PrepareSockets() {
         s->SetTimeOut(60);
         if (!DialogueHost.empty() && DialogueHost[0] >= '0' && DialogueHost[0] <= '9')
             s->SetAddress(DialogueHost);
-        else
-            s->SetHost(DialogueHost);
+        else s->SetHost(DialogueHost);
         s->SetPort(DialoguePort);
     }
     window_.SetStatusText("Sto contattando: " + DialogueHost);
@@ -107,9 +106,7 @@ void ServerDialogue::SetSendText(std::string_view text) {
     sendBuffer_[n] = '\0';
 }
 
-std::string_view ServerDialogue::SendText() const {
-    return sendBuffer_.get();
-}
+std::string_view ServerDialogue::SendText() const { return sendBuffer_.get(); }
 
 void ServerDialogue::LoadSendBuffer(const MemoLines* request) {
     if (request) {
@@ -130,8 +127,7 @@ void ServerDialogue::CloseQuietly(TClientSocket& s) {
     if (!so || so->Handle() < 0) return;
     try {
         s.CloseConnection();
-    } catch (const ESockError&) {
-    }
+    } catch (const ESockError&) {}
 }
 
 void ServerDialogue::AbortDialogue() {
@@ -205,10 +201,8 @@ ServerDialogue::Outcome ServerDialogue::RunExchange(TClientSocket& s, Kind kind,
 
         window_.ShowConnectStop(false);
         window_.ShowStop(true);
-        if (kind == Kind::Upload)
-            UploadWrite(*s.Socket());
-        else
-            TextWrite(*s.Socket());
+        if (kind == Kind::Upload) UploadWrite(*s.Socket());
+        else TextWrite(*s.Socket());
         window_.HideWindow();
 
         int result = Wait();
@@ -422,8 +416,7 @@ int ServerDialogue::FetchServerText(std::string_view path, MemoLines& memo) {
     if (!f) return status;
     std::string text;
     char chunk[8192];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-        text.append(chunk, n);
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
     std::fclose(f);
     memo = MemoLinesOfText(text);
     return status;
@@ -509,12 +502,9 @@ UploadOutcome ServerDialogue::UploadFile(const std::string& localPath,
     Outcome outcome = RunExchange(ClientSocketBin, Kind::Upload, &MemoRxBuf, &MemoTxBuf);
     CloseUploadFile();
     switch (outcome) {
-    case Outcome::Done:
-        return UploadOutcome::Completed;
-    case Outcome::Stopped:
-        return UploadOutcome::Stopped;
-    default:
-        return UploadOutcome::Failed;
+    case Outcome::Done: return UploadOutcome::Completed;
+    case Outcome::Stopped: return UploadOutcome::Stopped;
+    default: return UploadOutcome::Failed;
     }
 }
 

@@ -16,8 +16,7 @@ namespace {
 
 void Wipe(void* p, size_t n) {
     volatile uint8_t* v = static_cast<volatile uint8_t*>(p);
-    while (n-- > 0)
-        *v++ = 0;
+    while (n-- > 0) *v++ = 0;
 }
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
@@ -57,8 +56,7 @@ void TCrypto::PrepareChain() {
         std::mt19937 random(uint32_t(std::chrono::system_clock::now().time_since_epoch().count()));
         std::uniform_int_distribution<int> printable(33, 125);
         std::string iv;
-        for (int i = 0; i < blockSize_; ++i)
-            iv += char(printable(random));
+        for (int i = 0; i < blockSize_; ++i) iv += char(printable(random));
         IVector.assign(iv);
     }
     chainBlock_.assign(blockSize_, 0);
@@ -72,9 +70,7 @@ void TCrypto::Encipher(bool skipKeySetup) {
         PrepareChain();
     keyReady_ = true;
     switch (InputType) {
-    case TSourceType::SourceFile:
-        EncipherFile();
-        return;
+    case TSourceType::SourceFile: EncipherFile(); return;
     case TSourceType::SourceByteArray:
         if (InputLength > ChunkSize || InputLength > InputArray.size())
             throw std::length_error("cipher: input length does not fit the input");
@@ -109,12 +105,8 @@ void TCrypto::EncipherFile() {
         throw std::system_error(errno, std::generic_category(), OutputFilePath.string());
 }
 
-void TCrypto::EncipherData() {
-    ProcessPrepared(true);
-}
-void TCrypto::DecipherData() {
-    ProcessPrepared(false);
-}
+void TCrypto::EncipherData() { ProcessPrepared(true); }
+void TCrypto::DecipherData() { ProcessPrepared(false); }
 
 void TCrypto::ProcessPrepared(bool encipher) {
     if (!keyReady_) {
@@ -140,8 +132,7 @@ void TCrypto::ProcessData(bool encipher, uint8_t* out) {
             std::copy_n(data + pos, n, segment);
             std::copy_n(chainBlock_.begin(), b, block);
             EncipherBlock();
-            for (size_t i = 0; i < n; ++i)
-                out[pos + i] = block[i] ^ segment[i];
+            for (size_t i = 0; i < n; ++i) out[pos + i] = block[i] ^ segment[i];
             const uint8_t* cipher = encipher ? out + pos : segment;
             // A short last segment is shifted in from the right.
             std::copy(chainBlock_.begin() + n, chainBlock_.end(), chainBlock_.begin());
@@ -156,21 +147,17 @@ void TCrypto::ProcessData(bool encipher, uint8_t* out) {
     for (size_t pos = 0; pos < padded; pos += b) {
         std::copy_n(data + pos, b, block);
         if (CipherMode == TCipherMode::ECBMode) {
-            if (encipher)
-                EncipherBlock();
-            else
-                DecipherBlock();
+            if (encipher) EncipherBlock();
+            else DecipherBlock();
             std::copy_n(block, b, out + pos);
         } else if (encipher) {
-            for (size_t i = 0; i < b; ++i)
-                block[i] ^= chainBlock_[i];
+            for (size_t i = 0; i < b; ++i) block[i] ^= chainBlock_[i];
             EncipherBlock();
             std::copy_n(block, b, chainBlock_.begin());
             std::copy_n(block, b, out + pos);
         } else {
             DecipherBlock();
-            for (size_t i = 0; i < b; ++i)
-                block[i] ^= chainBlock_[i];
+            for (size_t i = 0; i < b; ++i) block[i] ^= chainBlock_[i];
             std::copy_n(data + pos, b, chainBlock_.begin());
             std::copy_n(block, b, out + pos);
         }

@@ -63,8 +63,7 @@ constexpr uint8_t S[8][4][16] = {{{14, 4, 13, 1, 2, 15, 11, 8, 3, 10, 6, 12, 5, 
 // Output bit i of an `outBits`-bit value is input bit table[i] of an `inBits`-bit value.
 constexpr uint64_t Permute(uint64_t in, const uint8_t* table, int outBits, int inBits) {
     uint64_t out = 0;
-    for (int i = 0; i < outBits; ++i)
-        out = out << 1 | ((in >> (inBits - table[i])) & 1);
+    for (int i = 0; i < outBits; ++i) out = out << 1 | ((in >> (inBits - table[i])) & 1);
     return out;
 }
 
@@ -79,8 +78,7 @@ struct Tables {
 constexpr Tables BuildTables() {
     Tables t{};
     uint8_t inverse[64] = {};
-    for (int i = 0; i < 64; ++i)
-        inverse[IP[i] - 1] = uint8_t(i + 1);
+    for (int i = 0; i < 64; ++i) inverse[IP[i] - 1] = uint8_t(i + 1);
     for (int k = 0; k < 8; ++k)
         for (int v = 0; v < 256; ++v) {
             uint64_t in = uint64_t(v) << (56 - 8 * k);
@@ -103,8 +101,7 @@ constexpr bool RowsArePermutations() {
     for (auto& box : S)
         for (auto& row : box) {
             int seen = 0;
-            for (uint8_t v : row)
-                seen |= 1 << v;
+            for (uint8_t v : row) seen |= 1 << v;
             if (seen != 0xFFFF) return false;
         }
     return true;
@@ -113,8 +110,7 @@ static_assert(RowsArePermutations());
 
 inline uint64_t ByTable(const uint64_t (&table)[8][256], uint64_t x) {
     uint64_t out = 0;
-    for (int k = 0; k < 8; ++k)
-        out |= table[k][(x >> (56 - 8 * k)) & 0xFF];
+    for (int k = 0; k < 8; ++k) out |= table[k][(x >> (56 - 8 * k)) & 0xFF];
     return out;
 }
 
@@ -135,16 +131,14 @@ inline uint32_t F(uint32_t r, const uint8_t* k) {
 
 TDES::~TDES() {
     volatile uint8_t* p = &subkeys_[0][0];
-    for (size_t i = 0; i < sizeof subkeys_; ++i)
-        p[i] = 0;
+    for (size_t i = 0; i < sizeof subkeys_; ++i) p[i] = 0;
 }
 
 void TDES::ExpandKey() {
     std::string_view key = KeyText();
     if (key.size() < 8) throw std::length_error("DES: key under 8 characters");
     uint64_t k = 0;
-    for (int i = 0; i < 8; ++i)
-        k = k << 8 | uint8_t(key[i]);
+    for (int i = 0; i < 8; ++i) k = k << 8 | uint8_t(key[i]);
     uint64_t cd = Permute(k, PC1, 56, 64);
     uint32_t c = uint32_t(cd >> 28), d = uint32_t(cd & 0xFFFFFFF);
     for (int round = 0; round < 16; ++round) {
@@ -152,16 +146,14 @@ void TDES::ExpandKey() {
         c = ((c << n) | (c >> (28 - n))) & 0xFFFFFFF;
         d = ((d << n) | (d >> (28 - n))) & 0xFFFFFFF;
         uint64_t subkey = Permute(uint64_t(c) << 28 | d, PC2, 48, 56);
-        for (int j = 0; j < 8; ++j)
-            subkeys_[round][j] = uint8_t((subkey >> (42 - 6 * j)) & 0x3F);
+        for (int j = 0; j < 8; ++j) subkeys_[round][j] = uint8_t((subkey >> (42 - 6 * j)) & 0x3F);
     }
 }
 
 template <bool Decipher> void TDES::Crypt() {
     uint8_t* block = BlockBuffer.data();
     uint64_t x = 0;
-    for (int i = 0; i < 8; ++i)
-        x = x << 8 | block[i];
+    for (int i = 0; i < 8; ++i) x = x << 8 | block[i];
     x = ByTable(kTables.ip, x);
     uint32_t l = uint32_t(x >> 32), r = uint32_t(x);
     for (int round = 0; round < 16; ++round) {
@@ -170,15 +162,10 @@ template <bool Decipher> void TDES::Crypt() {
         r = t;
     }
     x = ByTable(kTables.fp, uint64_t(r) << 32 | l);
-    for (int i = 7; i >= 0; --i, x >>= 8)
-        block[i] = uint8_t(x);
+    for (int i = 7; i >= 0; --i, x >>= 8) block[i] = uint8_t(x);
 }
 
-void TDES::EncipherBlock() {
-    Crypt<false>();
-}
-void TDES::DecipherBlock() {
-    Crypt<true>();
-}
+void TDES::EncipherBlock() { Crypt<false>(); }
+void TDES::DecipherBlock() { Crypt<true>(); }
 
 } // namespace tavo

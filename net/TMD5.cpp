@@ -32,9 +32,7 @@ void TMD5::ComputeDigest() {
     if (DigestBuffer.size() < 16) throw std::length_error("MD5: digest buffer under 16 bytes");
     Md5Digest digest;
     switch (InputType) {
-    case TSourceType::SourceFile:
-        digest = DigestFile(InputFilePath);
-        break;
+    case TSourceType::SourceFile: digest = DigestFile(InputFilePath); break;
     case TSourceType::SourceByteArray:
         if (InputLength < 0 || InputLength > MaxArrayLength ||
             size_t(InputLength) > InputArray.size())

@@ -24,8 +24,7 @@ RequestLines Compose(const UploadRequestFields& fields, bool binary,
                                      "base=" + BodyValue(fields.base, "folder")};
     body.insert(body.end(), tail.begin(), tail.end());
     std::int64_t length = dataSize;
-    for (const std::string& line : body)
-        length += std::int64_t(line.size()) + 2;
+    for (const std::string& line : body) length += std::int64_t(line.size()) + 2;
 
     RequestLines lines = {"POST " + RequestPathText(fields.scriptFolder + "tavoup.cgi") +
                           " HTTP/1.0"};
@@ -73,24 +72,19 @@ std::string RequestPathText(std::string_view path) {
     for (char c : path) {
         if (uint8_t(c) < 32 || c == 127)
             throw EUnsafeRequestText("server path holds a control character");
-        if (c == ' ')
-            text += "%20";
-        else
-            text += c;
+        if (c == ' ') text += "%20";
+        else text += c;
     }
     return text;
 }
 
 std::string RequestText(const RequestLines& lines) {
     std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
     return text;
 }
 
-std::string HashToLetters(std::string_view text) {
-    return DigestToLetters(StringDigest(text));
-}
+std::string HashToLetters(std::string_view text) { return DigestToLetters(StringDigest(text)); }
 
 std::string EncipherNewPassword(std::string_view newPassword, std::string_view oldPassword) {
     Md5Digest digest = StringDigest(oldPassword);

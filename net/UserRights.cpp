@@ -12,13 +12,11 @@ std::vector<CourseRight> ParseUserRights(const std::vector<std::string>& lines,
         if (line.size() > user.size() && line[user.size()] != ' ') continue;
         size_t pos = user.size();
         auto skipBlanks = [&] {
-            while (pos < line.size() && line[pos] == ' ')
-                ++pos;
+            while (pos < line.size() && line[pos] == ' ') ++pos;
         };
         auto word = [&] {
             size_t start = pos;
-            while (pos < line.size() && line[pos] != ' ')
-                ++pos;
+            while (pos < line.size() && line[pos] != ' ') ++pos;
             return line.substr(start, pos - start);
         };
         CourseRight right;

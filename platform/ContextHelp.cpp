@@ -77,15 +77,15 @@ void ContextHelpClient::ShowContextHelp(int page) {
     socket.write(macro.data(), static_cast<qint64>(macro.size()));
     socket.write("\0", 1);
     socket.flush();
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(answerWaitMs)) {
-    }
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(answerWaitMs)) {}
     bool done = socket.bytesToWrite() == 0;
     char answer = '0';
     if (done) {
         QDeadlineTimer deadline(answerWaitMs);
         while (socket.bytesAvailable() < 1 && !deadline.hasExpired() &&
                socket.state() == QLocalSocket::ConnectedState)
-            socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+            socket.waitForReadyRead(
+                static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         done = socket.getChar(&answer);
     }
     if (!done || answer != '1')

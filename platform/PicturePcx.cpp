@@ -46,8 +46,7 @@ QImage ReadPcx(const uint8_t* data, size_t size) {
             if (in >= size) break;
             b = data[in++];
         }
-        for (; count > 0 && out < pixels.size(); --count)
-            pixels[out++] = b;
+        for (; count > 0 && out < pixels.size(); --count) pixels[out++] = b;
     }
     if (out < pixels.size()) return {}; // cut short
 
@@ -69,8 +68,7 @@ QImage ReadPcx(const uint8_t* data, size_t size) {
     if (colours == 256) {
         if (size < HeaderSize + 769 || data[size - 769] != 0x0C) return {};
         const uint8_t* pal = data + size - 768;
-        for (int i = 0; i < 256; ++i)
-            table[i] = qRgb(pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
+        for (int i = 0; i < 256; ++i) table[i] = qRgb(pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
     } else if (colours == 2) {
         table[0] = qRgb(0, 0, 0);
         table[1] = qRgb(255, 255, 255);

@@ -20,10 +20,8 @@ QString ToQString(std::string_view cp1252) {
     QString out;
     out.reserve(static_cast<qsizetype>(cp1252.size()));
     for (unsigned char c : cp1252) {
-        if (c >= 0x80 && c < 0xA0)
-            out.append(QChar(kHigh[c - 0x80]));
-        else
-            out.append(QChar(static_cast<char16_t>(c)));
+        if (c >= 0x80 && c < 0xA0) out.append(QChar(kHigh[c - 0x80]));
+        else out.append(QChar(static_cast<char16_t>(c)));
     }
     return out;
 }

@@ -53,7 +53,8 @@ void DrawTransparentRect(QPainter& target, const QRect& dest, const QImage& pict
     if (picture.isNull() || dest.isEmpty()) return;
     const QRect part = source.intersected(picture.rect());
     if (part.isEmpty()) return;
-    Compose(target, dest.topLeft(), Masked(picture.copy(part), dest.size(), FromColorRef(keyColor)));
+    Compose(target, dest.topLeft(),
+            Masked(picture.copy(part), dest.size(), FromColorRef(keyColor)));
 }
 
 void StretchDrawTransparent(QPainter& target, const QRect& dest, const QImage& bitmap) {

@@ -23,11 +23,20 @@ struct KeyCode {
     int code;
 };
 constexpr KeyCode KeyCodes[] = {
-    {Qt::Key_Backspace, KeyBackspace}, {Qt::Key_Return, KeyEnter}, {Qt::Key_Enter, KeyEnter},
-    {Qt::Key_Shift, KeyShift},         {Qt::Key_PageUp, KeyPageUp}, {Qt::Key_PageDown, KeyPageDown},
-    {Qt::Key_End, KeyEnd},             {Qt::Key_Home, KeyHome},     {Qt::Key_Left, KeyLeft},
-    {Qt::Key_Up, KeyUp},               {Qt::Key_Right, KeyRight},   {Qt::Key_Down, KeyDown},
-    {Qt::Key_Insert, KeyInsert},       {Qt::Key_Delete, KeyDelete},
+    {Qt::Key_Backspace, KeyBackspace},
+    {Qt::Key_Return, KeyEnter},
+    {Qt::Key_Enter, KeyEnter},
+    {Qt::Key_Shift, KeyShift},
+    {Qt::Key_PageUp, KeyPageUp},
+    {Qt::Key_PageDown, KeyPageDown},
+    {Qt::Key_End, KeyEnd},
+    {Qt::Key_Home, KeyHome},
+    {Qt::Key_Left, KeyLeft},
+    {Qt::Key_Up, KeyUp},
+    {Qt::Key_Right, KeyRight},
+    {Qt::Key_Down, KeyDown},
+    {Qt::Key_Insert, KeyInsert},
+    {Qt::Key_Delete, KeyDelete},
 };
 
 MouseButton ButtonOf(const QMouseEvent* event) {
@@ -38,9 +47,7 @@ MouseButton ButtonOf(const QMouseEvent* event) {
     }
 }
 
-int ShiftOfMouse(const QMouseEvent* event) {
-    return EditorShiftState(event->modifiers());
-}
+int ShiftOfMouse(const QMouseEvent* event) { return EditorShiftState(event->modifiers()); }
 
 } // namespace
 
@@ -234,7 +241,8 @@ void EditorInputView::DeleteSelection() {
     if (EditorClipboardCommands.DeleteSelection) EditorClipboardCommands.DeleteSelection(editor_);
 }
 void EditorInputView::PasteClipboard(int flag) {
-    if (EditorClipboardCommands.PasteClipboard) EditorClipboardCommands.PasteClipboard(editor_, flag);
+    if (EditorClipboardCommands.PasteClipboard)
+        EditorClipboardCommands.PasteClipboard(editor_, flag);
 }
 void EditorInputView::CopySelection() {
     if (EditorClipboardCommands.CopySelection) EditorClipboardCommands.CopySelection(editor_);

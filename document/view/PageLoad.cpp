@@ -72,7 +72,8 @@ void LoadPage(TKVEdit& editor, int32_t index) {
         const std::string& stored = e.PageRecord->Text;
         const size_t n = std::min(std::strlen(stored.c_str()), size_t(TextBufferSize - 1));
         std::memcpy(source.data(), stored.data(), n);
-        e.Lines->TextLength = static_cast<int16_t>(NormalizeMarkup(source.data(), e.Text, true, false));
+        e.Lines->TextLength =
+            static_cast<int16_t>(NormalizeMarkup(source.data(), e.Text, true, false));
     } else {
         e.Lines->TextLength = 1;
     }
@@ -136,16 +137,15 @@ void ImageButtonPaint(TKVEdit& editor, QWidget* sender, QPainter& canvas) {
     const int offset = editor.Engine().ImageButtonOffset;
     const auto* q = r.CacheState > 0 ? dynamic_cast<const QtPicture*>(r.Picture.get()) : nullptr;
     if (q && !q->Image().isNull()) {
-        if (r.Transparent == -2)
-            canvas.drawImage(offset, offset, q->Image());
-        else
-            DrawTransparent(canvas, offset, offset, q->Image());
+        if (r.Transparent == -2) canvas.drawImage(offset, offset, q->Image());
+        else DrawTransparent(canvas, offset, offset, q->Image());
         return;
     }
     const uint32_t link = editor.Engine().PageLinkColor();
     canvas.setPen(QColor(link & 0xFF, (link >> 8) & 0xFF, (link >> 16) & 0xFF));
     canvas.setBrush(Qt::NoBrush);
-    canvas.drawRect(QRect(QPoint(offset, offset), QPoint(sender->width() - 1, sender->height() - 1)));
+    canvas.drawRect(
+        QRect(QPoint(offset, offset), QPoint(sender->width() - 1, sender->height() - 1)));
 }
 
 void ImageButtonMouseDown(TKVEdit& editor, QWidget* sender) {
@@ -188,10 +188,8 @@ void RadioClick(TKVEdit& editor, QWidget* sender) {
         const auto i = static_cast<int32_t>(ObjectRefIndex(other));
         if (!IsRadio(kind, i) || FieldName(kind, i) != name) continue;
         QWidget* w = ControlWidget(other);
-        if (auto* b = qobject_cast<QAbstractButton*>(w))
-            b->setChecked(false);
-        else if (w)
-            w->setProperty("Checked", false);
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(false);
+        else if (w) w->setProperty("Checked", false);
     }
 }
 

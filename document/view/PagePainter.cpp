@@ -60,8 +60,8 @@ namespace {
 
 constexpr uint8_t PendingListItem = 1;
 constexpr uint8_t PendingPre = 2;
-constexpr uint32_t PreStartColor = 255;     // pure red
-constexpr uint32_t PreEndColor = 8388736;   // red and blue at 128
+constexpr uint32_t PreStartColor = 255;   // pure red
+constexpr uint32_t PreEndColor = 8388736; // red and blue at 128
 constexpr uint8_t FreePicture = 3;
 constexpr int32_t NoTransparentColor = -2;
 
@@ -190,7 +190,8 @@ void DrawRun(PaintState& s, int x, int baseline, const char* chars, int n, const
         if (underline) {
             FlushRun(s);
             const int left = xs ? xs[0] : x;
-            const int right = (xs ? xs[n - 1] : x) + f.Advance(static_cast<unsigned char>(chars[n - 1]));
+            const int right =
+                (xs ? xs[n - 1] : x) + f.Advance(static_cast<unsigned char>(chars[n - 1]));
             s.p.fillRect(QRect(left, baseline + f.underlinePos, right - left, f.lineWidth),
                          FromColorRef(s.color));
         }
@@ -211,10 +212,8 @@ void DrawPicture(PaintState& s, const TLineRecord& line, uint8_t kind, int32_t i
     const int pw = image ? image->width() : r.Width;
     const int ph = image ? image->height() : r.Height;
     int y = line.Top;
-    if (r.VAlign == 4)
-        y = line.Top + height / 2 - ph / 2;
-    else if (r.VAlign == 5)
-        y = line.Top + height - ph;
+    if (r.VAlign == 4) y = line.Top + height / 2 - ph / 2;
+    else if (r.VAlign == 5) y = line.Top + height - ph;
     if (!s.draw) return;
     if (!image) {
         s.p.setPen(FromColorRef(s.e.PageLinkColor()));
@@ -226,21 +225,17 @@ void DrawPicture(PaintState& s, const TLineRecord& line, uint8_t kind, int32_t i
     const int avail = line.Left + line.Width - x;
     const bool transparent = r.Transparent != NoTransparentColor;
     if (pw <= avail) {
-        if (transparent)
-            DrawTransparent(s.p, x, y, *image);
-        else
-            s.p.drawImage(x, y, *image);
+        if (transparent) DrawTransparent(s.p, x, y, *image);
+        else s.p.drawImage(x, y, *image);
     } else if (avail > 0) {
         const QRect dest(x, y, avail, ph);
-        if (transparent)
-            StretchDrawTransparent(s.p, dest, *image);
-        else
-            s.p.drawImage(dest, *image);
+        if (transparent) StretchDrawTransparent(s.p, dest, *image);
+        else s.p.drawImage(dest, *image);
     }
 }
 
-void PlaceFormElement(PaintState& s, const TLineRecord& line, uint8_t kind, int32_t index,
-                      int x, ObjectRef ref) {
+void PlaceFormElement(PaintState& s, const TLineRecord& line, uint8_t kind, int32_t index, int x,
+                      ObjectRef ref) {
     if (!s.e.LayoutComplete) return;
     QWidget* w = ControlWidget(ref);
     const int lineHeight = line.Bottom - line.Top;
@@ -261,7 +256,8 @@ void PlaceFormElement(PaintState& s, const TLineRecord& line, uint8_t kind, int3
     if (s.e.Setup.Mode == ModePreview) {
         // The control belongs to another editor: the preview shows where it goes.
         if (s.draw && width > 0)
-            s.p.fillRect(QRect(x, top, width, w->height()), s.editor.palette().color(QPalette::Base));
+            s.p.fillRect(QRect(x, top, width, w->height()),
+                         s.editor.palette().color(QPalette::Base));
         return;
     }
     const QRect place(x, top, std::max(width, 0), w->height());
@@ -272,8 +268,9 @@ void PlaceFormElement(PaintState& s, const TLineRecord& line, uint8_t kind, int3
         if (sub == 4 || sub == 5 || sub == 9 || sub == 10) {
             w->setFont(s.measurer.Font(s.key));
             QPalette pal = w->palette();
-            pal.setColor(QPalette::Window, FromColorRef(s.e.PageRecord ? uint32_t(s.e.PageRecord->BackColor)
-                                                                       : 0x00C0C0C0u));
+            pal.setColor(
+                QPalette::Window,
+                FromColorRef(s.e.PageRecord ? uint32_t(s.e.PageRecord->BackColor) : 0x00C0C0C0u));
             w->setPalette(pal);
         }
     }
@@ -289,7 +286,15 @@ bool StartsWith(const char* t, int len, const char* prefix) {
 void DrawTag(PaintState& s, const TLineRecord& line, int baseline, const char* t, int len, int x) {
     // Most tags do nothing here; the first letters tell them apart before the names do.
     switch (t[1]) {
-    case '$': case '%': case 'B': case 'I': case 'F': case 'H': case 'L': case 'P': case 'T': break;
+    case '$':
+    case '%':
+    case 'B':
+    case 'I':
+    case 'F':
+    case 'H':
+    case 'L':
+    case 'P':
+    case 'T': break;
     case '/':
         if (t[2] == 'B' || t[2] == 'I' || t[2] == 'P' || t[2] == 'T') break;
         return;
@@ -300,15 +305,22 @@ void DrawTag(PaintState& s, const TLineRecord& line, int baseline, const char* t
         uint8_t kind = 0;
         const ObjectRef ref = DecodeObjectRef(t + 1, index, kind);
         switch (kind) {
-        case testoHtml: case internetLink: case zipLink: case genLink: case programma:
+        case testoHtml:
+        case internetLink:
+        case zipLink:
+        case genLink:
+        case programma:
             s.key.style |= StyleUnderline;
             s.color = s.e.PageLinkColor();
             break;
-        case immagine: case mappaClic: DrawPicture(s, line, kind, index, x); break;
+        case immagine:
+        case mappaClic: DrawPicture(s, line, kind, index, x); break;
         case tabellaHtml: DefaultFont(s); break;
-        case inputStat: case inputDin: case bottoneCGI: case multiMedia: case inizioForm:
-            PlaceFormElement(s, line, kind, index, x, ref);
-            break;
+        case inputStat:
+        case inputDin:
+        case bottoneCGI:
+        case multiMedia:
+        case inizioForm: PlaceFormElement(s, line, kind, index, x, ref); break;
         default: break;
         }
         return;
@@ -452,7 +464,8 @@ void DrawMarks(TKVEdit& editor, QPainter& p) {
     auto caret = [&](int ch, int line, Qt::BrushStyle style) {
         const TLineRecord& r = lines.Lines[clampLine(line)];
         if (r.Top < r.Bottom)
-            p.fillRect(QRect(e.XPos[clampChar(ch)], r.Top, 4, r.Bottom - r.Top), QBrush(Qt::white, style));
+            p.fillRect(QRect(e.XPos[clampChar(ch)], r.Top, 4, r.Bottom - r.Top),
+                       QBrush(Qt::white, style));
     };
     if (e.CaretDrawn) caret(c.CaretChar, c.CaretLine, Qt::SolidPattern);
     if (e.DropMarkDrawn) caret(e.DropMarkChar, e.DropMarkLine, Qt::DiagCrossPattern);
@@ -463,9 +476,7 @@ void DrawMarks(TKVEdit& editor, QPainter& p) {
 
 void ForgetFailedPictures() { FailedLoads.clear(); }
 
-void InstallPagePainter() {
-    TKVEdit::PaintPage = PaintPage;
-}
+void InstallPagePainter() { TKVEdit::PaintPage = PaintPage; }
 
 void DrawBox(QPainter& p, const EditorEngine& e, int left, int top, int right, int bottom,
              int border, int32_t background) {

@@ -54,14 +54,15 @@ void ApplyTag(RunState& s, const char* t, int len, const EditorEngine& e) {
     else if (starts("TF") || starts("TE")) defaults();
     else if (starts("FONT SIZE=") && len > 11 && t[11] >= '1' && t[11] <= '7')
         s.key.size = static_cast<uint8_t>(t[11] - '1');
-    else if (starts("FONT COLOR=#") && len > 19) s.color = ParseHtmlColor(std::string_view(t + 13, 6));
+    else if (starts("FONT COLOR=#") && len > 19)
+        s.color = ParseHtmlColor(std::string_view(t + 13, 6));
 }
 
 } // namespace
 
 void SketchPage(QPainter& p, const EditorEngine& e, QtTextMeasurer& measurer, const QRect& area) {
-    const uint32_t back = e.PageRecord ? static_cast<uint32_t>(e.PageRecord->BackColor)
-                                       : 0x00C0C0C0u;
+    const uint32_t back =
+        e.PageRecord ? static_cast<uint32_t>(e.PageRecord->BackColor) : 0x00C0C0C0u;
     p.fillRect(area, FromColorRef(back));
 
     // Table and cell boxes: cells sunken, a table's own box (corners exchanged) raised.

@@ -32,8 +32,8 @@ QString MapFaceName(std::string_view face) {
 
 QtTextMeasurer::QtTextMeasurer(std::string_view proportionalFace, std::string_view fixedFace,
                                const FontSizes& sizes, double dpi)
-    : proportional_(MapFaceName(proportionalFace)), fixed_(MapFaceName(fixedFace)),
-      sizes_(sizes), dpi_(dpi) {
+    : proportional_(MapFaceName(proportionalFace)), fixed_(MapFaceName(fixedFace)), sizes_(sizes),
+      dpi_(dpi) {
     if (dpi_ <= 0) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         dpi_ = screen ? screen->logicalDotsPerInchY() : 96.0;
@@ -107,8 +107,9 @@ int QtTextMeasurer::PaintFont::Advance(unsigned char c) const {
 }
 
 const QtTextMeasurer::PaintFont& QtTextMeasurer::PaintFontOf(const FontKey& key) {
-    const int slot = ((key.style & (StyleBold | StyleItalic | StyleUnderline)) * 2 +
-                      (key.fixed ? 1 : 0)) * 7 + (key.size < 7 ? key.size : 2);
+    const int slot =
+        ((key.style & (StyleBold | StyleItalic | StyleUnderline)) * 2 + (key.fixed ? 1 : 0)) * 7 +
+        (key.size < 7 ? key.size : 2);
     std::unique_ptr<PaintFont>& f = paintFonts_[slot];
     if (!f) {
         f = std::make_unique<PaintFont>();

@@ -37,11 +37,10 @@ void LoadRecordText(TKVEdit& editor, int32_t page) {
 void (*TKVEdit::LoadPage)(TKVEdit&, int32_t) = LoadRecordText;
 void (*TKVEdit::StorePage)(TKVEdit&) = nullptr;
 void (*TKVEdit::MainEditorActivated)(TKVEdit*) = nullptr;
-void (*TKVEdit::PaintPage)(TKVEdit&, QPainter&, const QRect&) = [](TKVEdit& editor,
-                                                                   QPainter& painter,
-                                                                   const QRect& area) {
-    SketchPage(painter, editor.Engine(), editor.Measurer(), area);
-};
+void (*TKVEdit::PaintPage)(TKVEdit&, QPainter&, const QRect&) =
+    [](TKVEdit& editor, QPainter& painter, const QRect& area) {
+        SketchPage(painter, editor.Engine(), editor.Measurer(), area);
+    };
 
 EditorPaintBox::EditorPaintBox(TKVEdit& editor, QWidget* parent)
     : QWidget(parent), editor_(editor) {

@@ -28,10 +28,8 @@ QtSocketReactor::QtSocketReactor() = default;
 
 QtSocketReactor::~QtSocketReactor() {
     for (auto* table : {&reads_, &writes_})
-        for (auto& [fd, w] : *table)
-            delete w.notifier;
-    for (auto& [id, t] : timers_)
-        delete t;
+        for (auto& [fd, w] : *table) delete w.notifier;
+    for (auto& [id, t] : timers_) delete t;
 }
 
 void QtSocketReactor::Watch_(std::map<int, Watch>& table, int fd, int type, Callback onReady) {
@@ -67,12 +65,8 @@ void QtSocketReactor::WatchRead(int fd, Callback onReady) {
 void QtSocketReactor::WatchWrite(int fd, Callback onReady) {
     Watch_(writes_, fd, QSocketNotifier::Write, std::move(onReady));
 }
-void QtSocketReactor::UnwatchRead(int fd) {
-    Unwatch(reads_, fd);
-}
-void QtSocketReactor::UnwatchWrite(int fd) {
-    Unwatch(writes_, fd);
-}
+void QtSocketReactor::UnwatchRead(int fd) { Unwatch(reads_, fd); }
+void QtSocketReactor::UnwatchWrite(int fd) { Unwatch(writes_, fd); }
 
 TimerHandle QtSocketReactor::StartTimer(int intervalMs, Callback onTick) {
     auto* timer = new QTimer(&context_);

@@ -67,31 +67,21 @@ int TfStoDial::FetchServerText(std::string_view path, MemoLines& memo) {
     return engine_->FetchServerText(path, memo);
 }
 
-void TfStoDial::SetStatusText(std::string_view text) {
-    Label1->setText(ToQString(text));
-}
+void TfStoDial::SetStatusText(std::string_view text) { Label1->setText(ToQString(text)); }
 
 void TfStoDial::SetGauge(std::int64_t percent) {
     if (percent >= 0 && percent <= 100) Gauge1->setValue(static_cast<int>(percent));
 }
 
-void TfStoDial::ShowConnectStop(bool shown) {
-    BFconnect->setVisible(shown);
-}
-void TfStoDial::ShowStop(bool shown) {
-    BChiudi->setVisible(shown);
-}
+void TfStoDial::ShowConnectStop(bool shown) { BFconnect->setVisible(shown); }
+void TfStoDial::ShowStop(bool shown) { BChiudi->setVisible(shown); }
 
-void TfStoDial::BChiudiClick() {
-    engine_->StopPressed();
-}
+void TfStoDial::BChiudiClick() { engine_->StopPressed(); }
 
 void TfStoDial::reject() {
     if (!isVisible()) return;
-    if (BFconnect->isVisible())
-        done(ModalConnectStopped);
-    else
-        BChiudiClick();
+    if (BFconnect->isVisible()) done(ModalConnectStopped);
+    else BChiudiClick();
 }
 
 } // namespace tavo

@@ -65,8 +65,7 @@ void LoadCourseRights(CourseLists& courses, QLineEdit* Eutente, QPlainTextEdit* 
             ShowInfo("Non trovo alcuna directory sul sistema remoto\r\na cui l' utente "
                      "selezionato abbia diritto di accesso.\r\nCambiare la configurazione, "
                      "contattare il sistemista,\r\no immettere la directory manualmente.");
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void LoadCourseIndex(const CourseLists& courses, QListWidget* Ltavo, MemoLines& index,
@@ -83,8 +82,7 @@ void LoadCourseIndex(const CourseLists& courses, QListWidget* Ltavo, MemoLines& 
         return;
     }
     QStringList names;
-    for (const std::string& name : EntryNames(index))
-        names << ToQString(name);
+    for (const std::string& name : EntryNames(index)) names << ToQString(name);
     Ltavo->addItems(names);
 }
 
@@ -166,8 +164,7 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name) {
 
 void SetMemoLines(QPlainTextEdit* memo, const MemoLines& lines) {
     QStringList text;
-    for (const std::string& line : lines)
-        text << ToQString(line);
+    for (const std::string& line : lines) text << ToQString(line);
     memo->setPlainText(text.join('\n'));
 }
 
@@ -236,8 +233,6 @@ void FolderChooser::SetFolder(const std::string& folder) {
     DirectoryListBox1->expand(index);
 }
 
-void FolderChooser::Refresh() {
-    SetFolder(Folder());
-}
+void FolderChooser::Refresh() { SetFolder(Folder()); }
 
 } // namespace tavo

@@ -114,9 +114,7 @@ void tFrete1::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
-void tFrete1::SetClientWidth(int width) {
-    setFixedSize(width, height());
-}
+void tFrete1::SetClientWidth(int width) { setFixedSize(width, height()); }
 
 void tFrete1::FormShow() {
     SetClientWidth(NarrowWidth);
@@ -172,17 +170,11 @@ void tFrete1::EdirReadChange() {
     Eindirizzo->setText(ToQString("http://" + ProgramSettings.Server + folder + "lista.html"));
 }
 
-void tFrete1::EdirWriteChange() {
-    WriteDir = FromQString(EdirWrite->text());
-}
+void tFrete1::EdirWriteChange() { WriteDir = FromQString(EdirWrite->text()); }
 
-void tFrete1::BVediMemoClick() {
-    SetClientWidth(width() == NarrowWidth ? WideWidth : NarrowWidth);
-}
+void tFrete1::BVediMemoClick() { SetClientWidth(width() == NarrowWidth ? WideWidth : NarrowWidth); }
 
-void tFrete1::BDomandaClick() {
-    ShowContextHelp(30);
-}
+void tFrete1::BDomandaClick() { ShowContextHelp(30); }
 
 void tFrete1::Button2Click() {
     if (ShowServerOptions) ShowServerOptions(this);

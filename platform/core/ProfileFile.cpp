@@ -155,8 +155,7 @@ const ProfileFile::Section* ProfileFile::FindSection(std::string_view name) cons
     return const_cast<ProfileFile*>(this)->FindSection(name);
 }
 
-std::optional<std::string> ProfileFile::Find(std::string_view section,
-                                             std::string_view key) const {
+std::optional<std::string> ProfileFile::Find(std::string_view section, std::string_view key) const {
     const Section* s = FindSection(section);
     if (!s) return std::nullopt;
     for (const Line& l : s->lines)

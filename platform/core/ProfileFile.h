@@ -56,7 +56,7 @@ public:
 
 private:
     struct Line {
-        std::string raw;   // as read, without its line end
+        std::string raw; // as read, without its line end
         bool isEntry = false;
         std::string key;   // trimmed, as spelled
         std::string value; // trimmed raw value

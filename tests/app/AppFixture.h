@@ -38,10 +38,8 @@ protected:
         SetAllocationFailureHook(nullptr);
         if (ObjectStore.HasArrays()) ObjectStore.FreeArrays();
         unsetenv("TAVO_WINDIR");
-        if (savedData)
-            setenv("XDG_DATA_HOME", savedData->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
+        if (savedData) setenv("XDG_DATA_HOME", savedData->c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
         // After the environment is back: the default work folder must not
         // name this test's folder, which goes with it.
         ProgramSettings = DefaultProgramSettings();
@@ -57,9 +55,7 @@ protected:
         fPrinc->show();
         return *fPrinc;
     }
-    template <class T = QWidget> T* Find(const char* name) {
-        return fPrinc->findChild<T*>(name);
-    }
+    template <class T = QWidget> T* Find(const char* name) { return fPrinc->findChild<T*>(name); }
 
     TempDir dir;
     std::optional<std::string> savedData;

@@ -146,7 +146,9 @@ TEST_F(EditingTest, AWordTypedSelectedAndDraggedIsStoredWhereItWasDropped) {
     EXPECT_EQ(w.DocumentModified, 1);
 
     ASSERT_TRUE(w.Salva1Click());
-    w.RunFileDialog = [this](const FileDialogRequest&) { return std::optional<std::string>(sample); };
+    w.RunFileDialog = [this](const FileDialogRequest&) {
+        return std::optional<std::string>(sample);
+    };
     w.Carica1Click();
     QTest::qWait(350);
     const std::string stored = ObjectStore.Page(0).Markup();

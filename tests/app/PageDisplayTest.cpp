@@ -51,7 +51,9 @@ protected:
         fPrinc->grab().save(QString::fromStdString(
             (fs::path(TAVO_BINARY_DIR) / "screenshots" / (name + ".png")).string()));
     }
-    std::string HistoryEntry(int page) const { return "tavo:" + sample + " " + std::to_string(page); }
+    std::string HistoryEntry(int page) const {
+        return "tavo:" + sample + " " + std::to_string(page);
+    }
 
     std::string sample;
 };
@@ -122,8 +124,8 @@ TEST_F(PageDisplayTest, SequenceButtonsWrapToTheCoverAndIndexAndCoverJump) {
     struct Step {
         const char* button;
         int page;
-    } steps[] = {{"BAvElem", PicturePage}, {"BAvElem", TablePage}, {"BAvElem", PicturePage},
-                 {"BIndElem", CoverPage},  {"BIndElem", PicturePage}, {"BIndice", TablePage},
+    } steps[] = {{"BAvElem", PicturePage},   {"BAvElem", TablePage},    {"BAvElem", PicturePage},
+                 {"BIndElem", CoverPage},    {"BIndElem", PicturePage}, {"BIndice", TablePage},
                  {"Bcopertina", PicturePage}};
     for (const Step& s : steps) {
         Click(s.button);
@@ -226,8 +228,9 @@ TEST_F(LinkToAnotherHypertext, ARelativeLinkOpensTheFileBesideTheDocument) {
     sink.answer(IDYES);
     w.FollowHypertextLink("tavo:altri/secondo.kvx 2");
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].text,
-              "Devo caricare un altro ipertesto. Le modifiche non\rsalvate andranno perse.\rProcedo?");
+    EXPECT_EQ(
+        sink.shown[0].text,
+        "Devo caricare un altro ipertesto. Le modifiche non\rsalvate andranno perse.\rProcedo?");
     Settle();
     EXPECT_EQ(w.DocumentPath(), other);
     EXPECT_EQ(CurrentPage, TablePage);

@@ -23,9 +23,10 @@ TEST(ProgramRole, DecidedByTheExecutableNameInAnyCase) {
     struct Case {
         const char* path;
         bool reader;
-    } cases[] = {{"/usr/bin/tavoedit", false}, {"tavord", true},        {"./build/TavoRd", true},
-                 {"C:\\TAVO\\TAVORD.EXE", true}, {"tavord.exe", true},  {"/opt/tavord/edit", false},
-                 {"tavordx", false},             {"", false}};
+    } cases[] = {{"/usr/bin/tavoedit", false}, {"tavord", true},
+                 {"./build/TavoRd", true},     {"C:\\TAVO\\TAVORD.EXE", true},
+                 {"tavord.exe", true},         {"/opt/tavord/edit", false},
+                 {"tavordx", false},           {"", false}};
     for (const Case& c : cases) EXPECT_EQ(IsReaderExecutable(c.path), c.reader) << c.path;
 }
 
@@ -90,7 +91,8 @@ TEST_F(AppTest, ServerTraceGoesToTheToolsWindowMemo) {
 }
 
 TEST_F(AppTest, WindowTakesItsSavedPlaceAndIsWrittenBackOnClose) {
-    WriteIni("[Opzioni]\r\nLavoroPath=" + work + "\r\nMine=c:\\x\\\r\n"
+    WriteIni("[Opzioni]\r\nLavoroPath=" + work +
+             "\r\nMine=c:\\x\\\r\n"
              "[EditPos]\r\nTop=10\r\nLeft=30\r\nHeight=480\r\nWidth=700\r\n");
     TfPrinc& w = Start();
     EXPECT_EQ(w.size(), QSize(700, 480));
@@ -149,7 +151,8 @@ TEST_F(AppTest, StoreArraysThatCannotBeHadEndTheProgramWithCode3) {
     Start();
     EXPECT_EQ(endCodes, std::vector<int>{3});
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.lastText(), "Non c'\xE8 sufficiente memoria:\r\nchiudi qualche applicazione e\r\nriprova");
+    EXPECT_EQ(sink.lastText(),
+              "Non c'\xE8 sufficiente memoria:\r\nchiudi qualche applicazione e\r\nriprova");
     EXPECT_FALSE(fs::exists(work + "cache")); // stopped before anything else
 }
 
@@ -170,7 +173,8 @@ TEST_F(AppTest, NeedhelpShowsReaderViewWithAnEmptyHypertext) {
 }
 
 TEST_F(AppTest, AnArgumentMovesTheWindowsDown) {
-    WriteIni("[Opzioni]\r\nLavoroPath=" + work + "\r\n[EditPos]\r\nTop=40\r\nLeft=50\r\n"
+    WriteIni("[Opzioni]\r\nLavoroPath=" + work +
+             "\r\n[EditPos]\r\nTop=40\r\nLeft=50\r\n"
              "[ToolPos]\r\nTop=5\r\nLeft=6\r\n");
     TfPrinc& w = Start("tavoedit", {"needhelp"});
     EXPECT_EQ(w.y(), 60);
@@ -181,16 +185,18 @@ TEST(CacheFolder, OnlyTheWorkFoldersOwnCache) {
     struct Case {
         const char* lavoro;
         const char* cache; // nullptr: nothing is touched
-    } cases[] = {{"/home/u/kvx/", "/home/u/kvx/cache"}, {"/home/u/kvx", "/home/u/kvx/cache"},
-                 {"\\home\\u\\kvx\\", "/home/u/kvx/cache"}, {"/a/b/../c/", "/a/c/cache"},
-                 {"", nullptr},                            {"kvx/", nullptr},
-                 {"c:\\kvx\\", nullptr},                   {".", nullptr}};
+    } cases[] = {{"/home/u/kvx/", "/home/u/kvx/cache"},
+                 {"/home/u/kvx", "/home/u/kvx/cache"},
+                 {"\\home\\u\\kvx\\", "/home/u/kvx/cache"},
+                 {"/a/b/../c/", "/a/c/cache"},
+                 {"", nullptr},
+                 {"kvx/", nullptr},
+                 {"c:\\kvx\\", nullptr},
+                 {".", nullptr}};
     for (const Case& c : cases) {
         auto got = CacheFolderOf(c.lavoro);
-        if (c.cache)
-            EXPECT_EQ(got.value_or("<none>"), c.cache) << c.lavoro;
-        else
-            EXPECT_FALSE(got) << c.lavoro << " gave " << *got;
+        if (c.cache) EXPECT_EQ(got.value_or("<none>"), c.cache) << c.lavoro;
+        else EXPECT_FALSE(got) << c.lavoro << " gave " << *got;
     }
 }
 

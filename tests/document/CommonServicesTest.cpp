@@ -84,7 +84,8 @@ TEST(CommonServices, CopyFileCheckedCopiesAndNeverEmptiesTheSource) {
     std::string bad = (dir / "nodir" / "x.gif").string();
     EXPECT_FALSE(CopyFileChecked((dir / "a.gif").string(), bad));
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.lastText(), "Errore copiando il file: " + (dir / "a.gif").string() + " su:" + bad);
+    EXPECT_EQ(sink.lastText(),
+              "Errore copiando il file: " + (dir / "a.gif").string() + " su:" + bad);
 }
 
 TEST(CommonServices, DeleteTempFolderRemovesFilesNotWhatLinksPointTo) {

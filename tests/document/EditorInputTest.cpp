@@ -82,7 +82,9 @@ protected:
     std::string Text() const { return editor.Text; }
     int CaretChar() const { return editor.CaretState.CaretChar; }
     // The y in the middle of line i.
-    int MidY(int i) const { return (editor.Lines->Lines[i].Top + editor.Lines->Lines[i].Bottom) / 2; }
+    int MidY(int i) const {
+        return (editor.Lines->Lines[i].Top + editor.Lines->Lines[i].Bottom) / 2;
+    }
 
     test::FixedAdvanceMeasurer measurer;
     EditorEngine editor;
@@ -148,11 +150,11 @@ TEST_F(EditorInputTest, HitTestUsesTheSlackTheBelowRuleAndTiesToTheLaterLine) {
     struct Case {
         int x, y, line, ch;
     } cases[] = {
-        {35, MidY(0), 0, 3},     // inside: the first character at or right of x
-        {190, MidY(1), 1, 12},   // right of a short line: in front of its break
-        {56, 200, 2, 17},        // below the column, within 5 pixels of its left edge
-        {50, 200, 0, 4},         // further left only line 0 spans x: the line above
-        {-20, MidY(0), 0, 1},    // left of everything: the line's first place
+        {35, MidY(0), 0, 3},   // inside: the first character at or right of x
+        {190, MidY(1), 1, 12}, // right of a short line: in front of its break
+        {56, 200, 2, 17},      // below the column, within 5 pixels of its left edge
+        {50, 200, 0, 4},       // further left only line 0 spans x: the line above
+        {-20, MidY(0), 0, 1},  // left of everything: the line's first place
     };
     for (const auto& c : cases) {
         int16_t line = -1;
@@ -181,14 +183,12 @@ TEST_F(EditorInputTest, HomeEndWordAndLineMoves) {
     struct Case {
         int start, key, shift, expected;
     } cases[] = {
-        {1, KeyRight, CtrlHeld, 6},  // from a over "abc, " to d
-        {6, KeyLeft, CtrlHeld, 5},   // from d onto the blank before it
-        {6, KeyHome, 0, 1},
-        {6, KeyEnd, 0, 13},          // in front of the break
-        {3, KeyDown, 0, 20},         // same x on the next line
-        {20, KeyUp, 0, 3},
-        {3, KeyUp, 0, 3},            // line 0 has nothing above
-        {20, KeyPageDown, 0, 20},    // the last line has nothing below
+        {1, KeyRight, CtrlHeld, 6},                     // from a over "abc, " to d
+        {6, KeyLeft, CtrlHeld, 5},                      // from d onto the blank before it
+        {6, KeyHome, 0, 1},         {6, KeyEnd, 0, 13}, // in front of the break
+        {3, KeyDown, 0, 20},                            // same x on the next line
+        {20, KeyUp, 0, 3},          {3, KeyUp, 0, 3},   // line 0 has nothing above
+        {20, KeyPageDown, 0, 20},                       // the last line has nothing below
         {20, KeyPageUp, 0, 3},
     };
     for (const auto& c : cases) {
@@ -268,11 +268,16 @@ TEST_F(EditorInputTest, ClipboardAndSearchKeysGoToTheirCommands) {
         bool link;
         const char* call;
     } cases[] = {
-        {KeyInsert, ShiftHeld, 1, false, "paste1"}, {KeyInsert, ShiftHeld, 1, true, "paste0"},
-        {KeyInsert, CtrlHeld, 1, false, "copy"},    {KeyInsert, CtrlHeld, 0, false, "plain"},
-        {KeyC, CtrlHeld, 1, false, "plain"},        {KeyV, CtrlHeld, 1, false, "paste0"},
-        {KeyF3, 0, 0, false, "find"},               {KeyF5, 0, 1, false, "copy"},
-        {KeyF5, 0, 0, false, "plain"},              {KeyF7, 0, 1, false, "paste1"},
+        {KeyInsert, ShiftHeld, 1, false, "paste1"},
+        {KeyInsert, ShiftHeld, 1, true, "paste0"},
+        {KeyInsert, CtrlHeld, 1, false, "copy"},
+        {KeyInsert, CtrlHeld, 0, false, "plain"},
+        {KeyC, CtrlHeld, 1, false, "plain"},
+        {KeyV, CtrlHeld, 1, false, "paste0"},
+        {KeyF3, 0, 0, false, "find"},
+        {KeyF5, 0, 1, false, "copy"},
+        {KeyF5, 0, 0, false, "plain"},
+        {KeyF7, 0, 1, false, "paste1"},
         {KeyF7, 0, 1, true, "paste0"},
     };
     for (const auto& c : cases) {
@@ -354,13 +359,11 @@ TEST_F(EditorInputTest, QuotesOpenAfterBlanksLineStartsAndTagsAndCloseElsewhere)
         bool virgolette;
         unsigned char expected;
     } cases[] = {
-        {"ab cd", 1, '"', true, 147},    // at the start of the line
-        {"ab cd", 4, '"', true, 147},    // after a blank
-        {"ab cd", 3, '"', true, 148},    // after a letter
-        {"a <B>b", 6, '"', true, 147},   // after a bold tag that follows a blank
-        {"ab cd", 4, '\'', true, 145},
-        {"ab cd", 5, '\'', true, 146},
-        {"ab cd", 4, '"', false, '"'},
+        {"ab cd", 1, '"', true, 147},  // at the start of the line
+        {"ab cd", 4, '"', true, 147},  // after a blank
+        {"ab cd", 3, '"', true, 148},  // after a letter
+        {"a <B>b", 6, '"', true, 147}, // after a bold tag that follows a blank
+        {"ab cd", 4, '\'', true, 145}, {"ab cd", 5, '\'', true, 146}, {"ab cd", 4, '"', false, '"'},
     };
     for (const auto& c : cases) {
         ProgramSettings.Virgolette = c.virgolette;
@@ -598,10 +601,10 @@ TEST_F(EditorInputTest, ScrollIntoViewMovesTheLeastNeeded) {
     struct Case {
         int32_t position, top, bottom, expected;
     } cases[] = {
-        {0, 50, 60, 0},      // visible
-        {0, 150, 160, 60},   // below: its bottom at the view's bottom
-        {200, 150, 160, 150},// above: its top at the view's top
-        {0, 0, 150, 0},      // taller than the view: nothing
+        {0, 50, 60, 0},       // visible
+        {0, 150, 160, 60},    // below: its bottom at the view's bottom
+        {200, 150, 160, 150}, // above: its top at the view's top
+        {0, 0, 150, 0},       // taller than the view: nothing
     };
     for (const auto& c : cases) {
         editor.ScrollPosition = c.position;

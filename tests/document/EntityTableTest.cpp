@@ -32,8 +32,7 @@ TEST(EntityTable, NamesSitAtTheirCodes) {
     } rows[] = {{160, "nbsp"},   {169, "copy"},   {175, "hibar"},  {183, "middot"}, {191, "iquest"},
                 {192, "Agrave"}, {198, "AElig"},  {208, "ETH"},    {215, "times"},  {223, "szlig"},
                 {224, "agrave"}, {232, "egrave"}, {247, "divide"}, {254, "thorn"},  {255, "yuml"}};
-    for (const auto& r : rows)
-        EXPECT_STREQ(EntityTable[r.code - 156], r.name) << r.code;
+    for (const auto& r : rows) EXPECT_STREQ(EntityTable[r.code - 156], r.name) << r.code;
 }
 
 TEST(EntityTable, Decode) {
@@ -62,8 +61,7 @@ TEST(EntityTable, EscapeChar) {
         const char* escaped;
     } rows[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {1, ""},        {31, ""},
                 {'\n', ""},     {'a', "a"},    {' ', " "},    {0xE8, "\xE8"}, {';', ";"}};
-    for (const auto& r : rows)
-        EXPECT_EQ(EscapeChar(r.c), r.escaped) << int(r.c);
+    for (const auto& r : rows) EXPECT_EQ(EscapeChar(r.c), r.escaped) << int(r.c);
     EXPECT_EQ(EscapeChar('&', 3), "&am");
 }
 

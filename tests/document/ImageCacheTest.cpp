@@ -38,8 +38,7 @@ protected:
         ResetDocument();
         saved_ = ProgramSettings;
         previous_ = SetPictureLoader(&loader_);
-        for (const char* f : {"a.gif", "b.bmp", "c.png", "d.jpg"})
-            loader_.files[f] = {40, 30};
+        for (const char* f : {"a.gif", "b.bmp", "c.png", "d.jpg"}) loader_.files[f] = {40, 30};
     }
     void TearDown() override {
         SetPictureLoader(previous_);
@@ -49,8 +48,7 @@ protected:
     // A picture object whose file is `path`, loaded through the cache.
     ObjectRef Load(int32_t index, const std::string& path, uint8_t fileKind = 1,
                    uint8_t kind = immagine) {
-        while (ObjectStore.Count(kind) <= index)
-            AppendObjectSlot(kind);
+        while (ObjectStore.Count(kind) <= index) AppendObjectSlot(kind);
         ObjectRef ref = MakeObjectRef(kind, uint32_t(index));
         auto& rec = ObjectStore.Image(kind, index);
         rec.Path.assign(path);

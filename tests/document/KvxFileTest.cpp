@@ -27,9 +27,7 @@ Bytes ReadFile(const fs::path& p) {
 void WriteFile(const fs::path& p, const Bytes& b) {
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
 }
-void WriteFile(const fs::path& p, const std::string& s) {
-    std::ofstream(p, std::ios::binary) << s;
-}
+void WriteFile(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
 struct RecordingHost : DocumentFileHost {
     std::vector<std::string> calls;
@@ -523,8 +521,7 @@ struct FileBuilder {
             AppendI32(f, s.size);
             AppendI32(f,
                       (k < 27 && countOverride[k]) ? countOverride[k] : int32_t(s.records.size()));
-            for (const auto& r : s.records)
-                records.insert(records.end(), r.begin(), r.end());
+            for (const auto& r : s.records) records.insert(records.end(), r.begin(), r.end());
         }
         AppendI32(f, int32_t(records.size()) + lengthDelta);
         f.insert(f.end(), records.begin(), records.end());
@@ -761,8 +758,7 @@ TEST_F(KvxFileTest, FuzzCorpusFilesAreReadOrRefusedAndTheNextDocumentOpens) {
         test::ScriptedMessageSink sink;
         const uint8_t result = LoadDocument(path, 0);
         std::vector<std::string> shown;
-        for (const auto& box : sink.shown)
-            shown.push_back(box.text);
+        for (const auto& box : sink.shown) shown.push_back(box.text);
         if (auto c = cases.find(name); c != cases.end()) {
             seen.insert(name);
             std::vector<std::string> expected;
@@ -788,8 +784,7 @@ TEST_F(KvxFileTest, FuzzCorpusFilesAreReadOrRefusedAndTheNextDocumentOpens) {
         ASSERT_EQ(ObjectStore.Count(testoHtml), 1) << "after " << name;
         EXPECT_STREQ(ObjectStore.Page(0).Markup(), "buona<BR>") << "after " << name;
     }
-    for (const auto& [name, c] : cases)
-        EXPECT_TRUE(seen.count(name)) << name << " is missing";
+    for (const auto& [name, c] : cases) EXPECT_TRUE(seen.count(name)) << name << " is missing";
 }
 
 TEST_F(KvxFileTest, DamagedDataOfTablesFramesAndBlocksIsRefused) {

@@ -1,4 +1,5 @@
-// The editor model: frame placement, modes, stored frame specs, buffers and records measured for layout.
+// The editor model: frame placement, modes, stored frame specs, buffers and records measured for
+// layout.
 #include "FixedAdvanceMeasurer.h"
 #include "ScriptedMessageSink.h"
 

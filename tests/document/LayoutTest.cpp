@@ -101,8 +101,8 @@ protected:
     // The text of line i without its opening line-feed.
     std::string LineText(int i) const {
         const int from = Line(i).FirstChar + 1;
-        const int to = i < editor.Lines->LastLine ? Line(i + 1).FirstChar
-                                                   : editor.Lines->TextLength - 1;
+        const int to =
+            i < editor.Lines->LastLine ? Line(i + 1).FirstChar : editor.Lines->TextLength - 1;
         return from < to ? std::string(editor.Text + from, editor.Text + to) : std::string();
     }
     int X(int i) const { return editor.XPos[i]; }
@@ -133,10 +133,12 @@ TEST_F(LayoutTest, BlanksCollapseOutsidePreOnly) {
     } cases[] = {
         {"a  b", "\na b"},
         {" a", "\na"},
-        {"a \n b", "\na b"},                   // an old line mark between blanks
-        {"<PRE>a  b", "\n<PRE>\na  b"},         // PRE ends its line and keeps both blanks
-        {"a\tb\x01" "c", "\nabc"},              // control characters vanish
-        {"a<BR> b", "\na<BR>\nb"},              // a blank opening a line goes
+        {"a \n b", "\na b"},            // an old line mark between blanks
+        {"<PRE>a  b", "\n<PRE>\na  b"}, // PRE ends its line and keeps both blanks
+        {"a\tb\x01"
+         "c",
+         "\nabc"},                 // control characters vanish
+        {"a<BR> b", "\na<BR>\nb"}, // a blank opening a line goes
     };
     for (const auto& c : cases) {
         Lay(c.markup);
@@ -226,8 +228,8 @@ TEST_F(LayoutTest, AlignmentShiftsWhatFitsAndNeverShiftsLeft) {
 TEST_F(LayoutTest, FontTagsChangeTheLineState) {
     measurer.boldExtra = 2;
     Lay("<B>ab</B>c<FONT SIZE=7>d<BR>e");
-    EXPECT_EQ(X(5), 32);  // 'b' after a 12-pixel bold 'a'
-    EXPECT_EQ(X(10), 44); // 'c' after two bold letters
+    EXPECT_EQ(X(5), 32);                         // 'b' after a 12-pixel bold 'a'
+    EXPECT_EQ(X(10), 44);                        // 'c' after two bold letters
     EXPECT_EQ(Line(0).Bottom - Line(0).Top, 18); // size 7 raises the line
     EXPECT_EQ(Line(1).Size, 6);
     EXPECT_EQ(Line(1).Style, 0);
@@ -267,11 +269,9 @@ TEST_F(LayoutTest, SimpleTableGivesCellLinesAndBoxes) {
         int top, left, bottom, right, next;
         int32_t background;
     } boxes[] = {
-        {19, 24, 41, 118, 1, 0x11},
-        {19, 122, 41, 216, 0, 0x22},
-        {45, 24, 67, 118, 3, 0x33},
-        {45, 122, 67, 216, 0, 0x44},
-        {71, 220, 15, 20, 0, -1}, // the table itself, corners exchanged
+        {19, 24, 41, 118, 1, 0x11},  {19, 122, 41, 216, 0, 0x22}, {45, 24, 67, 118, 3, 0x33},
+        {45, 122, 67, 216, 0, 0x44}, {71, 220, 15, 20, 0, -1}, // the table itself, corners
+                                                               // exchanged
     };
     for (int i = 0; i < 5; ++i) {
         const TCellBox& b = editor.BoxList[i];
@@ -319,7 +319,7 @@ TEST_F(LayoutTest, TableStartsBelowALineButRightAfterATable) {
     EXPECT_EQ(Line(1).Top, 15);
     // The first table ends at its row's bottom, 25; the second starts at once.
     EXPECT_EQ(Line(2).Top, 25);
-    EXPECT_EQ(editor.BoxList[1].Top, 25); // first table's bottom
+    EXPECT_EQ(editor.BoxList[1].Top, 25);    // first table's bottom
     EXPECT_EQ(editor.BoxList[3].Bottom, 25); // second table's top
 }
 
@@ -448,8 +448,8 @@ TEST_F(LayoutTest, OneLineRelaidOutsideAFullLayoutKeepsTheNextRecordAfterAWrap) 
     std::string scratch(TextBufferSize, '\0');
     std::vector<int16_t> x(XPosArraySize);
     LinePositions pos{Line(0).FirstChar, Line(0).FirstChar, false};
-    const bool end = LayoutLine({&spare, 0, editor.Text, scratch.data(), editor.XPos, x.data()},
-                                pos, editor);
+    const bool end =
+        LayoutLine({&spare, 0, editor.Text, scratch.data(), editor.XPos, x.data()}, pos, editor);
     EXPECT_FALSE(end);
     EXPECT_TRUE(pos.lineEnded);
     EXPECT_EQ(pos.dest, next.FirstChar);

@@ -13,9 +13,7 @@ using namespace tavo;
 
 namespace {
 
-std::string Tabs(size_t n) {
-    return std::string(n, '\t');
-}
+std::string Tabs(size_t n) { return std::string(n, '\t'); }
 
 struct Result {
     std::string text;
@@ -66,8 +64,7 @@ TEST(FormatTagTable, EntriesTheEditorInserts) {
     EXPECT_STREQ(FormatTagTable[33], "FONT COLOR=#......>");
     EXPECT_STREQ(FormatTagTable[34], "dummy");
     // The alignment entries and the line break share one width.
-    for (int i = 18; i <= 21; ++i)
-        EXPECT_EQ(std::strlen(FormatTagTable[i]), 17u) << i;
+    for (int i = 18; i <= 21; ++i) EXPECT_EQ(std::strlen(FormatTagTable[i]), 17u) << i;
     EXPECT_EQ(std::string(FormatTagTable[21]), "BR>" + Tabs(14));
 }
 
@@ -85,7 +82,8 @@ TEST(NormalizeMarkup, CharactersAndUnknownTags) {
         {"a<$0800", "a"},
         {"<>a</>", "a"},
         {"<br clear=all>x</br>", "<BR CLEAR=ALL>x</BR>"},
-        {"<br class=\"a-rather-long-attribute-list\">", "<BR CLASS=\"A-RATHER-LONG-ATTRIBUTE-LIST\">"},
+        {"<br class=\"a-rather-long-attribute-list\">",
+         "<BR CLASS=\"A-RATHER-LONG-ATTRIBUTE-LIST\">"},
         {"<hr><hr size=2></hr><li></li>", "<HR><HR SIZE=2><LI>"},
         {"<ul><li>a</ul><ol></ol>", "<UL><LI>a</UL><OL></OL>"},
         {"<TR><TD>a</TD></TR><TH>", "a"},
@@ -252,8 +250,7 @@ TEST_F(NormalizeObjects, TableAlignmentIsTheCellsStartingAlignment) {
 }
 
 TEST_F(NormalizeObjects, TagsOfMissingOrFreeRecordsAreDropped) {
-    for (int i = 0; i < 5; ++i)
-        Table(1, 1);
+    for (int i = 0; i < 5; ++i) Table(1, 1);
     TFormFieldRecord& field = Element<TFormFieldRecord>(inputStat, 3); // field 0
     Element<TFormFieldRecord>(inputStat, 0);                           // field 1, deleted
     Element<TFormButtonRecord>(bottoneCGI, 1);                         // button 0
@@ -362,8 +359,7 @@ TEST(NormalizeMarkupBound, GrowingSourcesStayInTheBuffer) {
         {"centre pairs",
          [] {
              std::string s;
-             while (s.size() < 40000)
-                 s += "<CENTER></CENTER>";
+             while (s.size() < 40000) s += "<CENTER></CENTER>";
              return s;
          }(),
          "<CENTER          >"},
@@ -371,8 +367,7 @@ TEST(NormalizeMarkupBound, GrowingSourcesStayInTheBuffer) {
         {"font changes in open spans",
          [] {
              std::string s = "<B><I><TT>";
-             while (s.size() < 60000)
-                 s += "a<FONT SIZE=1>b<FONT COLOR=#123456>c<FONT SIZE=2>";
+             while (s.size() < 60000) s += "a<FONT SIZE=1>b<FONT COLOR=#123456>c<FONT SIZE=2>";
              return s;
          }(),
          "</B></I></TT>"},

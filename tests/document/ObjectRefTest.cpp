@@ -80,8 +80,7 @@ protected:
 };
 
 TEST_F(FindObjectByNameTest, CleansTheNameAndReplacesATakenOne) {
-    for (int i = 0; i < 7; ++i)
-        AppendObjectSlot(testoHtml);
+    for (int i = 0; i < 7; ++i) AppendObjectSlot(testoHtml);
     ObjectStore.Page(3).Title.assign("A-B-");
 
     std::string name = "A<B>";

@@ -34,8 +34,7 @@ protected:
 };
 
 TEST_F(ObjectStoreTest, FreePageIsReusedAndAppendGoesToTheEnd) {
-    for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(UsedPage(), i);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(UsedPage(), i);
     TPageRecord* page2 = &ObjectStore.Page(2);
     ResetObjectRecord(testoHtml, ObjectStore.Page(2), 2);
     EXPECT_EQ(AllocObjectSlot(testoHtml), 2);
@@ -183,8 +182,7 @@ TEST_F(ObjectStoreTest, KindsWithoutRecordsAndFullKindsRaise) {
         EXPECT_THROW(AllocObjectSlot(k), ECreazioneTab) << int(k);
         EXPECT_THROW(CreateObjectRecord(k), ECreazioneTab) << int(k);
     }
-    for (int i = 0; i < TObjectStore::MaxRecords; ++i)
-        AppendObjectSlot(keyword);
+    for (int i = 0; i < TObjectStore::MaxRecords; ++i) AppendObjectSlot(keyword);
     EXPECT_THROW(AllocObjectSlot(keyword), ECreazioneTab);
     EXPECT_EQ(ObjectStore.Count(keyword), TObjectStore::MaxRecords);
     try {
@@ -245,8 +243,7 @@ TEST_F(ObjectStoreTest, ResetDocumentEmptiesStoreHeaderAndExtractionFolderAndSto
     ResetDocument();
     SetDocumentHost(nullptr);
 
-    for (int k = 0; k < ObjectKindCount; ++k)
-        EXPECT_EQ(ObjectStore.Count(uint8_t(k)), 0) << k;
+    for (int k = 0; k < ObjectKindCount; ++k) EXPECT_EQ(ObjectStore.Count(uint8_t(k)), 0) << k;
     EXPECT_TRUE(ObjectStore.HasArrays());
     EXPECT_TRUE(ImageCache.empty());
     EXPECT_EQ(DocHeader.Title.str(), "Senza titolo");

@@ -1,6 +1,6 @@
 // Search over page markup: one page's scan and the scan of the following pages.
-#include "document/ObjectStore.h"
 #include "document/PageSearch.h"
+#include "document/ObjectStore.h"
 #include "document/Records.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +18,12 @@ TEST(FindInPageText, MatchesOutsideTagsAfterTheStartWithFoldedAsciiLetters) {
         int found; // -1 none
     } cases[] = {
         {"xx Parola yy", "parola", 0, 3},
-        {"xx parola yy", "PAROLA", 3, -1},     // a match at the start is passed over
-        {"xx parola parola", "parola", 3, 10}, // the next one
-        {"ab<$0ABCDEF0>cd", "ABCDEF", 0, -1},  // inside a tag
-        {"<B>citt\xE0</B>", "CITT\xC0", 0, -1},  // accented letters are not folded
+        {"xx parola yy", "PAROLA", 3, -1},      // a match at the start is passed over
+        {"xx parola parola", "parola", 3, 10},  // the next one
+        {"ab<$0ABCDEF0>cd", "ABCDEF", 0, -1},   // inside a tag
+        {"<B>citt\xE0</B>", "CITT\xC0", 0, -1}, // accented letters are not folded
         {"<B>citt\xE0</B>", "citt\xE0", 0, 3},
-        {"abc", "abcd", 0, -1},                // never past the end
+        {"abc", "abcd", 0, -1}, // never past the end
         {"a&amp;b", "a&amp;b", -1, 0},
     };
     for (const auto& c : cases) {

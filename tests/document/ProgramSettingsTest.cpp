@@ -54,8 +54,11 @@ TEST_F(ProgramSettingsTest, AWorkFolderThatIsNoAbsolutePathTakesTheDefault) {
     struct Case {
         const char* stored;
         const char* read; // nullptr: the default
-    } cases[] = {{"", nullptr},           {"kvx/", nullptr},     {"c:\\kvx\\", nullptr},
-                 {"./kvx/", nullptr},     {"/home/u/kvx/", "/home/u/kvx/"}};
+    } cases[] = {{"", nullptr},
+                 {"kvx/", nullptr},
+                 {"c:\\kvx\\", nullptr},
+                 {"./kvx/", nullptr},
+                 {"/home/u/kvx/", "/home/u/kvx/"}};
     for (const Case& c : cases) {
         ProfileFile ini;
         ini.Parse(std::string("[Opzioni]\nLavoroPath=") + c.stored + "\n");
@@ -98,9 +101,12 @@ TEST_F(ProgramSettingsTest, ValuesAreCutAndBadNumbersTakeTheDefault) {
     ProfileFile ini;
     ini.Parse("[Opzioni]\nLavoroPath=/" + std::string(200, 'x') +
               "\nNumImageCache=lots\nCacheOrd=70000\nVirgolette=0\n"
-              "[Rete]\nUtente=" + std::string(50, 'u') + "\nPorta=99999\n"
+              "[Rete]\nUtente=" +
+              std::string(50, 'u') +
+              "\nPorta=99999\n"
               "[Font]\nsize3=abc\nsize4=18\n"
-              "[DefaultFile]\nFile1=" + std::string(100, 'f') + "\n");
+              "[DefaultFile]\nFile1=" +
+              std::string(100, 'f') + "\n");
     ReadSettings(ini, true);
     const TProgramSettings& s = ProgramSettings;
     EXPECT_EQ(s.LavoroPath, "/" + std::string(126, 'x'));
@@ -132,7 +138,7 @@ TEST_F(ProgramSettingsTest, WriteKeepsUnknownKeysBackslashesAndClearedRows) {
     ProgramSettings.HcpPath = "c:\\hcp\\hc.exe";
     ProgramSettings.Extensions[2].ext.clear(); // cleared in the grid: row not written
     ProgramSettings.Extensions[5] = {".wav", "suoni", "/usr/bin/play"};
-    ProgramSettings.Virgolette = true;         // never written
+    ProgramSettings.Virgolette = true; // never written
     ProgramSettings.DocumentPath = "";
     WindowPositions pos;
     pos.EditTop = 700;

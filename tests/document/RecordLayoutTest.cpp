@@ -16,18 +16,10 @@ struct Span {
     Bytes bytes;
 };
 
-Bytes I32(int32_t v) {
-    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-}
-Bytes I16(int16_t v) {
-    return {uint8_t(v), uint8_t(v >> 8)};
-}
-Bytes U8(uint8_t v) {
-    return {v};
-}
-Bytes Fill(size_t n, uint8_t b) {
-    return Bytes(n, b);
-}
+Bytes I32(int32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+Bytes I16(int16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
+Bytes U8(uint8_t v) { return {v}; }
+Bytes Fill(size_t n, uint8_t b) { return Bytes(n, b); }
 // A string field of capacity n: length byte, text, NUL to the end.
 Bytes Str(size_t capacity, uint8_t length, std::string_view text) {
     Bytes b(capacity + 1, 0);
@@ -35,9 +27,7 @@ Bytes Str(size_t capacity, uint8_t length, std::string_view text) {
     std::copy(text.begin(), text.end(), b.begin() + 1);
     return b;
 }
-Bytes Title(size_t capacity) {
-    return Str(capacity, uint8_t(capacity), DefaultObjectTitle);
-}
+Bytes Title(size_t capacity) { return Str(capacity, uint8_t(capacity), DefaultObjectTitle); }
 
 Bytes WriteOf(const ObjectRecord& r) {
     Bytes b(r.ByteSize(), 0xEE);
@@ -98,15 +88,11 @@ std::vector<Span> DefaultLayout(uint8_t kind) {
                 {185, I32(7)},
                 {189, Fill(2, 0)},
                 {191, I32(0)}};
-    case internetLink:
-        return {{0, I32(0)}, {4, U8(5)}, {5, Title(127)}};
+    case internetLink: return {{0, I32(0)}, {4, U8(5)}, {5, Title(127)}};
     case zipLink:
-    case genLink:
-        return {{0, I32(0)}, {4, U8(5)}, {5, Title(79)}, {85, I32(0)}};
-    case keyword:
-        return {{0, Str(79, 79, "")}};
-    case immagine:
-        return picture;
+    case genLink: return {{0, I32(0)}, {4, U8(5)}, {5, Title(79)}, {85, I32(0)}};
+    case keyword: return {{0, Str(79, 79, "")}};
+    case immagine: return picture;
     case mappaClic: {
         std::vector<Span> map = picture;
         map.push_back({178, Fill(4, 0)});
@@ -141,8 +127,7 @@ std::vector<Span> DefaultLayout(uint8_t kind) {
                 {9, I32(0)},  {13, I32(0)},     {17, Str(40, 40, "[nessun formato]")},
                 {58, U8(0)},  {59, U8(0)},      {60, U8(2)},
                 {61, I32(0)}, {65, Fill(2, 0)}, {67, Fill(8, 0)}};
-    case inputStat:
-        return with({{17, Str(79, 0, "")}, {97, Fill(87, 0)}});
+    case inputStat: return with({{17, Str(79, 0, "")}, {97, Fill(87, 0)}});
     case inputDin:
         return with({{17, Str(79, 0, "")},
                      {97, Str(79, 0, "")},
@@ -170,8 +155,7 @@ std::vector<Span> DefaultLayout(uint8_t kind) {
                      {31, I16(0)},
                      {33, I16(0)},
                      {35, I16(0)}});
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -180,8 +164,7 @@ const uint8_t RecordKinds[] = {testoHtml, internetLink, zipLink,     genLink,   
                                inputDin,  bottoneCGI,   inizioForm,  multiMedia};
 
 TEST(RecordLayout, DefaultsOfANewRecordByteForByte) {
-    for (uint8_t k : RecordKinds)
-        ExpectLayout(k, DefaultLayout(k));
+    for (uint8_t k : RecordKinds) ExpectLayout(k, DefaultLayout(k));
 }
 
 // What a reset leaves as it was: the data offset (the writer sets it), the
@@ -190,40 +173,26 @@ TEST(RecordLayout, DefaultsOfANewRecordByteForByte) {
 // frees its block and control and clears its subtype).
 std::vector<std::pair<size_t, size_t>> KeptByReset(uint8_t kind) {
     switch (kind) {
-    case testoHtml:
-        return {{0, 4}, {189, 2}};
+    case testoHtml: return {{0, 4}, {189, 2}};
     case internetLink:
-    case programma:
-        return {{0, 4}};
+    case programma: return {{0, 4}};
     case zipLink:
-    case genLink:
-        return {{0, 4}, {85, 4}};
-    case immagine:
-        return {{0, 4}, {81, 4}};
+    case genLink: return {{0, 4}, {85, 4}};
+    case immagine: return {{0, 4}, {81, 4}};
     case mappaClic: {
         std::vector<std::pair<size_t, size_t>> kept = {{0, 4}, {81, 4}, {178, 4}};
-        for (size_t z = 0; z < 30; ++z)
-            kept.push_back({182 + 16 * z + 4, 4});
+        for (size_t z = 0; z < 30; ++z) kept.push_back({182 + 16 * z + 4, 4});
         return kept;
     }
-    case tabellaHtml:
-        return {{205, 2}};
-    case mappaFrame:
-        return {{0, 4}, {85, 4}, {97, 15}};
-    case formato:
-        return {{0, 4}, {67, 8}};
-    case inputStat:
-        return {{0, 4}, {17, 167}};
-    case inputDin:
-        return {{0, 4}, {17, 167}, {192, 260}};
-    case bottoneCGI:
-        return {{0, 4}, {9, 8}, {17, 164}, {185, 7}};
-    case inizioForm:
-        return {{0, 4}, {9, 8}, {17, 339}};
-    case multiMedia:
-        return {{0, 4}, {17, 20}};
-    default:
-        return {};
+    case tabellaHtml: return {{205, 2}};
+    case mappaFrame: return {{0, 4}, {85, 4}, {97, 15}};
+    case formato: return {{0, 4}, {67, 8}};
+    case inputStat: return {{0, 4}, {17, 167}};
+    case inputDin: return {{0, 4}, {17, 167}, {192, 260}};
+    case bottoneCGI: return {{0, 4}, {9, 8}, {17, 164}, {185, 7}};
+    case inizioForm: return {{0, 4}, {9, 8}, {17, 339}};
+    case multiMedia: return {{0, 4}, {17, 20}};
+    default: return {};
     }
 }
 
@@ -233,8 +202,7 @@ TEST(RecordLayout, AResetRecordHoldsTheDefaultsOfANewOne) {
     for (uint8_t kind : RecordKinds) {
         auto rec = CreateObjectRecord(kind);
         Bytes used(rec->ByteSize());
-        for (size_t i = 0; i < used.size(); ++i)
-            used[i] = uint8_t(i * 7 + 3);
+        for (size_t i = 0; i < used.size(); ++i) used[i] = uint8_t(i * 7 + 3);
         used[kind == keyword ? 0 : 4] = 2; // a used status (a table of status 1 is never reset)
         rec->Read(used.data());
         ResetObjectRecord(kind, *rec, -1);
@@ -257,8 +225,7 @@ class PatternRecord {
 public:
     explicit PatternRecord(uint8_t kind) : kind_(kind), rec_(CreateObjectRecord(kind)) {
         bytes_.resize(rec_->ByteSize());
-        for (size_t i = 0; i < bytes_.size(); ++i)
-            bytes_[i] = uint8_t(i * 7 + 3);
+        for (size_t i = 0; i < bytes_.size(); ++i) bytes_[i] = uint8_t(i * 7 + 3);
         rec_->Read(bytes_.data());
     }
     template <class T> T& As() { return static_cast<T&>(*rec_); }
@@ -272,8 +239,7 @@ public:
 
     void ExpectWrittenBackWithReferencesAt(std::vector<size_t> refs) const {
         Bytes expected = bytes_;
-        for (size_t r : refs)
-            PutU32(expected.data(), r, 0);
+        for (size_t r : refs) PutU32(expected.data(), r, 0);
         EXPECT_EQ(WriteOf(*rec_), expected) << "kind " << int(kind_);
     }
 

@@ -62,8 +62,7 @@ public:
             close(in[1]);
             close(out[0]);
             std::vector<char*> envp;
-            for (auto& e : env)
-                envp.push_back(e.data());
+            for (auto& e : env) envp.push_back(e.data());
             envp.push_back(nullptr);
             std::string exe = script_.string();
             char* argv[] = {exe.data(), nullptr};
@@ -81,8 +80,7 @@ public:
         close(in[1]);
         std::string output;
         char buffer[4096];
-        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-            output.append(buffer, n);
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
         close(out[0]);
         int status = 0;
         waitpid(pid, &status, 0);

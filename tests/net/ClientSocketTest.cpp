@@ -210,8 +210,7 @@ TEST(ClientSocket, EventsOfAClosedSocketAreDropped) {
     socket.OpenConnection();
     ASSERT_TRUE(reactor.RunUntil([&] { return socket.IsConnected(); }));
     // The close event is queued; the owner closes the socket before it is delivered.
-    for (int i = 0; i < 400 && reactor.PostedCount() == 0; ++i)
-        reactor.PollOnce(5);
+    for (int i = 0; i < 400 && reactor.PostedCount() == 0; ++i) reactor.PollOnce(5);
     ASSERT_EQ(reactor.PostedCount(), 1u);
     socket.CloseConnection();
     reactor.RunPosted();

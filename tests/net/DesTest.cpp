@@ -24,8 +24,7 @@ std::vector<uint8_t> FromHex(std::string_view hex) {
 std::string ToHex(std::span<const uint8_t> bytes) {
     static const char digits[] = "0123456789ABCDEF";
     std::string s;
-    for (uint8_t b : bytes)
-        s += {digits[b >> 4], digits[b & 15]};
+    for (uint8_t b : bytes) s += {digits[b >> 4], digits[b & 15]};
     return s;
 }
 
@@ -210,8 +209,7 @@ TEST(Des, AnEmptyInitialisationVectorBecomesPrintableAndStays) {
     std::string first = Encipher(des, block);
     std::string iv = des.IVector.str();
     ASSERT_EQ(iv.size(), 8u);
-    for (char c : iv)
-        EXPECT_TRUE(c >= 33 && c <= 125) << int(c);
+    for (char c : iv) EXPECT_TRUE(c >= 33 && c <= 125) << int(c);
     EXPECT_EQ(Encipher(des, block), first);
     EXPECT_EQ(des.IVector.str(), iv);
 }
@@ -219,8 +217,7 @@ TEST(Des, AnEmptyInitialisationVectorBecomesPrintableAndStays) {
 TEST(Des, FilesGoThroughInChunksAndContinueTheChain) {
     test::TempDir dir;
     std::vector<uint8_t> data(4096 * 2 + 1003);
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = uint8_t(i * 31 + 7);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 31 + 7);
     std::ofstream(dir / "in", std::ios::binary)
         .write(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()));
 

@@ -95,8 +95,7 @@ TEST(DownloadHeader, StatusAndContentLengthLines) {
         DownloadHeader header;
         bool failed = false;
         try {
-            for (const char* line : c.lines)
-                ReadDownloadHeaderLine(line, header);
+            for (const char* line : c.lines) ReadDownloadHeaderLine(line, header);
         } catch (const EConvertError&) {
             failed = true;
         }

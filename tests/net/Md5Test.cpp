@@ -18,8 +18,7 @@ namespace {
 std::string Hex(std::span<const uint8_t> bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string s;
-    for (uint8_t b : bytes)
-        s += {digits[b >> 4], digits[b & 15]};
+    for (uint8_t b : bytes) s += {digits[b >> 4], digits[b & 15]};
     return s;
 }
 
@@ -43,8 +42,7 @@ void ExpectSameInPieces(const std::string& text, const std::string& expected) {
         ASSERT_EQ(Hex(context.Final()), expected) << "cut at " << cut;
     }
     Md5Context context;
-    for (char c : text)
-        context.Update(std::string_view(&c, 1));
+    for (char c : text) context.Update(std::string_view(&c, 1));
     EXPECT_EQ(Hex(context.Final()), expected);
 }
 
@@ -90,8 +88,7 @@ TEST(Md5, StringInputIsCutAt255Characters) {
 TEST(Md5, FilesAcrossTheReadBlockOf4096Bytes) {
     test::TempDir dir;
     std::vector<uint8_t> data(4096 + 65);
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = uint8_t(i * 7 + 3);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 + 3);
     const std::vector<std::pair<size_t, const char*>> files = {
         {0, "d41d8cd98f00b204e9800998ecf8427e"},
         {4095, "53de317667ca40d9642e2d859bfbfd16"},

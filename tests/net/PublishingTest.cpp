@@ -26,7 +26,6 @@ namespace {
 using namespace tavo::test;
 namespace fs = std::filesystem;
 
-
 class Publishing : public ::testing::Test {
 protected:
     Publishing()

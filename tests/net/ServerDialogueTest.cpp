@@ -43,8 +43,7 @@ protected:
 
     std::vector<std::string> Boxes() const {
         std::vector<std::string> texts;
-        for (const ShownBox& b : boxes.shown)
-            texts.push_back(b.text);
+        for (const ShownBox& b : boxes.shown) texts.push_back(b.text);
         return texts;
     }
 
@@ -95,8 +94,7 @@ TEST_F(DialogueTest, DownloadsFilesByteForByte) {
 TEST_F(DialogueTest, TwentyMegabytesWithTheGaugeReachingAHundred) {
     std::string big(20 * 1024 * 1024, '\0');
     std::mt19937 rng(7);
-    for (auto& c : big)
-        c = static_cast<char>(rng());
+    for (auto& c : big) c = static_cast<char>(rng());
     server->AddFile("big.bin", big);
     std::vector<int> seen;
     window.duringWait = [&](FakeDialogueWindow& w) {
@@ -198,8 +196,7 @@ TEST_F(DialogueTest, FetchServerTextLoadsTheBodyLines) {
 TEST_F(DialogueTest, UploadSendsHeadAndFileWhole) {
     std::string data(300000, '\0');
     std::mt19937 rng(3);
-    for (auto& c : data)
-        c = static_cast<char>(rng());
+    for (auto& c : data) c = static_cast<char>(rng());
     auto file = temp / "up.bin";
     std::ofstream(file, std::ios::binary) << data;
 
@@ -274,8 +271,7 @@ TEST(DialogueScripted, AnswersOfOtherServers) {
         std::string expected = c.kept ? std::string() : "before";
         if (c.kept) {
             std::string all;
-            for (const std::string& p : pieces)
-                all += p;
+            for (const std::string& p : pieces) all += p;
             expected = all.substr(all.find("\r\n\r\n") + 4);
         }
         EXPECT_EQ(FileBytes(dest), expected) << c.name;
@@ -303,8 +299,7 @@ TEST(DialogueScripted, AnEarlyAnswerDoesNotSpoilTheUpload) {
     // The server answers as soon as it has the head and reads the file afterwards.
     std::string data(2 * 1024 * 1024, '\0');
     std::mt19937 rng(11);
-    for (auto& c : data)
-        c = static_cast<char>('A' + rng() % 26);
+    for (auto& c : data) c = static_cast<char>('A' + rng() % 26);
     ScriptedDialogue t({{"HTTP/1.0 200 OK\r\n\r\nN vietato\r\n"}, true, data.size(), true});
     auto& [server, boxes, reactor, window, dialogue, temp] = t;
     auto file = temp / "up.bin";
@@ -428,8 +423,7 @@ void RunUploadScriptCases(const std::vector<UploadScriptCase>& cases) {
         LastAnswerLine = "stale";
         EXPECT_TRUE(c.run(script, t.dialogue)) << c.name << ": " << LastAnswerLine;
         std::vector<std::string> texts;
-        for (const ShownBox& b : t.boxes.shown)
-            texts.push_back(b.text);
+        for (const ShownBox& b : t.boxes.shown) texts.push_back(b.text);
         EXPECT_EQ(texts, c.boxes) << c.name;
         EXPECT_EQ(t.server.connections(), c.connections) << c.name;
     }

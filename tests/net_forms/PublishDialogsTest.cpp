@@ -31,7 +31,6 @@ namespace {
 using namespace tavo::test;
 namespace fs = std::filesystem;
 
-
 // A user with six courses, for a course list worth looking at.
 LighttpdServer::Options ManyCourses() {
     LighttpdServer::Options options = LighttpdServer::FreshFiles();
@@ -185,8 +184,7 @@ TEST_F(PublishDialogs, AModifiedDocumentIsSavedBeforePublishingOrNotPublished) {
 
 std::vector<std::string> Items(QListWidget* list) {
     std::vector<std::string> items;
-    for (int i = 0; i < list->count(); ++i)
-        items.push_back(FromQString(list->item(i)->text()));
+    for (int i = 0; i < list->count(); ++i) items.push_back(FromQString(list->item(i)->text()));
     return items;
 }
 

@@ -8,9 +8,9 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <QThread>
 #include <memory>
 #include <thread>
 
@@ -28,7 +28,8 @@ public:
             ready_ = true;
             if (!listening_ || !server.waitForNewConnection(5000)) return;
             QLocalSocket* s = server.nextPendingConnection();
-            while (!received_.contains('\0') && s->waitForReadyRead(5000)) received_ += s->readAll();
+            while (!received_.contains('\0') && s->waitForReadyRead(5000))
+                received_ += s->readAll();
             s->write(&reply, 1);
             s->waitForBytesWritten(5000);
             s->waitForDisconnected(5000);

@@ -44,8 +44,7 @@ TEST(Pcx, EightBitWithPaletteAndLongRuns) {
     Bytes f(128, 0);
     f[0] = 0x0A, f[1] = 5, f[2] = 1, f[3] = 8, f[8] = 3, f[10] = 1, f[65] = 1, f[66] = 4;
     // 4 x 2 pixels: a run of 6 crossing the line end, then two literal bytes.
-    for (uint8_t b : {uint8_t(0xC6), uint8_t(1), uint8_t(2), uint8_t(0x05)})
-        f.push_back(b);
+    for (uint8_t b : {uint8_t(0xC6), uint8_t(1), uint8_t(2), uint8_t(0x05)}) f.push_back(b);
     f.push_back(0x0C);
     for (int i = 0; i < 256; ++i) {
         f.push_back(uint8_t(i));
@@ -79,8 +78,7 @@ TEST(Pcx, TrueColourMonochromeAndSixteenColours) {
 
     // 16 colours in four bit planes; pixel 0 has planes 0 and 2 set: colour 5.
     Bytes palette(48);
-    for (int i = 0; i < 16; ++i)
-        palette[3 * i] = uint8_t(i * 16);
+    for (int i = 0; i < 16; ++i) palette[3 * i] = uint8_t(i * 16);
     Bytes ega = MakePcx(1, 1, 1, 4, {{0x80, 0x00, 0x80, 0x00}}, palette);
     QImage e = ReadPcx(ega.data(), ega.size());
     ASSERT_FALSE(e.isNull());

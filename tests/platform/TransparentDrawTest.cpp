@@ -41,7 +41,7 @@ TEST(TransparentDraw, KeyColourLetsThePageShowAndTheSourceStaysAsItWas) {
         int x, y;
         QRgb expected;
     } cases[] = {
-        {3, 2, Blue & 0xFFFFFF}, {4, 3, Red & 0xFFFFFF}, {5, 4, Red & 0xFFFFFF},
+        {3, 2, Blue & 0xFFFFFF}, {4, 3, Red & 0xFFFFFF},  {5, 4, Red & 0xFFFFFF},
         {6, 5, Page & 0xFFFFFF}, {4, 2, Page & 0xFFFFFF}, {0, 0, Page & 0xFFFFFF},
     };
     for (const auto& c : cases) EXPECT_EQ(At(page, c.x, c.y), c.expected) << c.x << "," << c.y;

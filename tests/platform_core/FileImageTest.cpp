@@ -26,8 +26,7 @@ size_t OpenDescriptors() {
 TEST(FileImage, HoldsTheWholeFileEitherWay) {
     test::TempDir dir;
     std::string pages;
-    for (int i = 0; pages.size() < 3 * 4096 + 17; ++i)
-        pages += std::to_string(i) + ' ';
+    for (int i = 0; pages.size() < 3 * 4096 + 17; ++i) pages += std::to_string(i) + ' ';
     for (const std::string& content :
          {std::string(), std::string("a"), std::string("\0x\0", 3), pages}) {
         const fs::path path = dir / "f";

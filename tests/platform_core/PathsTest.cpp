@@ -29,10 +29,10 @@ TEST(Paths, SafeFileNameKeepsOnlyTheLastComponent) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"pic.gif", "pic.gif"},   {"..\\..\\etc\\passwd", "passwd"},
-                 {"/abs/x.bmp", "x.bmp"},  {"c:evil.gif", "evil.gif"},
-                 {"dir/..", ""},           {"a\\.", ""},
-                 {"trailing/", ""},        {"", ""}};
+    } cases[] = {{"pic.gif", "pic.gif"},  {"..\\..\\etc\\passwd", "passwd"},
+                 {"/abs/x.bmp", "x.bmp"}, {"c:evil.gif", "evil.gif"},
+                 {"dir/..", ""},          {"a\\.", ""},
+                 {"trailing/", ""},       {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(SafeFileName(c.in), c.out) << c.in;
 }
 

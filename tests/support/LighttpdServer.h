@@ -116,8 +116,7 @@ private:
         for (const auto& [k, v] : options.cgiEnvironment)
             c << ", \"" << k << "\" => \"" << v << "\"";
         c << ")\n";
-        for (const std::string& line : options.extraConfig)
-            c << line << "\n";
+        for (const std::string& line : options.extraConfig) c << line << "\n";
     }
 
     void Start() {

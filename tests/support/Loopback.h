@@ -37,9 +37,7 @@ inline std::uint16_t FreeLoopbackPort() {
     ::close(ListenOnLoopback(port));
     return port;
 }
-inline std::uint16_t ClosedLoopbackPort() {
-    return FreeLoopbackPort();
-}
+inline std::uint16_t ClosedLoopbackPort() { return FreeLoopbackPort(); }
 
 inline std::string FileBytes(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);

@@ -45,10 +45,8 @@ public:
     // Returns true when one was ready.
     bool PollOnce(int timeoutMs) {
         std::vector<pollfd> fds;
-        for (auto& [fd, cb] : reads_)
-            fds.push_back({fd, POLLIN, 0});
-        for (auto& [fd, cb] : writes_)
-            fds.push_back({fd, POLLOUT, 0});
+        for (auto& [fd, cb] : reads_) fds.push_back({fd, POLLIN, 0});
+        for (auto& [fd, cb] : writes_) fds.push_back({fd, POLLOUT, 0});
         if (fds.empty()) return false;
         if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return false;
         bool any = false;

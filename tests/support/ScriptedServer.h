@@ -82,8 +82,7 @@ private:
                 timeval wait{2, 0};
                 ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
                 ::shutdown(c, SHUT_WR);
-                while (::recv(c, buf, sizeof buf, 0) > 0) {
-                }
+                while (::recv(c, buf, sizeof buf, 0) > 0) {}
                 ::close(c);
                 continue;
             }

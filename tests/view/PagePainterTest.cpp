@@ -1,5 +1,6 @@
 // Painting a laid-out page on an image: backgrounds, boxes, pictures and transparency;
 // and moving pages between their records and an editor, with the embedded controls' handlers.
+#include "document/view/PagePainter.h"
 #include "document/CommonServices.h"
 #include "document/EditorEngine.h"
 #include "document/EditorInput.h"
@@ -7,7 +8,6 @@
 #include "document/Records.h"
 #include "document/view/EmbeddedControl.h"
 #include "document/view/PageLoad.h"
-#include "document/view/PagePainter.h"
 #include "document/view/TKVEdit.h"
 #include "platform/PictureFile.h"
 
@@ -259,12 +259,15 @@ TEST_F(PagePainterTest, RepaintingOneLineDrawsWhatTheWholePageShowsThere) {
         "<FONT SIZE=4>gggg pqjy riga lungo<BR>gjpqy yyyy, ogni<BR><B>qui pagg</B> <I>jj gq</I>"
         "</FONT><BR>piccolo gggg",
         "gggg pqjy riga lungo<BR>\xC0\xC8\xCC Ecco fjord<BR><B>grassetto gj</B> <I>corsivo fj</I> "
-        "citt&agrave; &amp; ecco<BR><TT>a passo fisso gq</TT> " + link + "un legame gj<%> dopo",
+        "citt&agrave; &amp; ecco<BR><TT>a passo fisso gq</TT> " +
+            link + "un legame gj<%> dopo",
         "<UL><LI>primo gggg<LI>secondo pq</UL><PRE>fisso gj</PRE>ancora <FONT SIZE=6>Gg</FONT>",
         // From the fifth size up accented capitals (fixed text's most of all) reach into
         // the line above.
-        "<FONT SIZE=5><TT>acre<BR>\xC0\xC9\xC8 \xC3\xC5\xD1 \xD5\xD6<BR>sole<BR>\xC8 \xC0 \x8A\x8E</TT></FONT>",
-        "<FONT SIZE=6><TT>mare<BR><B>\xC3\xC5 \xD1\xD5</B><BR>riva<BR><I>\xC9\xC0 \xD2\xD6</I></TT></FONT>",
+        "<FONT SIZE=5><TT>acre<BR>\xC0\xC9\xC8 \xC3\xC5\xD1 \xD5\xD6<BR>sole<BR>\xC8 \xC0 "
+        "\x8A\x8E</TT></FONT>",
+        "<FONT SIZE=6><TT>mare<BR><B>\xC3\xC5 \xD1\xD5</B><BR>riva<BR><I>\xC9\xC0 "
+        "\xD2\xD6</I></TT></FONT>",
         "nave<BR><FONT SIZE=7><B>\xC0\xC8\xC9 \x8A\xD5\xC5</B></FONT><BR>onda<BR>"
         "<FONT SIZE=7><TT>\xC3\xC5 \x8A</TT> \xC0\xC9</FONT>",
     };
@@ -339,7 +342,8 @@ TEST_F(PagePainterTest, TypingInsideALineRepaintsFromTheCaretWhatTheWholePageSho
             HandleKeyPress(e, static_cast<unsigned char>(*k));
             QApplication::processEvents();
             ASSERT_FALSE(replay.areas.empty()) << c.markup;
-            EXPECT_GT(replay.areas.front().left(), 0) << "the line is drawn from the caret: " << c.markup;
+            EXPECT_GT(replay.areas.front().left(), 0)
+                << "the line is drawn from the caret: " << c.markup;
             EXPECT_TRUE(screen == PaintOnce()) << "after typing " << *k << " in " << c.markup;
         }
         editor->PaintBox()->removeEventFilter(&replay);

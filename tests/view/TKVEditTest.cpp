@@ -1,9 +1,9 @@
 // The editor control offscreen: placement, frame editors, activation, modes and a laid-out page.
+#include "document/view/TKVEdit.h"
 #include "document/Layout.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
 #include "document/view/QtTextMeasurer.h"
-#include "document/view/TKVEdit.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -30,8 +30,10 @@ TEST(QtTextMeasurer, SystemFacesMapToTheLiberationFaces) {
     struct Case {
         const char* face;
         const char* mapped;
-    } cases[] = {{"Times New Roman", "Liberation Serif"}, {"arial", "Liberation Sans"},
-                 {"Courier New", "Liberation Mono"}, {"Verdana", "Verdana"}};
+    } cases[] = {{"Times New Roman", "Liberation Serif"},
+                 {"arial", "Liberation Sans"},
+                 {"Courier New", "Liberation Mono"},
+                 {"Verdana", "Verdana"}};
     for (const auto& c : cases) EXPECT_EQ(MapFaceName(c.face), QString(c.mapped)) << c.face;
 
     QtTextMeasurer m("Times New Roman", "Courier New", DefaultFontSizes, 96);
@@ -154,11 +156,12 @@ TEST(TKVEdit, SampleLaidOutPageOffscreen) {
     EXPECT_GT(e.Lines->LastLine, 8);
     EXPECT_EQ(e.CaretState.CaretChar, 1);
     // Up to the table, lines follow each other without gaps and stay inside the page.
-    const int tableLine = static_cast<int>(std::string(e.Text).find("<$08")) ;
+    const int tableLine = static_cast<int>(std::string(e.Text).find("<$08"));
     for (int i = 1; i <= e.Lines->LastLine && e.Lines->Lines[i].FirstChar < tableLine; ++i) {
         EXPECT_EQ(e.Lines->Lines[i].Top, e.Lines->Lines[i - 1].Bottom) << i;
         EXPECT_LE(e.XPos[e.Lines->Lines[i].FirstChar],
-                  e.Lines->Lines[i].Left + e.Lines->Lines[i].Width) << i;
+                  e.Lines->Lines[i].Left + e.Lines->Lines[i].Width)
+            << i;
     }
     const QImage shot = editor.grab().toImage();
     const auto path = std::filesystem::path(TAVO_BINARY_DIR) / "screenshots";
