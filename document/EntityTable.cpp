@@ -41,7 +41,8 @@ unsigned char DecodeEntity(const char* text, int& length) {
             ++digits;
         }
         if (digits > 0) {
-            c = static_cast<unsigned char>(value % 256);
+            // Code 0 (&#0;, &#256;) stays a blank: a NUL would end the text it is put in.
+            if (value % 256 != 0) c = static_cast<unsigned char>(value % 256);
             length = 2 + digits;
         }
     } else {

@@ -56,6 +56,9 @@ uint8_t LoadImageIntoCache(ObjectRef ref, TImageRecord& record, const std::strin
     const std::string file = record.Extracted.SourceFor(path);
     std::shared_ptr<LoadedPicture> picture = Loader ? Loader->LoadPicture(file) : nullptr;
     if (!picture) {
+        // Nothing was loaded, so nothing is listed: a later trim of the list
+        // would take the entry for a lost picture.
+        ImageCache.pop_back();
         ShowInfo("Problemi nel caricamento immagine");
         record.Picture.reset();
         record.CacheState = -1;

@@ -42,6 +42,9 @@ enum Remembered { PosB, PosI, PosTT, PosSize, PosColor, PosLink, PosCount };
 enum Span { SpanB, SpanI, SpanTT, SpanLink, SpanPre, SpanCount };
 constexpr const char* SpanCloser[SpanCount] = {"</B>", "</I>", "</TT>", "<%>", "</PRE>"};
 constexpr size_t SpanCloserLength[SpanCount] = {4, 4, 5, 3, 6};
+// The openers of B, I and TT as they are written, whatever attributes the source
+// gave them: the layout and the painter know them only in this form.
+constexpr const char* SpanOpener[SpanCount] = {"<B>", "<I>", "<TT>", nullptr, nullptr};
 
 // Alignment as the layout numbers it.
 constexpr int AlignUnknown = -1, AlignLeft = 0, AlignRight = 1, AlignCentre = 2;
@@ -50,8 +53,10 @@ const char CentreTag[] = "<CENTER          >";
 const char LeftTag[] = "<DIV ALIGN=LEFT  >";
 constexpr size_t AlignTagLength = 18;
 
-// A missing cell mark is written at the end as the mark and a line feed.
-constexpr size_t MarkReserve = 5;
+// An owed cell mark keeps room for the mark itself: one met in the source takes
+// just that room, and one still owed at the end is written there, followed by a
+// line feed where the buffer has room for it.
+constexpr size_t MarkReserve = 4;
 // Marks that can be owed at once: each one keeps its reserve in the buffer.
 constexpr size_t MarkCapacity = PageTextMax / MarkReserve + 1;
 
@@ -268,8 +273,9 @@ private:
         CloseOpenSpans();
         while (marks_ > 0) {
             --marks_;
-            std::memcpy(dst_ + wp_, markStack_[marks_] == 'E' ? "<TE>\n" : "<TF>\n", 5);
-            wp_ += 5;
+            Put(markStack_[marks_] == 'E' ? "<TE>" : "<TF>", MarkReserve);
+            // The marks still owed after this one keep their room.
+            if (wp_ + MarkReserve * marks_ < PageTextMax) Put("\n", 1);
         }
         dst_[wp_] = '\0';
         return static_cast<uint16_t>(wp_ + 1);
@@ -417,14 +423,14 @@ private:
             if (!closing && name.n == 1) LinkEnd(len);
             break;
         case 'B':
-            if (name.is("B")) SpanTag(SpanB, PosB, closing, len);
+            if (name.isWithAttributes("B")) SpanTag(SpanB, PosB, closing);
             else if (name.startsWith("BR")) KeepTag(len);
             break;
         case 'I':
-            if (name.is("I")) SpanTag(SpanI, PosI, closing, len);
+            if (name.isWithAttributes("I")) SpanTag(SpanI, PosI, closing);
             break;
         case 'T':
-            if (name.is("TT")) SpanTag(SpanTT, PosTT, closing, len);
+            if (name.isWithAttributes("TT")) SpanTag(SpanTT, PosTT, closing);
             else if (name.is("TF") || name.is("TE")) CellMark(name.p[1]);
             break;
         case 'C':
@@ -438,7 +444,7 @@ private:
             }
             break;
         case 'F':
-            if (!closing) Font(name, len);
+            if (!closing) Font(name);
             break;
         case 'H':
             if (!closing && name.isWithAttributes("HR")) KeepTag(len);
@@ -459,11 +465,13 @@ private:
         }
     }
 
-    void SpanTag(Span span, Remembered at, bool closing, size_t len) {
+    void SpanTag(Span span, Remembered at, bool closing) {
+        const size_t openerLength = SpanCloserLength[span] - 1;
         if (!closing) {
             if (open_[span]) return;
-            if (!KeepTag(len, SpanCloserLength[span])) return;
-            pos_[at] = wp_ - len;
+            if (!Fits(openerLength + SpanCloserLength[span])) return;
+            pos_[at] = wp_;
+            Put(SpanOpener[span], openerLength);
             SetOpen(span, true);
             return;
         }
@@ -471,11 +479,12 @@ private:
         SetOpen(span, false);
         if (Remembers(at)) {
             // Nothing between opener and closer: neither is needed.
-            Blank(pos_[at], len - 1);
+            Blank(pos_[at], openerLength);
             pos_[at] = NoPos;
             return;
         }
-        PutTag(len); // its reserve was kept while the span was open
+        // Its reserve was kept while the span was open.
+        Put(SpanCloser[span], SpanCloserLength[span]);
     }
 
     void LinkEnd(size_t len) {
@@ -513,12 +522,15 @@ private:
         align_ = side;
     }
 
-    void Font(const TagName& name, size_t len) {
+    // <FONT SIZE=n> and <FONT COLOR=#rrggbb>, known by their first characters;
+    // attributes after them are left out of the tag written.
+    void Font(const TagName& name) {
+        auto endsAt = [&](size_t k) { return name.n == k || (name.n > k && name.p[k] == ' '); };
         bool isSize =
-            name.n == 11 && name.startsWith("FONT SIZE=") && name.p[10] >= '1' && name.p[10] <= '7';
+            endsAt(11) && name.startsWith("FONT SIZE=") && name.p[10] >= '1' && name.p[10] <= '7';
         uint32_t rgb = 0;
         bool isColour =
-            name.n == 18 && name.startsWith("FONT COLOR=#") && ReadHex<6>(name.p + 12, rgb);
+            endsAt(18) && name.startsWith("FONT COLOR=#") && ReadHex<6>(name.p + 12, rgb);
         if (!isSize && !isColour) return;
         if (open_[SpanPre]) return; // PRE text keeps one face and size
         int32_t value = 0;
@@ -529,6 +541,10 @@ private:
             value = static_cast<int32_t>(rgb);
             if (value == colour_) return;
         }
+        const size_t len = isSize ? 13 : 20;
+        char tag[20];
+        std::memcpy(tag, upper_, len - 1);
+        tag[len - 1] = '>';
         // The spans are closed around the font change and opened again after it.
         size_t around = 0;
         for (int s = SpanB; s <= SpanTT; ++s)
@@ -540,7 +556,7 @@ private:
         for (int s = SpanB; s <= SpanTT; ++s)
             if (open_[s]) Put(SpanCloser[s], SpanCloserLength[s]);
         pos_[at] = wp_;
-        PutTag(len);
+        Put(tag, len);
         static constexpr struct {
             Span span;
             Remembered at;

@@ -82,14 +82,24 @@ int32_t FindObjectByName(std::string& name, size_t maxLength, uint8_t kind) {
         if (c == '$' || c == '&' || c == '<' || c == '>') c = '-';
     if (!HasNameField(kind) || !ObjectStore.HasArrays()) return -1;
     const int count = ObjectStore.Count(kind);
-    for (int32_t i = 0; i < count; ++i) {
-        if (NameOf(kind, i) == name) {
-            name = "Oggetto " + std::to_string(kind) + ":" + std::to_string(count);
-            if (name.size() > maxLength) name.resize(maxLength);
-            return i;
-        }
+    auto taken = [&](const std::string& n) {
+        for (int32_t i = 0; i < count; ++i)
+            if (NameOf(kind, i) == n) return i;
+        return -1;
+    };
+    const int32_t found = taken(name);
+    if (found < 0) return -1;
+    // The record count alone repeats once a record has been freed and named
+    // again: the first number from it on that no object of the kind uses. Of
+    // count + 1 numbers one is always free.
+    for (int number = count;; ++number) {
+        std::string candidate = "Oggetto " + std::to_string(kind) + ":" + std::to_string(number);
+        if (taken(candidate) >= 0) continue;
+        name = std::move(candidate);
+        break;
     }
-    return -1;
+    if (name.size() > maxLength) name.resize(maxLength);
+    return found;
 }
 
 } // namespace tavo

@@ -81,7 +81,8 @@ int CountToChar(const char* text, char stop);
 // Cleans `name` of the markup characters $ & < > (each becomes '-'), then looks
 // for a record of `kind` with exactly that name. Not found: -1, `name` keeps
 // its cleaned text. Found: that index, and `name` becomes the default name
-// "Oggetto <kind>:<count>" cut to `maxLength`. Kinds without a name field
+// "Oggetto <kind>:<n>" cut to `maxLength`, n the first number from the kind's
+// record count on that names no record of the kind. Kinds without a name field
 // (10-18, 20 and above) never match.
 int32_t FindObjectByName(std::string& name, size_t maxLength, uint8_t kind);
 

@@ -4,25 +4,50 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
 #include <string>
 
 using namespace tavo;
 
+// The hundred names and their characters, written out from the list of
+// entities the markup knows (the Latin-1 names, with 175 called "hibar"),
+// not taken from the table under test.
 TEST(EntityTable, EveryNameDecodesToItsOwnCharacter) {
-    std::set<std::string> names;
+    struct Entity {
+        const char* name;
+        int code;
+    };
+    const Entity entities[] = {
+        {"quot", 34},    {"amp", 38},     {"lt", 60},      {"gt", 62},      {"nbsp", 160},
+        {"iexcl", 161},  {"cent", 162},   {"pound", 163},  {"curren", 164}, {"yen", 165},
+        {"brvbar", 166}, {"sect", 167},   {"uml", 168},    {"copy", 169},   {"ordf", 170},
+        {"laquo", 171},  {"not", 172},    {"shy", 173},    {"reg", 174},    {"hibar", 175},
+        {"deg", 176},    {"plusmn", 177}, {"sup2", 178},   {"sup3", 179},   {"acute", 180},
+        {"micro", 181},  {"para", 182},   {"middot", 183}, {"cedil", 184},  {"sup1", 185},
+        {"ordm", 186},   {"raquo", 187},  {"frac14", 188}, {"frac12", 189}, {"frac34", 190},
+        {"iquest", 191}, {"Agrave", 192}, {"Aacute", 193}, {"Acirc", 194},  {"Atilde", 195},
+        {"Auml", 196},   {"Aring", 197},  {"AElig", 198},  {"Ccedil", 199}, {"Egrave", 200},
+        {"Eacute", 201}, {"Ecirc", 202},  {"Euml", 203},   {"Igrave", 204}, {"Iacute", 205},
+        {"Icirc", 206},  {"Iuml", 207},   {"ETH", 208},    {"Ntilde", 209}, {"Ograve", 210},
+        {"Oacute", 211}, {"Ocirc", 212},  {"Otilde", 213}, {"Ouml", 214},   {"times", 215},
+        {"Oslash", 216}, {"Ugrave", 217}, {"Uacute", 218}, {"Ucirc", 219},  {"Uuml", 220},
+        {"Yacute", 221}, {"THORN", 222},  {"szlig", 223},  {"agrave", 224}, {"aacute", 225},
+        {"acirc", 226},  {"atilde", 227}, {"auml", 228},   {"aring", 229},  {"aelig", 230},
+        {"ccedil", 231}, {"egrave", 232}, {"eacute", 233}, {"ecirc", 234},  {"euml", 235},
+        {"igrave", 236}, {"iacute", 237}, {"icirc", 238},  {"iuml", 239},   {"eth", 240},
+        {"ntilde", 241}, {"ograve", 242}, {"oacute", 243}, {"ocirc", 244},  {"otilde", 245},
+        {"ouml", 246},   {"divide", 247}, {"oslash", 248}, {"ugrave", 249}, {"uacute", 250},
+        {"ucirc", 251},  {"uuml", 252},   {"yacute", 253}, {"thorn", 254},  {"yuml", 255},
+    };
+    static_assert(std::size(entities) == EntityCount);
     for (int i = 0; i < EntityCount; ++i) {
-        std::string text = std::string("&") + EntityTable[i] + ";";
+        const Entity& e = entities[i];
+        EXPECT_STREQ(EntityTable[i], e.name) << "entry " << i;
+        const std::string text = std::string("&") + e.name + ";x";
         int length = 0;
-        EXPECT_EQ(DecodeEntity(text.c_str(), length), EntityCharacter(i)) << EntityTable[i];
-        EXPECT_EQ(length, static_cast<int>(text.size())) << EntityTable[i];
-        names.insert(EntityTable[i]);
+        EXPECT_EQ(DecodeEntity(text.c_str(), length), e.code) << e.name;
+        EXPECT_EQ(length, static_cast<int>(text.size()) - 1) << e.name;
+        EXPECT_EQ(EntityCharacter(i), e.code) << e.name;
     }
-    EXPECT_EQ(names.size(), 100u);
-    EXPECT_EQ(EntityCharacter(0), 34);
-    EXPECT_EQ(EntityCharacter(3), 62);
-    EXPECT_EQ(EntityCharacter(4), 160);
-    EXPECT_EQ(EntityCharacter(99), 255);
 }
 
 TEST(EntityTable, NamesSitAtTheirCodes) {
@@ -41,12 +66,32 @@ TEST(EntityTable, Decode) {
         unsigned char c;
         int length;
     } rows[] = {
-        {"&amp;", '&', 5},    {"&lt", '<', 3},      {"&gt;x", '>', 4},    {"&quot;", '"', 6},
-        {"&nbsp;", 160, 6},   {"&yuml;", 255, 6},   {"&hibar;", 175, 7},  {"&macr;", ' ', 1},
-        {"&Agrave;", 192, 8}, {"&agrave;", 224, 8}, {"&AGRAVE;", ' ', 1}, {"&#65;", 'A', 5},
-        {"&#1234;", 123, 5},  {"&#300;", 44, 6},    {"&#9", 9, 3},        {"&foo;", ' ', 1},
-        {"&ampere", '&', 4},  {"&#;", ' ', 1},      {"&#x41;", ' ', 1},   {"&;", ' ', 2},
+        {"&amp;", '&', 5},
+        {"&lt", '<', 3},
+        {"&gt;x", '>', 4},
+        {"&quot;", '"', 6},
+        {"&nbsp;", 160, 6},
+        {"&yuml;", 255, 6},
+        {"&hibar;", 175, 7},
+        {"&macr;", ' ', 1},
+        {"&Agrave;", 192, 8},
+        {"&agrave;", 224, 8},
+        {"&AGRAVE;", ' ', 1},
+        {"&#65;", 'A', 5},
+        {"&#1234;", 123, 5},
+        {"&#300;", 44, 6},
+        {"&#9", 9, 3},
+        {"&foo;", ' ', 1},
+        {"&ampere", '&', 4},
+        {"&#;", ' ', 1},
+        {"&#x41;", ' ', 1},
+        {"&;", ' ', 2},
         {"&", ' ', 1},
+        // Code 0 would put a NUL into the text: a blank takes its place.
+        {"&#0;", ' ', 4},
+        {"&#000", ' ', 5},
+        {"&#256;", ' ', 6},
+        {"&#512", ' ', 5},
     };
     for (const auto& r : rows) {
         int length = -1;

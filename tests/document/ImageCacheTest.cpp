@@ -101,15 +101,24 @@ TEST_F(ImageCacheTest, OnlyGifPicturesKeepATransparentColour) {
     EXPECT_EQ(ObjectStore.Image(1).Status, 1);
 }
 
-TEST_F(ImageCacheTest, FailedLoadStaysListedUntilItsRecordIsDeleted) {
+// A failed load is not listed: neither later loads trimming the list nor the
+// deletion of its record take it for a picture lost from the list.
+TEST_F(ImageCacheTest, AFailedLoadIsNotListed) {
     test::ScriptedMessageSink sink;
-    ObjectRef bad = Load(0, "missing.gif");
+    ProgramSettings.NumImageCache = 1;
+    Load(0, "missing.gif");
     EXPECT_EQ(sink.lastText(), "Problemi nel caricamento immagine");
-    EXPECT_EQ(ImageCache, std::vector<ObjectRef>{bad});
-    EXPECT_EQ(ObjectStore.Image(0).CacheState, -1);
-    ResetObjectRecord(immagine, ObjectStore.Image(0), 0);
-    EXPECT_EQ(sink.lastText(), "Rimosso anomalo da lista cache.");
     EXPECT_TRUE(ImageCache.empty());
+    EXPECT_EQ(ObjectStore.Image(0).CacheState, -1);
+    ObjectRef b = Load(1, "b.bmp"), c = Load(2, "c.png"), d = Load(3, "d.jpg");
+    EXPECT_EQ(ImageCache, (std::vector<ObjectRef>{c, d}));
+    (void)b;
+    ResetObjectRecord(immagine, ObjectStore.Image(0), 0);
+    ASSERT_EQ(sink.shown.size(), 1u) << sink.lastText();
+    // The next attempt loads again.
+    loader_.files["missing.gif"] = {8, 8};
+    Load(0, "missing.gif");
+    EXPECT_EQ(ObjectStore.Image(0).CacheState, 1);
 }
 
 TEST_F(ImageCacheTest, OtherKindsAreNotLoaded) {

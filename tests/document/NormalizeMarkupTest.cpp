@@ -101,6 +101,11 @@ TEST(NormalizeMarkup, SpansAreBalancedAndEmptyOnesBlanked) {
         {"<B> </B>", Tabs(3) + " "},
         {"<I>a<B>b</I>c", "<I>a<B>b</I>c</B>"},
         {"<TT>a<I>b<B>c", "<TT>a<I>b<B>c</B></I></TT>"},
+        // Attributes do not hide a span; they are not written.
+        {"<b class=x>a</b >", "<B>a</B>"},
+        {"<I lang=it>a<tt id=1>b</tt></i>", "<I>a<TT>b</TT></I>"},
+        {"<B style=x></B>y", Tabs(3) + "y"},
+        {"<BIG>a<IMG src=x>b<TTX>c", "abc"},
     };
     Check(rows, std::size(rows));
 }
@@ -142,6 +147,11 @@ TEST(NormalizeMarkup, FontChanges) {
         {"<B>a<FONT SIZE=5>b", "<B>a</B><FONT SIZE=5><B>b</B>"},
         {"<B><I><TT>a<FONT COLOR=#00ff00>b",
          "<B><I><TT>a</B></I></TT><FONT COLOR=#00FF00><TT><I><B>b</B></I></TT>"},
+        // Attributes after the size or colour are left out; the change is kept.
+        {"<b>a<font size=3 face=x>b", "<B>a</B><FONT SIZE=3><B>b</B>"},
+        {"<FONT COLOR=#00ff00 face=x>a<FONT SIZE=2 >b", "<FONT COLOR=#00FF00>a<FONT SIZE=2>b"},
+        {"<FONT SIZE=2 face=x><FONT SIZE=4>a", Tabs(13) + "<FONT SIZE=4>a"},
+        {"<FONT SIZE=35>a<FONT COLOR=#1234567>b<FONT FACE=x SIZE=3>c", "abc"},
         // Malformed or unknown font tags are dropped, the closer too.
         {"<FONT SIZE=8>a<FONT SIZE=+1>b<FONT COLOR=#12345>c<FONT FACE=x>d</FONT>", "abcd"},
     };
@@ -393,17 +403,37 @@ TEST(NormalizeMarkupBound, TextFillsTheBufferExactly) {
 }
 
 TEST_F(NormalizeObjects, OwedCellMarksKeepTheirRoom) {
-    Table(100, 60); // 6,000 cells: 30,000 bytes of marks
+    Table(100, 60); // 6,000 cells: 24,000 bytes of marks
     Table(100, 100);
+    // The text fits beside the marks owed; their line feeds take what room is left.
     Result out = Normalize("<$08000000>" + std::string(5000, 'x'));
     EXPECT_EQ(out.count, PageBufferSize);
-    EXPECT_EQ(out.text.substr(out.text.size() - 10), "<TF>\n<TE>\n");
+    EXPECT_EQ(out.text.substr(0, 5011), "<$08000000>" + std::string(5000, 'x'));
+    EXPECT_EQ(out.text.substr(5011, 10), "<TF>\n<TF>\n");
+    EXPECT_EQ(out.text.substr(out.text.size() - 8), "<TF><TE>");
     size_t marks = 0;
     for (size_t p = out.text.find("<T"); p != std::string::npos; p = out.text.find("<T", p + 1))
         ++marks;
     EXPECT_EQ(marks, 6000u);
     // A table whose marks could never fit ends the copy before it.
     EXPECT_EQ(Norm("ab<$08000001>cd<TF>"), "ab");
+}
+
+// A mark already in the text takes no room beyond its own: a page that fits
+// comes out whole, however many marks its tables have.
+TEST_F(NormalizeObjects, APageThatFitsComesOutWholeBesideALargeTable) {
+    Table(20, 100);
+    std::string page = std::string(24000, 'a') + "<$08000000>";
+    for (int cell = 1; cell < 2000; ++cell) page += "<TF>";
+    page += "<TE>tail";
+    ASSERT_EQ(page.size(), 32015u);
+    Result out = Normalize(page);
+    EXPECT_EQ(out.count, 32016);
+    EXPECT_EQ(out.text, page);
+    // Without the marks in the text, those owed are written after it.
+    Result owed = Normalize(std::string(24000, 'a') + "<$08000000>tail");
+    EXPECT_EQ(owed.text.substr(0, 24015), std::string(24000, 'a') + "<$08000000>tail");
+    EXPECT_EQ(owed.text.substr(24015, 5), "<TF>\n");
 }
 
 TEST_F(NormalizeObjects, ACloneThatDoesNotFitIsNotMade) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace tavo {
 namespace {
@@ -94,6 +95,33 @@ TEST_F(FindObjectByNameTest, CleansTheNameAndReplacesATakenOne) {
     name = "A-B-";
     EXPECT_EQ(FindObjectByName(name, 5, testoHtml), 3);
     EXPECT_EQ(name, "Ogget") << "the default name is cut to the room given";
+}
+
+// Three tables named "T", the second deleted: the record count stays 3, so a
+// name built from it alone would be handed out twice.
+TEST_F(FindObjectByNameTest, TheDefaultNameIsOneNoObjectOfTheKindHas) {
+    auto newTable = [] {
+        TTableRecord& t = ObjectStore.Table(AllocObjectSlot(tabellaHtml));
+        t.Status = 2;
+        return std::ref(t);
+    };
+    for (int i = 0; i < 3; ++i) newTable().get().Name.assign("T");
+    ResetObjectRecord(tabellaHtml, ObjectStore.Table(1), 1);
+
+    std::string name = "T";
+    EXPECT_EQ(FindObjectByName(name, 75, tabellaHtml), 0);
+    EXPECT_EQ(name, "Oggetto 8:3");
+    TTableRecord& reused = newTable();
+    ASSERT_EQ(&reused, &ObjectStore.Table(1)); // the freed record takes it
+    reused.Name.assign(name);
+
+    name = "T";
+    EXPECT_EQ(FindObjectByName(name, 75, tabellaHtml), 0);
+    EXPECT_EQ(name, "Oggetto 8:4");
+    ObjectStore.Table(0).Name.assign("Oggetto 8:4");
+    name = "T";
+    EXPECT_EQ(FindObjectByName(name, 75, tabellaHtml), 2);
+    EXPECT_EQ(name, "Oggetto 8:5");
 }
 
 TEST_F(FindObjectByNameTest, ComparesEachKindsNameFieldCaseSensitively) {
