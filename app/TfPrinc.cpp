@@ -494,6 +494,12 @@ bool TfPrinc::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Client && event->type() == QEvent::Resize) FormResize();
     if (watched == Edit1) {
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Edit1's text never changes, so the platform's editing keys of a line
+            // edit (Ctrl+E is end of line on X11) must not keep the menus' shortcuts
+            // from their commands; keys that are no shortcut come as key presses.
+            event->ignore();
+            return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::FocusIn:

@@ -292,7 +292,11 @@ void TfPrinc::ForwardKey(QEvent* event) {
         // Every key that reaches an editor counts as a change, arrows included.
         if (EditorKeys.KeyDown) EditorKeys.KeyDown(*ActiveEditor, key->key(), key->modifiers());
         DocumentModified = 1;
-        const std::string typed = FromQString(key->text());
+        // A chord types nothing, as a key whose character is a control character
+        // (the editor's escaping drops those).
+        const bool chord =
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const std::string typed = chord ? std::string() : FromQString(key->text());
         if (ActiveEditor && !typed.empty() && EditorKeys.KeyPress)
             EditorKeys.KeyPress(*ActiveEditor, typed[0]);
         break;

@@ -80,8 +80,9 @@ std::string EscapeChar(unsigned char c, size_t maxLength) {
     case '>': s = "&gt;"; break;
     case '<': s = "&lt;"; break;
     default:
-        // A NUL would end the page text where it is inserted.
-        if (c <= 31) return s;
+        // A NUL would end the page text where it is inserted; DEL, like the other
+        // control characters, is no text.
+        if (c <= 31 || c == 127) return s;
         s.assign(1, static_cast<char>(c));
     }
     if (s.size() > maxLength) s.resize(maxLength);

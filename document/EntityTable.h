@@ -26,7 +26,7 @@ unsigned char EntityCharacter(int entry);
 unsigned char DecodeEntity(const char* text, int& length);
 
 // The markup form of one typed character: & < > as entities, control
-// characters (0-31) as nothing, any other character as itself; at most
+// characters (0-31 and DEL) as nothing, any other character as itself; at most
 // `maxLength` characters.
 std::string EscapeChar(unsigned char c, size_t maxLength = 255);
 

@@ -1,5 +1,6 @@
 // Typing, selecting, dragging and searching through the real main window and editor.
 #include "AppFixture.h"
+#include "Screenshots.h"
 
 #include "app/ProgramMode.h"
 #include "app/SearchReplace.h"
@@ -17,11 +18,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cstring>
 
 namespace tavo::test {
@@ -103,11 +106,7 @@ protected:
         });
         RunSearchDialog(w);
     }
-    void Shoot(const std::string& name) {
-        fs::create_directories(fs::path(TAVO_BINARY_DIR) / "screenshots");
-        fPrinc->grab().save(QString::fromStdString(
-            (fs::path(TAVO_BINARY_DIR) / "screenshots" / (name + ".png")).string()));
-    }
+    void Shoot(const std::string& name) { SaveScreenshot(*fPrinc, name); }
 
     std::string sample;
 };
@@ -321,5 +320,79 @@ TEST_F(EditingTest, CtrlQOpensTheSearchOfTheMode) {
     }
 }
 
+// Keys as the user types them: into Edit1, which holds the focus under the page.
+class KeyboardTest : public EditingTest {
+protected:
+    std::string PageText() { return std::string(Engine().Text, Engine().Lines->TextLength); }
+};
+
+// The menus' shortcuts reach their commands from the page, also where the
+// platform's line edit has its own use for the key (Ctrl+E is end of line on X11).
+TEST_F(KeyboardTest, TheMenuShortcutsWorkFromThePage) {
+    TfPrinc& w = Open();
+    ASSERT_EQ(QApplication::focusWidget(), w.Edit1);
+    const std::string before = PageText();
+
+    QTest::keyClick(w.Edit1, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(ProgramMode, ReaderView);
+    QTest::keyClick(w.Edit1, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(ProgramMode, EditorMode);
+    QTest::qWait(350);
+    w.activateWindow(); // the tool bar came up in front, as the user's click on the page undoes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Edit1->setFocus();
+
+    bool searchShown = false;
+    WhenShown([&] {
+        searchShown = fCerca->isVisible();
+        fCerca->reject();
+    });
+    QTest::keyClick(w.Edit1, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(searchShown);
+    w.activateWindow(); // offscreen, no window becomes active again after a dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Edit1->setFocus();
+
+    w.DocumentModified = 1;
+    fs::last_write_time(sample, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto written = fs::last_write_time(sample);
+    QTest::keyClick(w.Edit1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(w.DocumentModified, 0);
+    EXPECT_GT(fs::last_write_time(sample), written);
+
+    EXPECT_EQ(PageText(), before);
+    EXPECT_TRUE(w.Edit1->text().isEmpty());
+}
+
+// Only plain characters are typed: a chord with Ctrl, Alt or Meta, and a key whose
+// character is a control character (Delete gives DEL), put nothing into the page.
+TEST_F(KeyboardTest, ChordsAndControlCharactersTypeNothing) {
+    TfPrinc& w = Open();
+    const int q = IndexOf("Questo");
+    QTest::mouseClick(PaintBox(), Qt::LeftButton, {}, PointOf(q));
+    ASSERT_EQ(Engine().CaretState.CaretChar, q);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text; // the character the key gives, as the platform sends it
+    } keys[] = {
+        {Qt::Key_X, Qt::AltModifier, "x"},
+        {Qt::Key_X, Qt::MetaModifier, "x"},
+        {Qt::Key_X, Qt::ControlModifier, "\x18"},
+        {Qt::Key_X, Qt::ControlModifier | Qt::AltModifier, "x"},
+        {Qt::Key_Delete, Qt::NoModifier, "\x7F"},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1B"},
+    };
+    const std::string before = PageText();
+    for (const auto& k : keys) {
+        QTest::keyClick(w.Edit1, k.key, k.modifiers);
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QString::fromLatin1(k.text));
+        QApplication::sendEvent(w.Edit1, &press);
+        EXPECT_EQ(PageText(), before) << k.key << " " << k.modifiers.toInt();
+    }
+    EXPECT_EQ(PageText().find('\x7F'), std::string::npos);
+    QTest::keyClick(w.Edit1, Qt::Key_X);
+    EXPECT_EQ(IndexOf("xQuesto"), q);
+}
 } // namespace
 } // namespace tavo::test

@@ -1,6 +1,7 @@
 // Reading a hypertext in the main window: the page on show, links through the
 // deferred timers, the navigation buttons, the history and the modes.
 #include "AppFixture.h"
+#include "Screenshots.h"
 
 #include "app/ProgramMode.h"
 #include "app/TfEditt.h"
@@ -46,11 +47,7 @@ protected:
         Settle(150);
     }
     TKVEdit& View() { return *fPrinc->PageView; }
-    void Shoot(const std::string& name) {
-        fs::create_directories(fs::path(TAVO_BINARY_DIR) / "screenshots");
-        fPrinc->grab().save(QString::fromStdString(
-            (fs::path(TAVO_BINARY_DIR) / "screenshots" / (name + ".png")).string()));
-    }
+    void Shoot(const std::string& name) { SaveScreenshot(*fPrinc, name); }
     std::string HistoryEntry(int page) const {
         return "tavo:" + sample + " " + std::to_string(page);
     }

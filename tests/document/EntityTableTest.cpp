@@ -104,8 +104,8 @@ TEST(EntityTable, EscapeChar) {
     struct {
         unsigned char c;
         const char* escaped;
-    } rows[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {1, ""},        {31, ""},
-                {'\n', ""},     {'a', "a"},    {' ', " "},    {0xE8, "\xE8"}, {';', ";"}};
+    } rows[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {1, ""},        {31, ""},  {'\n', ""},
+                {127, ""},      {'a', "a"},    {' ', " "},    {0xE8, "\xE8"}, {';', ";"}};
     for (const auto& r : rows) EXPECT_EQ(EscapeChar(r.c), r.escaped) << int(r.c);
     EXPECT_EQ(EscapeChar('&', 3), "&am");
 }
