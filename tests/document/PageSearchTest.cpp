@@ -23,8 +23,8 @@ TEST(FindInPageText, MatchesOutsideTagsAfterTheStartWithFoldedAsciiLetters) {
         {"ab<$0ABCDEF0>cd", "ABCDEF", 0, -1},   // inside a tag
         {"<B>citt\xE0</B>", "CITT\xC0", 0, -1}, // accented letters are not folded
         {"<B>citt\xE0</B>", "citt\xE0", 0, 3},
-        {"abc", "abcd", 0, -1}, // never past the end
-        {"a&amp;b", "a&amp;b", -1, 0},
+        {"abc", "abcd", 0, -1},        // never past the end
+        {"xa&amp;b", "a&amp;b", 0, 1}, // entities are compared as they are written
     };
     for (const auto& c : cases) {
         SearchText.assign(c.searched);

@@ -120,6 +120,52 @@ TEST_F(ProgramSettingsTest, ValuesAreCutAndBadNumbersTakeTheDefault) {
     EXPECT_EQ(s.DocumentPath, std::string(79, 'f'));
 }
 
+// A file written by hand with every key of the settings, each away from its
+// default: a key the program spells otherwise leaves its default and fails here.
+TEST_F(ProgramSettingsTest, EveryKeyOfAFileWrittenByHandIsRead) {
+    const auto fixture =
+        std::filesystem::path(TAVO_TESTS_DIR) / "document" / "fixtures" / "tavoedit_every_key.ini";
+    ASSERT_TRUE(std::filesystem::exists(fixture));
+    ReadSettings(fixture, true);
+    const TProgramSettings& s = ProgramSettings;
+    EXPECT_TRUE(s.NonCaricareIm60);
+    EXPECT_FALSE(s.AutoRicLink);
+    EXPECT_FALSE(s.FastRedraw);
+    EXPECT_FALSE(s.StampaTras1);
+    EXPECT_TRUE(s.DbTest);
+    EXPECT_TRUE(s.Browse);
+    EXPECT_FALSE(s.Sugg);
+    EXPECT_FALSE(s.Virgolette);
+    EXPECT_EQ(s.LavoroPath, "/srv/corsi/kvx/");
+    EXPECT_EQ(s.HcpPath, "/opt/hcp/hcw.exe");
+    EXPECT_EQ(s.NumImageCache, 12);
+    EXPECT_EQ(s.CacheOrd, 4711);
+    EXPECT_EQ(s.FontSizeTable, (FontSizes{7, 9, 11, 13, 17, 21, 29}));
+    EXPECT_EQ(s.PrintFontSizeTable, (FontSizes{5, 7, 9, 11, 15, 19, 27}));
+    EXPECT_EQ(s.RtfHalfPointSizeTable, (FontSizes{14, 18, 22, 26, 34, 42, 58}));
+    EXPECT_EQ(s.Server, "corsi.example.org");
+    EXPECT_EQ(s.Porta, 8080);
+    EXPECT_EQ(s.TavoBaseDir, "/corsi/");
+    EXPECT_EQ(s.TavoBaseDir2, "/cgi-bin/corsi/");
+    EXPECT_EQ(s.Utente, "maestra");
+    EXPECT_EQ(s.Extensions[1].ext, ".wav");
+    EXPECT_EQ(s.Extensions[1].comm, "suoni");
+    EXPECT_EQ(s.Extensions[1].path, "/usr/bin/aplay");
+    EXPECT_EQ(s.Extensions[40].ext, ".pdf");
+    EXPECT_EQ(s.Extensions[40].comm, "documenti");
+    EXPECT_EQ(s.Extensions[40].path, "c:\\acro\\acrord.exe");
+    for (int i = 2; i < 40; ++i) EXPECT_EQ(s.Extensions[i].ext, "") << i;
+    EXPECT_EQ(s.DocumentPath, "/home/maestra/storia.kvx");
+
+    const WindowPositions p = ReadWindowPositions(fixture);
+    EXPECT_EQ(p.EditTop, 12);
+    EXPECT_EQ(p.EditLeft, 34);
+    EXPECT_EQ(p.EditHeight, 456);
+    EXPECT_EQ(p.EditWidth, 789);
+    EXPECT_EQ(p.ToolTop, 5);
+    EXPECT_EQ(p.ToolLeft, 6);
+}
+
 TEST_F(ProgramSettingsTest, ReaderProgramDoesNotTakeTheLastDocument) {
     ProfileFile ini;
     ini.Parse("[DefaultFile]\nFile1=/x/a.kvx\n");

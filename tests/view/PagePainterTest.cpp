@@ -377,14 +377,19 @@ TEST_F(PagePainterTest, FormControlsGoToTheirTagAndThePreviewOnlyShowsTheirPlace
 }
 
 TEST_F(PagePainterTest, StoringAnUnchangedPageKeepsItsTextAndSelectAllTakesAll) {
-    SetText("<B>uno</B> due<BR>tre");
+    // Stored twice, with a relayout between: the page's own text each time, as it
+    // was stored and as long as it is. The text holds the line feeds the layout
+    // keeps at the start of each line, so an unchanged page stores it unchanged.
+    const std::string known = "\n<B>uno</B> due<BR>\ntre";
+    SetText(known);
     Paint();
-    StorePage(*editor);
-    const std::string once = ObjectStore.Page(page).Text;
-    editor->Relayout();
-    StorePage(*editor);
-    EXPECT_EQ(ObjectStore.Page(page).Text, once);
-    EXPECT_EQ(ObjectStore.Page(page).TextLength, int32_t(once.size()));
+    for (int store = 1; store <= 2; ++store) {
+        StorePage(*editor);
+        EXPECT_EQ(ObjectStore.Page(page).Text, known + std::string(1, 0)) << "store " << store;
+        EXPECT_EQ(ObjectStore.Page(page).TextLength, int32_t(known.size() + 1))
+            << "store " << store;
+        editor->Relayout();
+    }
 
     SetText("abcde");
     Paint();
