@@ -16,6 +16,7 @@
 #include "net/forms/MemoDialogueLog.h"
 #include "net/forms/TfStoDial.h"
 #include "platform/QtMessageSink.h"
+#include "platform/QtTranslation.h"
 
 #include <QApplication>
 #include <memory>
@@ -29,6 +30,8 @@ std::unique_ptr<MemoDialogueLog> g_debugLog;
 } // namespace
 
 void CreateStartupForms(const QString& executablePath, const QStringList& arguments) {
+    // Qt's own texts (file dialogs, standard buttons) speak the program's language.
+    InstallQtTranslation();
     fPrinc = new TfPrinc(executablePath, arguments);
     fEditt = new TfEditt;
     fStoDial = new TfStoDial;

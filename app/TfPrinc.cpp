@@ -9,6 +9,7 @@
 #include "app/TfKeyy.h"
 #include "document/CommonServices.h"
 #include "document/DocumentHeader.h"
+#include "document/EditorInput.h"
 #include "document/ImageCache.h"
 #include "document/Messages.h"
 #include "document/ProgramSettings.h"
@@ -36,6 +37,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <filesystem>
 
 namespace tavo {
@@ -233,7 +235,9 @@ void TfPrinc::BuildControls() {
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setBackgroundRole(QPalette::Window);
-    Memo1->setFocusPolicy(Qt::NoFocus);
+    // A click gives it the focus for a moment: Memo1Enter hands it on to Edit1.
+    Memo1->setFocusPolicy(Qt::ClickFocus);
+    Memo1->installEventFilter(this);
 
     Memo2 = new QPlainTextEdit(Client);
     Memo2->setObjectName("Memo2");
@@ -384,6 +388,11 @@ void TfPrinc::FormCreate(const QString& executablePath) {
         return fPrinc && fPrinc->Edit1 && fPrinc->focusWidget() == fPrinc->Edit1 &&
                ActiveEditor == &editor;
     };
+    // The application's activation, beside the window's own (changeEvent).
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive) AppActivate();
+        else if (s == Qt::ApplicationInactive) FormDeactivate();
+    });
     previousHost_ = SetDocumentHost(this);
     previousFileHost_ = SetDocumentFileHost(this);
     if (!fPrinc) fPrinc = this;
@@ -465,7 +474,15 @@ void TfPrinc::RemoveCacheFolder() {
 void TfPrinc::ShowTipOfTheDay() {
     QStringList lines = Memo2->toPlainText().split('\n');
     if (lines.isEmpty()) return;
-    TipIndex = static_cast<int>(QRandomGenerator::global()->bounded(lines.size()));
+    // Once a tip is on show, the next one is another: asked for a new tip, the
+    // same one again would look like no answer.
+    const bool shown = !Memo1->toPlainText().isEmpty() && TipIndex >= 0 && TipIndex < lines.size();
+    if (shown && lines.size() > 1) {
+        const int other = static_cast<int>(QRandomGenerator::global()->bounded(lines.size() - 1));
+        TipIndex = other < TipIndex ? other : other + 1;
+    } else {
+        TipIndex = static_cast<int>(QRandomGenerator::global()->bounded(lines.size()));
+    }
     const QString& line = lines[TipIndex];
     int comma = line.indexOf(',');
     Memo1->setPlainText(comma < 0 ? line : line.mid(comma + 1));
@@ -481,14 +498,32 @@ void TfPrinc::changeEvent(QEvent* event) {
     }
 }
 
+void TfPrinc::Memo1Enter() {
+    Edit1->setFocus();
+    ShowTipOfTheDay();
+}
+
 void TfPrinc::FormActivate() {
+    // Hints are drawn in the colour of window backgrounds.
+    QPalette hints = QToolTip::palette();
+    hints.setColor(QPalette::ToolTipBase, palette().color(QPalette::Base));
+    hints.setColor(QPalette::ToolTipText, palette().color(QPalette::Text));
+    QToolTip::setPalette(hints);
     if (fEditt && fEditt->isMinimized()) fEditt->showNormal();
+    // The page's editor that last had the keys gets them back from whatever
+    // editor (a preview, a dialog's) took them while the window was inactive.
+    if (auto* last = qobject_cast<TKVEdit*>(LastActiveEditor)) last->SetActiveEditor();
+    if (ActiveEditor) ShowCaretMarks(ActiveEditor->Engine());
     KeyToEdit3 = 1;
 }
 
-void TfPrinc::FormDeactivate() {}
+void TfPrinc::FormDeactivate() {
+    if (ActiveEditor) StopCaretBlink(ActiveEditor->Engine());
+}
 
-void TfPrinc::AppActivate() {}
+void TfPrinc::AppActivate() {
+    if (ActiveEditor) ShowCaretMarks(ActiveEditor->Engine());
+}
 
 bool TfPrinc::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Client && event->type() == QEvent::Resize) FormResize();
@@ -514,6 +549,7 @@ bool TfPrinc::eventFilter(QObject* watched, QEvent* event) {
         // only while web browsing.
         if (watched == Edit3 || (watched == Eurl && !Pbrowse->isVisible()))
             QTimer::singleShot(0, this, [this] { Edit1->setFocus(); });
+        if (watched == Memo1) QTimer::singleShot(0, this, &TfPrinc::Memo1Enter);
     }
     if (watched == Image5 && event->type() == QEvent::MouseButtonRelease) {
         QStringList lines = Memo2->toPlainText().split('\n');
@@ -592,9 +628,12 @@ void TfPrinc::FormClose() {
         pos.ToolLeft = fEditt->x();
     }
     std::filesystem::path ini = SettingsFilePath();
-    if (!WriteSettings(ini, &pos))
+    // The places and the last document in the file are the editor program's: the
+    // reader, started beside it for help or on its own, leaves them as they are.
+    const bool editor = IsEditorProgram == 1;
+    if (!WriteSettings(ini, editor ? &pos : nullptr))
         ShowInfo("Non riesco a scrivere le impostazioni nel file " + ini.string());
-    move(pos.EditLeft, pos.EditTop);
+    if (editor) move(pos.EditLeft, pos.EditTop);
 
     ObjectStore.FreeArrays();
     ScratchBitmap = QImage();

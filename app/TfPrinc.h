@@ -61,6 +61,7 @@ public:
     bool FormCloseQuery();
     void FormClose();
     void ShowTipOfTheDay();
+    void Memo1Enter(); // a click on the tip line: the focus back to Edit1, the next tip
     void ClearFormVariables();
 
     // File menu.

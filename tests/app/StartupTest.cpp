@@ -4,15 +4,20 @@
 #include "app/ProgramMode.h"
 #include "app/TfEditt.h"
 #include "app/TfText_m.h"
+#include "document/view/TKVEdit.h"
 #include "net/forms/TfStoDial.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ProfileFile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace tavo::test {
 namespace {
@@ -143,6 +148,96 @@ TEST_F(AppTest, ReaderProgramClosesWithoutAsking) {
     w.DocumentModified = 1;
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(sink.shown.empty());
+}
+
+// The reader, started for help while the editor runs, must not take the
+// editor's last document or window places with it when it closes.
+TEST_F(AppTest, ReaderProgramLeavesTheEditorsDocumentAndPlacesInTheFile) {
+    WriteIni("[Opzioni]\r\nLavoroPath=" + work +
+             "\r\n[DefaultFile]\r\nFile1=/home/u/storia.kvx\r\n"
+             "[EditPos]\r\nTop=10\r\nLeft=30\r\nHeight=480\r\nWidth=700\r\n"
+             "[ToolPos]\r\nTop=7\r\nLeft=8\r\n");
+    TfPrinc& w = Start("/usr/bin/tavord", {"needhelp"});
+    w.setGeometry(200, 150, 500, 400);
+    EXPECT_TRUE(w.close());
+    ProfileFile ini(Ini());
+    EXPECT_EQ(ini.ReadString("DefaultFile", "File1", "?"), "/home/u/storia.kvx");
+    EXPECT_EQ(ini.ReadInteger("EditPos", "Top", 0), 10);
+    EXPECT_EQ(ini.ReadInteger("EditPos", "Left", 0), 30);
+    EXPECT_EQ(ini.ReadInteger("EditPos", "Height", 0), 480);
+    EXPECT_EQ(ini.ReadInteger("EditPos", "Width", 0), 700);
+    EXPECT_EQ(ini.ReadInteger("ToolPos", "Top", 0), 7);
+    EXPECT_EQ(ini.ReadInteger("ToolPos", "Left", 0), 8);
+    EXPECT_EQ(ini.ReadString("Opzioni", "LavoroPath", "?"), work);
+}
+
+// Clicks `widget` at `at` through whatever lies there in the main window.
+void ClickAt(QWidget* widget, QPoint at) {
+    QWidget* top = widget->window();
+    const QPoint p = widget->mapTo(top, at);
+    QWidget* under = top->childAt(p);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(top, p));
+}
+
+TEST_F(AppTest, ClickingTheTipLineShowsAnotherTipAndGivesTheKeysBack) {
+    TfPrinc& w = Start();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* tip = Find<QPlainTextEdit>("Memo1");
+    ASSERT_TRUE(tip->isVisible());
+    for (int click = 0; click < 3; ++click) {
+        const QString before = tip->toPlainText();
+        ClickAt(tip, tip->rect().center());
+        QTest::qWait(20);
+        EXPECT_NE(tip->toPlainText(), before) << "click " << click;
+        EXPECT_FALSE(tip->toPlainText().isEmpty());
+        EXPECT_EQ(w.focusWidget(), w.Edit1);
+    }
+}
+
+// The window's activation: leaving it stops the caret; coming back gives the keys
+// back to the page's editor, whatever editor took them meanwhile, with its caret.
+TEST_F(AppTest, LeavingTheWindowStopsTheCaretAndComingBackGivesTheEditorBack) {
+    TfPrinc& w = Start();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::qWait(350); // writing mode comes with the palette timer
+    ASSERT_NE(w.PageView, nullptr);
+    ClickAt(w.PageView->PaintBox(), QPoint(30, 10));
+    ASSERT_EQ(ActiveEditor, w.PageView);
+    QTest::qWait(20);
+    ASSERT_TRUE(w.PageView->BlinkTimer()->isActive());
+
+    QWidget other;
+    other.resize(120, 80);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(w.PageView->BlinkTimer()->isActive());
+    EXPECT_FALSE(w.PageView->Engine().CaretDrawn);
+
+    TKVEdit elsewhere; // a preview's or a dialog's editor
+    elsewhere.SetActiveEditor();
+    ASSERT_EQ(ActiveEditor, &elsewhere);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(ActiveEditor, w.PageView);
+    EXPECT_TRUE(w.PageView->BlinkTimer()->isActive());
+    EXPECT_TRUE(w.PageView->Engine().CaretDrawn);
+    EXPECT_EQ(w.KeyToEdit3, 1);
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), w.palette().color(QPalette::Base));
+}
+
+// Qt's own texts, such as those of the file dialogs and standard buttons, are
+// Italian like the rest of the program.
+TEST_F(AppTest, QtsOwnTextsAreItalian) {
+    Start();
+    QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Annulla");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text(), "Apri");
+    EXPECT_NE(QFileDialog::tr("Look in:"), "Look in:");
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
 }
 
 TEST_F(AppTest, StoreArraysThatCannotBeHadEndTheProgramWithCode3) {
