@@ -218,6 +218,11 @@ int32_t TakeSlot(uint8_t kind, bool append) {
 }
 
 int32_t AllocObjectSlot(uint8_t kind) { return TakeSlot(kind, false); }
+
+bool HoldsUnwrittenText(const TPageRecord& page) {
+    const std::string_view markup = page.Markup();
+    return markup == "\n<BR>" || markup == RtfPlaceholder;
+}
 int32_t AppendObjectSlot(uint8_t kind) { return TakeSlot(kind, true); }
 
 void ResetObjectRecord(uint8_t kind, ObjectRecord& record, int32_t index) {

@@ -88,6 +88,9 @@ uint8_t FreeMarkOfKind(uint8_t kind);
 // A record of `kind` for the caller to fill: the first free one, else a new one.
 // Kind 26 asks for a page that the RTF import fills later. Throws ECreazioneTab.
 int32_t AllocObjectSlot(uint8_t kind);
+// Whether a page still holds the text it was made with: the default text of a new
+// page, or the placeholder of a page that the RTF import will fill.
+bool HoldsUnwrittenText(const TPageRecord& page);
 // Always a new record at the end of the kind's list. Throws ECreazioneTab.
 int32_t AppendObjectSlot(uint8_t kind);
 // A new record with the kind's defaults, in no list. Throws ECreazioneTab.
