@@ -8,12 +8,16 @@
 #include "platform/core/WindowsDir.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
-#include <QThread>
+#include <QTimer>
+#include <csignal>
+#include <filesystem>
+#include <sys/types.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tavo {
 
@@ -30,74 +34,149 @@ std::string ContextHelpMacro(int page) {
 
 namespace {
 
-bool StartReaderProgram() {
+const char* const NoAnswerMessage = "Non riesco ad avviare l'applicazione TAVOreader\r\n"
+                                    "per fornire l'help context-sensitive.\r\n"
+                                    "Controlla sia installata correttamente.";
+// The pause between two tries to reach a reader that is starting.
+constexpr int RetryMs = 150;
+
+int64_t StartReaderProgram() {
     std::string program = "tavord";
     QString dir = QCoreApplication::applicationDirPath();
     if (!dir.isEmpty()) {
         auto beside = FindFileNoCase(FromQString(dir), "tavord");
         if (std::filesystem::exists(beside)) program = beside.string();
     }
-    return StartProgram(program, {HelpTopic});
+    int64_t pid = 0;
+    if (!StartProgram(program, {HelpTopic}, nullptr, &pid)) return 0;
+    return pid > 0 ? pid : -1; // started, though its id is not known
 }
 
-bool Connect(QLocalSocket& socket, const QString& name, int waitMs) {
-    socket.connectToServer(name);
-    return socket.waitForConnected(waitMs);
+void StopReaderProgram(int64_t pid) {
+    if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGTERM);
 }
 
 } // namespace
 
-ContextHelpClient::ContextHelpClient()
-    : socketName(HelpSocketName()), startReader(StartReaderProgram) {}
+ContextHelpClient::ContextHelpClient(QObject* parent)
+    : QObject(parent), socketName(HelpSocketName()), startReader(StartReaderProgram),
+      stopReader(StopReaderProgram) {
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &ContextHelpClient::TimedOut);
+    retry_ = new QTimer(this);
+    retry_->setSingleShot(true);
+    retry_->setInterval(RetryMs);
+    connect(retry_, &QTimer::timeout, this, &ContextHelpClient::Connect);
+}
+
+ContextHelpClient::~ContextHelpClient() {
+    // A reader started for a request that is still unanswered is not left behind.
+    if (startedReader_ && stopReader) stopReader(startedReader_);
+}
 
 void ContextHelpClient::ShowContextHelp(int page) {
     if (socketName.isEmpty()) {
         ShowInfo("No set link!");
         return;
     }
-    QLocalSocket socket;
-    if (!Connect(socket, socketName, 1000)) {
-        // No server answers: start the reader, which waits for help requests, and try again.
-        bool connected = false;
-        if (startReader && startReader()) {
-            QDeadlineTimer deadline(startWaitMs);
-            while (!connected && !deadline.hasExpired()) {
-                socket.abort();
-                connected = Connect(socket, socketName, 200);
-                if (!connected) QThread::msleep(100);
-            }
-        }
-        if (!connected) {
-            ShowInfo("No open link!");
-            return;
-        }
+    switch (state_) {
+    case State::Idle: Begin(page); break;
+    case State::Connecting:
+    case State::StartingReader: page_ = page; break; // nothing sent yet: the newest is asked
+    case State::Waiting: next_ = page; break;
     }
-
-    std::string macro = ContextHelpMacro(page);
-    socket.write(macro.data(), static_cast<qint64>(macro.size()));
-    socket.write("\0", 1);
-    socket.flush();
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(answerWaitMs)) {}
-    bool done = socket.bytesToWrite() == 0;
-    char answer = '0';
-    if (done) {
-        QDeadlineTimer deadline(answerWaitMs);
-        while (socket.bytesAvailable() < 1 && !deadline.hasExpired() &&
-               socket.state() == QLocalSocket::ConnectedState)
-            socket.waitForReadyRead(
-                static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-        done = socket.getChar(&answer);
-    }
-    if (!done || answer != '1')
-        ShowWarning("Non riesco ad avviare l'applicazione TAVOreader\r\n"
-                    "per fornire l'help context-sensitive.\r\n"
-                    "Controlla sia installata correttamente.");
-    socket.disconnectFromServer();
 }
 
-void ShowContextHelp(int page) {
-    ContextHelpClient client;
-    client.ShowContextHelp(page);
+void ContextHelpClient::Begin(int page) {
+    page_ = page;
+    startedReader_ = 0;
+    state_ = State::Connecting;
+    Connect();
 }
+
+void ContextHelpClient::Connect() {
+    DropSocket();
+    socket_ = new QLocalSocket(this);
+    connect(socket_, &QLocalSocket::connected, this, &ContextHelpClient::Connected);
+    connect(socket_, &QLocalSocket::readyRead, this, &ContextHelpClient::AnswerArrived);
+    connect(socket_, &QLocalSocket::disconnected, this, &ContextHelpClient::AnswerArrived);
+    connect(socket_, &QLocalSocket::errorOccurred, this, [this] {
+        if (state_ == State::Waiting) AnswerArrived();
+        else ConnectFailed();
+    });
+    socket_->connectToServer(socketName);
+}
+
+void ContextHelpClient::ConnectFailed() {
+    if (state_ == State::Connecting) {
+        // No server answers: start the reader, which waits for help requests, and
+        // try again until it listens.
+        startedReader_ = startReader ? startReader() : 0;
+        if (startedReader_ == 0) return Finish(Outcome::NoReader);
+        state_ = State::StartingReader;
+        timer_->start(startWaitMs);
+    }
+    if (state_ == State::StartingReader) retry_->start();
+}
+
+void ContextHelpClient::Connected() {
+    if (state_ != State::Connecting && state_ != State::StartingReader) return;
+    retry_->stop();
+    state_ = State::Waiting;
+    const std::string macro = ContextHelpMacro(page_);
+    socket_->write(macro.data(), static_cast<qint64>(macro.size()));
+    socket_->write("\0", 1);
+    timer_->start(answerWaitMs);
+}
+
+void ContextHelpClient::AnswerArrived() {
+    if (state_ != State::Waiting || !socket_) return;
+    char answer = 0;
+    if (socket_->getChar(&answer)) {
+        return Finish(answer == '1' ? Outcome::Answered : Outcome::Refused);
+    }
+    // The conversation ended with no answer in it.
+    if (socket_->state() != QLocalSocket::ConnectedState) Finish(Outcome::NoAnswer);
+}
+
+void ContextHelpClient::TimedOut() {
+    if (state_ == State::StartingReader) Finish(Outcome::NoReader);
+    else if (state_ == State::Waiting) Finish(Outcome::NoAnswer);
+}
+
+void ContextHelpClient::Finish(Outcome outcome) {
+    timer_->stop();
+    retry_->stop();
+    DropSocket();
+    const bool reached = outcome == Outcome::Answered || outcome == Outcome::Refused;
+    // A reader started for this request that never answered is ended.
+    const int64_t unanswered = reached ? 0 : startedReader_;
+    startedReader_ = 0;
+    const std::optional<int> next = std::exchange(next_, std::nullopt);
+    state_ = State::Idle;
+    if (unanswered && stopReader) stopReader(unanswered);
+    if (outcome == Outcome::NoReader) ShowInfo("No open link!");
+    else if (outcome != Outcome::Answered) ShowWarning(NoAnswerMessage);
+    emit finished();
+    // A request made meanwhile follows, when a reader was there to take it.
+    if (next && reached && state_ == State::Idle) Begin(*next);
+}
+
+void ContextHelpClient::DropSocket() {
+    if (!socket_) return;
+    socket_->disconnect(this);
+    socket_->disconnectFromServer();
+    socket_->deleteLater();
+    socket_ = nullptr;
+}
+
+ContextHelpClient& ProgramHelpClient() {
+    static QPointer<ContextHelpClient> client;
+    if (!client) client = new ContextHelpClient(QCoreApplication::instance());
+    return *client;
+}
+
+void ShowContextHelp(int page) { ProgramHelpClient().ShowContextHelp(page); }
 
 } // namespace tavo

@@ -5,11 +5,21 @@
 // reads one byte back: '1' when the server carried the macro out, '0' when not. Then
 // it closes. The socket lives in the user's runtime folder, so other users cannot
 // answer in the reader's place.
+//
+// The conversation runs on the window's event loop, driven by the socket's signals:
+// asking for help returns at once and the window goes on working while the reader
+// starts and answers.
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+class QLocalSocket;
+class QTimer;
 
 namespace tavo {
 
@@ -22,25 +32,64 @@ QString HelpSocketName();
 // "visualizza " + LavoroPath + "selfhelp.kvx " + the page in decimal.
 std::string ContextHelpMacro(int page);
 
-class ContextHelpClient {
+class ContextHelpClient : public QObject {
+    Q_OBJECT
 public:
-    ContextHelpClient();
+    explicit ContextHelpClient(QObject* parent = nullptr);
+    ~ContextHelpClient() override;
 
-    // Asks the reader to show a page of the help hypertext; failures are shown.
+    // Asks the reader to show a page of the help hypertext; failures are shown
+    // when the conversation ends. While a request is under way a new one starts
+    // no second reader: before the macro is sent it takes the earlier one's
+    // place, after it, it follows once the answer is in.
     void ShowContextHelp(int page);
+    // True while a request is under way.
+    bool Busy() const { return state_ != State::Idle; }
 
     // Where to connect (HelpSocketName() unless a test sets another).
     QString socketName;
     // Starts the reader with the argument needhelp when no server answers (the
-    // reader program beside this one, else `tavord` on PATH). False when it cannot.
-    std::function<bool()> startReader;
+    // reader program beside this one, else `tavord` on PATH): its process id, or
+    // 0 when it cannot be started.
+    std::function<int64_t()> startReader;
+    // Ends a reader started here that never answered (SIGTERM to its process).
+    std::function<void(int64_t)> stopReader;
     // How long to keep trying to connect after starting the reader, and how long to
     // wait for the answer to the macro.
     int startWaitMs = 10000;
     int answerWaitMs = 10000;
+
+signals:
+    // A request has ended, answered or not.
+    void finished();
+
+private:
+    enum class State { Idle, Connecting, StartingReader, Waiting };
+    // Answered: '1'; Refused: another answer; NoReader: no reader could be reached;
+    // NoAnswer: the conversation ended, or timed out, without an answer.
+    enum class Outcome { Answered, Refused, NoReader, NoAnswer };
+    void Begin(int page);
+    void Connect();
+    void Connected();
+    void ConnectFailed();
+    void AnswerArrived();
+    void TimedOut();
+    void Finish(Outcome outcome);
+    void DropSocket();
+
+    State state_ = State::Idle;
+    int page_ = 0;
+    std::optional<int> next_;
+    int64_t startedReader_ = 0; // the reader started for this request, until it answers
+    QLocalSocket* socket_ = nullptr;
+    QTimer* timer_ = nullptr; // the wait for the reader to listen, then for the answer
+    QTimer* retry_ = nullptr; // the pause between two tries to connect
 };
 
-// ShowContextHelp with a client of default settings.
+// The program's help client, made on first use; every help button goes through it.
+ContextHelpClient& ProgramHelpClient();
+
+// ShowContextHelp of the program's client.
 void ShowContextHelp(int page);
 
 } // namespace tavo

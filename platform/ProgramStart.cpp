@@ -10,7 +10,7 @@
 namespace tavo {
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  std::string* error) {
+                  std::string* error, int64_t* pid) {
     if (program.empty()) {
         if (error) *error = "no program";
         return false;
@@ -21,7 +21,11 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     process.setProgram(ToQString(program));
     process.setArguments(args);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    if (process.startDetached()) return true;
+    qint64 started = 0;
+    if (process.startDetached(&started)) {
+        if (pid) *pid = started;
+        return true;
+    }
     if (error) *error = FromQString(process.errorString());
     return false;
 }

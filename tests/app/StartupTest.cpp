@@ -6,6 +6,7 @@
 #include "app/TfText_m.h"
 #include "document/view/TKVEdit.h"
 #include "net/forms/TfStoDial.h"
+#include "platform/ContextHelp.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ProfileFile.h"
 
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -227,6 +229,46 @@ TEST_F(AppTest, LeavingTheWindowStopsTheCaretAndComingBackGivesTheEditorBack) {
     EXPECT_TRUE(w.PageView->Engine().CaretDrawn);
     EXPECT_EQ(w.KeyToEdit3, 1);
     EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), w.palette().color(QPalette::Base));
+}
+
+// Help from the menu: the window goes on while the reader starts, a second request
+// starts no second reader, and the reader that never answers is ended.
+TEST_F(AppTest, HelpFromTheMenuLeavesTheWindowWorkingAndStartsOneReader) {
+    TfPrinc& w = Start();
+    ContextHelpClient& help = ProgramHelpClient();
+    // The program's client is kept for the run: what the test changes goes back.
+    struct Restore {
+        ContextHelpClient& c;
+        QString socketName = c.socketName;
+        std::function<int64_t()> start = c.startReader;
+        std::function<void(int64_t)> stop = c.stopReader;
+        int wait = c.startWaitMs;
+        ~Restore() {
+            c.socketName = socketName;
+            c.startReader = start;
+            c.stopReader = stop;
+            c.startWaitMs = wait;
+        }
+    } restore{help};
+    int starts = 0;
+    std::vector<int64_t> stopped;
+    help.socketName = QString::fromStdString((dir / "help.sock").string());
+    help.startReader = [&] { return ++starts, int64_t(99); };
+    help.stopReader = [&](int64_t pid) { stopped.push_back(pid); };
+    help.startWaitMs = 400;
+
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(20);
+    w.Help1->trigger();
+    EXPECT_TRUE(help.Busy());
+    w.Help1->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !help.Busy(); }, 3000));
+    EXPECT_GT(ticks, 5) << "the window's timers ran during the wait";
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(stopped, std::vector<int64_t>{99});
+    EXPECT_EQ(sink.lastText(), "No open link!");
 }
 
 // Qt's own texts, such as those of the file dialogs and standard buttons, are
