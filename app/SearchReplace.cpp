@@ -28,10 +28,20 @@ namespace {
 
 int TextLengthOf(const EditorEngine& e) { return e.Lines ? e.Lines->TextLength : 0; }
 
-bool FindInEditor(TKVEdit& editor, int16_t& pos) {
+bool FindInEditor(TKVEdit& editor, int16_t& pos, bool fromStart) {
     EditorEngine& e = editor.Engine();
     if (!e.Text) return false;
+    if (fromStart) return FindFromPageStart(pos, TextLengthOf(e), e.Text) == 0;
     return FindInPageText(pos, TextLengthOf(e), e.Text) == 0;
+}
+
+// The match is selected and its line scrolled into view.
+void ShowMatch(TKVEdit& editor, int pos, int length) {
+    EditorEngine& e = editor.Engine();
+    SelectFoundText(editor, pos);
+    SelectRange(editor, pos, pos + length);
+    const TLineRecord& line = e.Lines->Lines[std::max<int>(e.CaretState.AnchorLine, 0)];
+    ScrollIntoView(e, line.Top, line.Bottom);
 }
 
 } // namespace
@@ -84,8 +94,12 @@ void FindNext(TfPrinc& main) {
     const int32_t shown = editor->Engine().Spec.Page;
     int16_t pos = editor->Engine().CaretState.CaretChar;
     // The shown page is searched in the editor's own text from the caret, so the
-    // match is where the editor's positions say; then the following pages.
-    bool found = FindInEditor(*editor, pos);
+    // match is where the editor's positions say; then the following pages, each
+    // from its start. A match at the caret is passed over (it is the last one
+    // found), except on a page whose caret stands at its start with nothing
+    // selected: there the first word is searched too.
+    const bool fromStart = pos <= 1 && !editor->Engine().HasSelection;
+    bool found = FindInEditor(*editor, pos, fromStart);
     int32_t page = shown;
     if (!found && SearchAllPages == 1) {
         editor->StoreAllPages();
@@ -95,20 +109,21 @@ void FindNext(TfPrinc& main) {
         main.ShowPage(page, true, true, true);
         editor = ActiveEditor;
         if (!editor) return;
-        pos = 1;
-        found = FindInEditor(*editor, pos);
+        found = FindInEditor(*editor, pos, true);
     }
     if (!found) {
         ShowInfo("Parola \"" + SearchText.str() + "\" non trovata");
         return;
     }
     EditorEngine& e = editor->Engine();
-    SelectFoundText(*editor, pos);
     const int length = static_cast<int>(SearchText.size());
+    // Shown before the question, so the user sees what he is asked to replace.
+    ShowMatch(*editor, pos, length);
     if (!ReplacementText.empty()) {
         const bool confirmed =
             (fCerca && fCerca->CB->isChecked()) || (fYesNoPos && fYesNoPos->exec() == 1);
         if (confirmed) {
+            ClearSelection(e);
             // The found text becomes blanks that the layout drops, so the text
             // keeps its length until the replacement goes in. A page too full for
             // the replacement gets its word back, so a refusal loses nothing.
@@ -123,11 +138,9 @@ void FindNext(TfPrinc& main) {
             } else {
                 std::memcpy(e.Text + pos, word.data(), word.size());
             }
+            ShowMatch(*editor, pos, length);
         }
     }
-    SelectRange(*editor, pos, pos + length);
-    const TLineRecord& line = e.Lines->Lines[std::max<int>(e.CaretState.AnchorLine, 0)];
-    ScrollIntoView(e, line.Top, line.Bottom);
 }
 
 void InstallEditorCommands(TfPrinc& main) {

@@ -17,6 +17,10 @@ TfCerca* fCerca = nullptr;
 
 namespace {
 
+// The form's height with and without the replacement panel.
+constexpr int EditorHeight = 205;
+constexpr int ReaderHeight = 103;
+
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int result,
                     QDialog* dialog, int x, int y) {
     auto* b = new QPushButton(ToQString(caption), parent);
@@ -31,7 +35,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, int 
 TfCerca::TfCerca(QWidget* parent) : QDialog(parent) {
     setObjectName("TfCerca");
     setWindowTitle(ToQString("Cerca"));
-    setFixedSize(360, 175);
+    setFixedSize(360, EditorHeight);
 
     Label1 = new QLabel(ToQString("Cerca:"), this);
     Label1->setObjectName("Label1");
@@ -47,7 +51,8 @@ TfCerca::TfCerca(QWidget* parent) : QDialog(parent) {
 
     PSost = new QFrame(this);
     PSost->setObjectName("PSost");
-    PSost->setGeometry(0, 60, 360, 115);
+    // Below the search row and its three buttons, none of which it may cover.
+    PSost->setGeometry(0, ReaderHeight, 360, EditorHeight - ReaderHeight);
     Label3 = new QLabel(ToQString("Sostituisci con:"), PSost);
     Label3->setObjectName("Label3");
     Label3->setGeometry(10, 2, 120, 16);
@@ -55,15 +60,15 @@ TfCerca::TfCerca(QWidget* parent) : QDialog(parent) {
     Esost->setObjectName("Esost");
     Esost->setMaxLength(127);
     Esost->setGeometry(10, 20, 225, 22);
-    BSost = Button(PSost, "BSost", "&Sostituisci", 4, this, 245, 40);
-    BSostG = Button(PSost, "BSostG", "Sost. g&lobale", 3, this, 245, 70);
+    BSost = Button(PSost, "BSost", "&Sostituisci", 4, this, 245, 18);
+    BSostG = Button(PSost, "BSostG", "Sost. g&lobale", 3, this, 245, 48);
     CB = new QCheckBox(ToQString("Non chiedere conf."), PSost);
     CB->setObjectName("CB");
     CB->setChecked(true);
     CB->setGeometry(10, 50, 200, 20);
     Label2 = new QLabel(ToQString("Usare F3 per ripetere"), PSost);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(10, 80, 200, 16);
+    Label2->setGeometry(10, 76, 200, 16);
     FormCreate();
 }
 
@@ -76,6 +81,7 @@ void TfCerca::FormShow() {
     const bool editor = ProgramMode == EditorMode;
     setWindowTitle(ToQString(editor ? "Cerca - sostituisci" : "Cerca"));
     PSost->setVisible(editor);
+    setFixedSize(360, editor ? EditorHeight : ReaderHeight);
     Ecerca->setFocus();
 }
 

@@ -12,6 +12,7 @@
 #include "document/EditorInput.h"
 #include "document/ImageCache.h"
 #include "document/Messages.h"
+#include "document/PageSearch.h"
 #include "document/ProgramSettings.h"
 #include "document/view/PageLoad.h"
 #include "document/view/PagePainter.h"
@@ -411,6 +412,8 @@ void TfPrinc::FormShow() {
     ActiveEditor = nullptr;
     LastActiveEditor = nullptr;
     PageView = nullptr;
+    SearchText.assign("");
+    ReplacementText.assign("");
     SaveReminderMinutes = 15;
     SaveReminderCount = 0;
     TimSalva->stop();

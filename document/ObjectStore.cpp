@@ -5,6 +5,7 @@
 #include "document/EditorEngine.h"
 #include "document/ImageCache.h"
 #include "document/Messages.h"
+#include "document/PageSearch.h"
 
 #include <filesystem>
 #include <new>
@@ -391,6 +392,9 @@ void SetAllocationFailureHook(AllocationFailureHook hook) { FailureHook = std::m
 
 void ResetDocument() {
     if (Host) Host->ReleasePageView();
+    // A new hypertext starts without the last one's search: F3 there finds nothing old.
+    SearchText.assign("");
+    ReplacementText.assign("");
     NextEditorId = 0;
     DocHeader.Reset();
     if (Host) Host->DocumentHeaderReset(DocHeader);

@@ -121,7 +121,7 @@ DocumentHost* SetDocumentHost(DocumentHost* host); // returns the previous one
 // when none. ResetDocument deletes it.
 extern std::string ExtractionFolder;
 
-// Empties the store and the document header.
+// Empties the store, the document header and the search and its replacement.
 void ResetDocument();
 
 // Test seam: the hook is asked before each allocation and makes it fail by

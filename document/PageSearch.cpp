@@ -28,12 +28,32 @@ const std::array<unsigned char, 256> Folded = [] {
 
 } // namespace
 
+namespace {
+
+// SearchText as the scan compares it, letters folded.
+struct Pattern {
+    std::array<unsigned char, 127> folded{};
+    size_t size = 0;
+    Pattern() {
+        const std::string searched = SearchText.str();
+        size = std::min(searched.size(), folded.size());
+        for (size_t i = 0; i < size; ++i)
+            folded[i] = Folded[static_cast<unsigned char>(searched[i])];
+    }
+    // The terminator matches no character of the pattern, so no candidate runs
+    // past the text.
+    bool MatchesAt(const char* text, int p) const {
+        size_t k = 0;
+        while (k < size && Folded[static_cast<unsigned char>(text[p + k])] == folded[k]) ++k;
+        return k == size;
+    }
+};
+
+} // namespace
+
 uint8_t FindInPageText(int16_t& pos, int length, const char* text) {
-    const std::string searched = SearchText.str();
-    const size_t n = searched.size();
-    if (n == 0 || !text) return 1;
-    std::array<unsigned char, 127> pattern{};
-    for (size_t i = 0; i < n; ++i) pattern[i] = Folded[static_cast<unsigned char>(searched[i])];
+    const Pattern pattern;
+    if (pattern.size == 0 || !text) return 1;
     int p = pos;
     bool inTag = false;
     while (p < length - 1) {
@@ -41,18 +61,19 @@ uint8_t FindInPageText(int16_t& pos, int length, const char* text) {
         if (c == '<') inTag = true;
         else if (c == '>') inTag = false;
         ++p;
-        if (inTag || Folded[static_cast<unsigned char>(text[p])] != pattern[0]) continue;
-        // The terminator matches no character of the pattern, so no candidate
-        // runs past the text.
-        size_t k = 1;
-        while (k < n && Folded[static_cast<unsigned char>(text[p + k])] == pattern[k]) ++k;
-        if (k == n) {
+        if (!inTag && pattern.MatchesAt(text, p)) {
             pos = static_cast<int16_t>(p);
             return 0;
         }
     }
     pos = static_cast<int16_t>(p);
     return 1;
+}
+
+uint8_t FindFromPageStart(int16_t& pos, int length, const char* text) {
+    pos = 0;
+    if (text && length > 1 && !SearchText.empty() && Pattern().MatchesAt(text, 0)) return 0;
+    return FindInPageText(pos, length, text);
 }
 
 PageMatch SearchFollowingPages(int32_t page) {
@@ -65,8 +86,8 @@ PageMatch SearchFollowingPages(int32_t page) {
         const TPageRecord& record = ObjectStore.Page(p);
         const std::string& stored = record.Text;
         const int length = static_cast<int>(std::min<size_t>(stored.size(), 32641));
-        int16_t pos = 1;
-        if (FindInPageText(pos, length, stored.c_str()) == 0) {
+        int16_t pos = 0;
+        if (FindFromPageStart(pos, length, stored.c_str()) == 0) {
             m.found = true;
             m.pos = pos;
             return m;

@@ -21,6 +21,8 @@ extern const char* const EmptySearchMessage;
 // `pos`, outside tags, letters a-z matched without regard to case. 0 when found
 // (pos is the match), 1 when not (pos is at the end, or unchanged for an empty search).
 uint8_t FindInPageText(int16_t& pos, int length, const char* text);
+// The same scan of a whole text: its first character is tried too.
+uint8_t FindFromPageStart(int16_t& pos, int length, const char* text);
 
 struct PageMatch {
     bool found = false;

@@ -1,5 +1,6 @@
 // Typing, selecting, dragging and searching through the real main window and editor.
 #include "AppFixture.h"
+#include "MouseAtPlace.h"
 #include "Screenshots.h"
 
 #include "app/ProgramMode.h"
@@ -92,6 +93,13 @@ protected:
     static void WhenShown(std::function<void()> action) {
         QTimer::singleShot(0, [action] { action(); });
     }
+    // Runs `action` once `window` is on screen (a dialog that another one opens).
+    static void WhenVisible(QWidget* window, std::function<void()> action, int tries = 200) {
+        QTimer::singleShot(10, [=] {
+            if (window->isVisible() || tries == 0) action();
+            else WhenVisible(window, action, tries - 1);
+        });
+    }
     void SetPageText(int page, const std::string& text) {
         ObjectStore.Page(page).SetStoredText(text + '\0');
     }
@@ -102,11 +110,18 @@ protected:
             fCerca->Ecerca->setText(ToQString(word));
             fCerca->Esost->setText(ToQString(replacement));
             fCerca->CB->setChecked(noConfirmation);
-            fCerca->findChild<QPushButton*>(button)->click();
+            PressDialogButton(fCerca->findChild<QPushButton*>(button));
         });
         RunSearchDialog(w);
     }
     void Shoot(const std::string& name) { SaveScreenshot(*fPrinc, name); }
+    // Page 1 shown, its first "gatto" of two replaced by "cane" without asking.
+    void ReplaceTheFirstCat(TfPrinc& w) {
+        SetPageText(1, "Un gatto e un altro gatto.<BR>");
+        w.ShowPage(1, true, true, true);
+        Search(w, "gatto", "BSost", "cane", true);
+        ASSERT_GT(IndexOf("Un cane e un altro gatto."), 0);
+    }
 
     std::string sample;
 };
@@ -221,7 +236,7 @@ TEST_F(EditingTest, ReplacingAcrossPagesWithAndWithoutConfirmation) {
     fYesNoPos->move(corner + QPoint(200, 150));
     WhenShown([&] {
         shownAt = fYesNoPos->pos();
-        fYesNoPos->BNo->click();
+        PressDialogButton(fYesNoPos->BNo);
     });
     FindNext(w);
     EXPECT_EQ(shownAt, corner);
@@ -232,7 +247,7 @@ TEST_F(EditingTest, ReplacingAcrossPagesWithAndWithoutConfirmation) {
     fYesNoPos->move(corner + QPoint(200, 150));
     WhenShown([&] {
         shownAt = fYesNoPos->pos();
-        fYesNoPos->BSi->click();
+        PressDialogButton(fYesNoPos->BSi);
     });
     FindNext(w);
     EXPECT_EQ(shownAt, corner);
@@ -241,10 +256,7 @@ TEST_F(EditingTest, ReplacingAcrossPagesWithAndWithoutConfirmation) {
 
 TEST_F(EditingTest, ReaderViewRepeatsTheSearchWithoutTheReplacement) {
     TfPrinc& w = Open();
-    SetPageText(1, "Un gatto e un altro gatto.<BR>");
-    w.ShowPage(1, true, true, true);
-    Search(w, "gatto", "BSost", "cane", true);
-    ASSERT_GT(IndexOf("Un cane e un altro gatto."), 0);
+    ReplaceTheFirstCat(w);
 
     w.Modolettore1Click();
     ASSERT_EQ(ProgramMode, ReaderView);
@@ -279,21 +291,123 @@ TEST_F(EditingTest, AReplacementRefusedOnAFullPageKeepsTheFoundWord) {
     EXPECT_NE(std::string(ObjectStore.Page(1).Markup()).find("Un gatto qui."), std::string::npos);
 }
 
-TEST_F(EditingTest, TheSearchDialogShowsReplacementOnlyInEditorMode) {
+// Every button of the search dialog is pressed at its place, in editor mode (with
+// the replacement panel) and in reader view (without it); cancelling searches nothing.
+TEST_F(EditingTest, TheSearchDialogsButtonsArePressedAtTheirPlacesInEitherMode) {
     TfPrinc& w = Open();
-    WhenShown([] {
-        EXPECT_EQ(FromQString(fCerca->windowTitle()), "Cerca - sostituisci");
-        EXPECT_TRUE(fCerca->PSost->isVisible());
-        fCerca->Ecerca->setText(ToQString("a < b"));
-        fCerca->Button2->click();
-    });
-    RunSearchDialog(w);
-    // Cancelling still takes the typed text in its markup form.
-    EXPECT_EQ(fCerca->EscapedSearchText.str(), "a&lt;b");
-    EXPECT_EQ(SearchAllPages, 0);
+    for (bool editor : {true, false}) {
+        if (!editor) w.Modolettore1Click();
+        WhenShown([&] {
+            EXPECT_EQ(FromQString(fCerca->windowTitle()), editor ? "Cerca - sostituisci" : "Cerca");
+            EXPECT_EQ(fCerca->PSost->isVisible(), editor);
+            for (QPushButton* b : fCerca->findChildren<QPushButton*>()) {
+                if (!b->isVisible()) continue;
+                const QPoint centre = b->mapTo(fCerca, b->rect().center());
+                EXPECT_EQ(fCerca->childAt(centre), b) << FromQString(b->text());
+                EXPECT_TRUE(fCerca->rect().contains(b->mapTo(fCerca, b->rect().bottomRight())))
+                    << FromQString(b->text());
+            }
+            SaveScreenshot(*fCerca, editor ? "search_dialog_editor" : "search_dialog_reader");
+            fCerca->Ecerca->setText(ToQString("a < b"));
+            EXPECT_EQ(PressDialogButton(fCerca->Button2), fCerca->Button2);
+        });
+        RunSearchDialog(w);
+        EXPECT_FALSE(fCerca->isVisible()) << editor;
+        // Cancelling still takes the typed text in its markup form, and searches nothing.
+        EXPECT_EQ(fCerca->EscapedSearchText.str(), "a&lt;b");
+        EXPECT_EQ(SearchAllPages, 0);
+        EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+    }
     ActiveEditor = nullptr;
     RunSearchDialog(w);
     EXPECT_EQ(sink.lastText(), "Seleziona una finestra!");
+}
+
+// A search reaches the first word of a page: of the page on show when its caret
+// stands at the start, and of each page that the search moves on to.
+TEST_F(EditingTest, TheSearchFindsTheFirstWordOfEachPage) {
+    TfPrinc& w = Open();
+    const int32_t last = ObjectStore.Count(testoHtml) - 1;
+    ASSERT_GE(last, 2);
+    SetPageText(CurrentPage, "ornitorinco in copertina.<BR>");
+    SetPageText(1, "ornitorinco nella pagina uno.<BR>");
+    SetPageText(last, "<B>ornitorinco</B> in fondo.<BR>");
+    w.ShowPage(CurrentPage, false, false, false);
+    ASSERT_EQ(Engine().CaretState.CaretChar, 1);
+
+    const int32_t cover = CurrentPage;
+    Search(w, "ornitorinco", "Button3");
+    for (int32_t page : {cover, int32_t(1), last}) {
+        EXPECT_EQ(CurrentPage, page);
+        const EditorEngine& e = Engine();
+        EXPECT_TRUE(e.HasSelection) << page;
+        EXPECT_EQ(e.CaretState.CaretChar, IndexOf("ornitorinco")) << page;
+        QTest::keyClick(w.Edit1, Qt::Key_F3);
+    }
+    EXPECT_TRUE(sink.shown.empty() || sink.lastText() == "Parola \"ornitorinco\" non trovata")
+        << sink.lastText();
+}
+
+// "Sostituisco?" is asked with the match selected and scrolled into view.
+TEST_F(EditingTest, TheReplacementIsAskedWithTheMatchSelectedAndShown) {
+    TfPrinc& w = Open();
+    std::string text;
+    for (int i = 0; i < 80; ++i) text += "riga " + std::to_string(i) + "<BR>\n";
+    SetPageText(1, text + "ecco il gatto.<BR>");
+    w.ShowPage(1, true, true, true);
+    ASSERT_EQ(w.PageView->VerticalScrollPosition(), 0);
+
+    bool selected = false, inView = false;
+    WhenShown([&] {
+        fCerca->Ecerca->setText(ToQString("gatto"));
+        fCerca->Esost->setText(ToQString("cane"));
+        fCerca->CB->setChecked(false);
+        WhenVisible(fYesNoPos, [&] {
+            QTest::qWait(50);
+            const EditorEngine& e = Engine();
+            const TCaretRecord& c = e.CaretState;
+            selected = e.HasSelection && e.SelectionDrawn &&
+                       std::string(e.Text + c.CaretChar, e.Text + c.AnchorChar) == "gatto";
+            const TLineRecord& line = e.Lines->Lines[c.CaretLine];
+            const int top = w.PageView->VerticalScrollPosition();
+            inView = top > 0 && line.Top >= top && line.Bottom <= top + e.ScrollBoxHeight;
+            PressDialogButton(fYesNoPos->BNo);
+        });
+        PressDialogButton(fCerca->BSost);
+    });
+    RunSearchDialog(w);
+    EXPECT_TRUE(selected);
+    EXPECT_TRUE(inView);
+    EXPECT_GT(IndexOf("ecco il gatto."), 0);
+}
+
+// A new or opened hypertext starts without the last search: F3 finds nothing old.
+TEST_F(EditingTest, TheSearchAndItsReplacementEndWithTheHypertext) {
+    TfPrinc& w = Open();
+    ReplaceTheFirstCat(w);
+    w.DocumentModified = 0;
+
+    w.RunFileDialog = [this](const FileDialogRequest&) {
+        return std::optional<std::string>(sample);
+    };
+    w.Carica1Click();
+    QTest::qWait(350);
+    EXPECT_TRUE(SearchText.empty());
+    EXPECT_TRUE(ReplacementText.empty());
+
+    Search(w, "gatto", "BSost", "cane", true);
+    w.Nuovo1Click();
+    QTest::qWait(350);
+    EXPECT_TRUE(SearchText.empty());
+    EXPECT_TRUE(ReplacementText.empty());
+    SetPageText(0, "Un gatto.<BR>");
+    w.ShowPage(0, false, false, false);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Edit1->setFocus();
+    QTest::keyClick(w.Edit1, Qt::Key_F3);
+    EXPECT_GT(IndexOf("Un gatto."), 0);
+    EXPECT_FALSE(Engine().HasSelection);
 }
 
 // Ctrl+Q opens the search from the menu bar: with the replacement in editor
@@ -313,7 +427,7 @@ TEST_F(EditingTest, CtrlQOpensTheSearchOfTheMode) {
             shown = fCerca->isVisible();
             EXPECT_EQ(FromQString(fCerca->windowTitle()), editor ? "Cerca - sostituisci" : "Cerca");
             EXPECT_EQ(fCerca->PSost->isVisible(), editor);
-            fCerca->Button2->click();
+            PressDialogButton(fCerca->Button2);
         });
         QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
         EXPECT_TRUE(shown) << editor;

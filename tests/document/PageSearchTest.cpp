@@ -42,7 +42,7 @@ TEST(FindInPageText, MatchesOutsideTagsAfterTheStartWithFoldedAsciiLetters) {
     EXPECT_EQ(pos, 4);
 }
 
-TEST(SearchFollowingPages, TheLastPageIsSearchedAndNothingLoopsOnAnEmptyText) {
+TEST(SearchFollowingPages, EachPageFromItsStartTheLastIncludedAndNothingLoopsOnAnEmptyText) {
     ResetDocument();
     ASSERT_TRUE(ObjectStore.HasArrays() || ObjectStore.AllocateArrays());
     const char* texts[] = {"first page", "second", "third", "only here: zebra"};
@@ -59,6 +59,11 @@ TEST(SearchFollowingPages, TheLastPageIsSearchedAndNothingLoopsOnAnEmptyText) {
     m = SearchFollowingPages(3);
     EXPECT_FALSE(m.found);
     EXPECT_EQ(m.page, 3);
+    SearchText.assign("SECOND"); // each page from its start: its first word too
+    m = SearchFollowingPages(0);
+    EXPECT_TRUE(m.found);
+    EXPECT_EQ(m.page, 1);
+    EXPECT_EQ(m.pos, 0);
     SearchText.assign("absent");
     m = SearchFollowingPages(0);
     EXPECT_FALSE(m.found);

@@ -1,0 +1,31 @@
+// Presses a control with the mouse at its place on screen: the click goes to the
+// widget found under the control's centre, so a covered control is never pressed.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
+
+namespace tavo::test {
+
+// The widget that received the click (the control itself unless something covers it).
+inline QWidget* ClickAtItsPlace(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* top = control->window();
+    const QPoint at = control->mapTo(top, control->rect().center());
+    QWidget* under = top->childAt(at);
+    if (!under) under = top;
+    QTest::mouseClick(under, button, {}, under->mapFrom(top, at));
+    return under;
+}
+
+// A dialog's button pressed so; the dialog is cancelled all the same when the click
+// left it open, so a covered button fails its test instead of hanging it.
+inline QWidget* PressDialogButton(QWidget* button) {
+    QWidget* reached = ClickAtItsPlace(button);
+    if (auto* dialog = qobject_cast<QDialog*>(button->window()); dialog && dialog->isVisible())
+        dialog->reject();
+    return reached;
+}
+
+} // namespace tavo::test
