@@ -6,6 +6,7 @@
 #include "document/NormalizeMarkup.h"
 #include "document/ObjectRef.h"
 #include "document/PageMarkup.h"
+#include "platform/core/Windows1252.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,6 +128,11 @@ bool ParseControlNumber(std::string_view text, long& value) {
     }
     value = text[0] == '-' ? -v : v;
     return true;
+}
+
+std::string HexPair(int byte) {
+    static constexpr char digits[] = "0123456789abcdef";
+    return {digits[(byte >> 4) & 15], digits[byte & 15]};
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -461,6 +467,20 @@ void RtfImport::FlushPendingParagraph() {
     if (textOnPage_) Out("<BR>\n");
 }
 
+// A character given by its code: the six accented letters of the pairs e0, e8, e9,
+// ec, f2, f9 (written so, in lower case) become their entities; any other byte is
+// text, '<', '>' and '&' as entities and NUL not at all (it would end the page).
+void RtfImport::OutByte(int byte, std::string_view pair) {
+    if (byte <= 0) return;
+    for (const AccentEntry& a : AccentTable)
+        if (a.pair == pair) {
+            const size_t at = page_.size();
+            if (Out(a.entity)) textOnPage_ = true, lastText_ = at;
+            return;
+        }
+    OutText(byte);
+}
+
 void RtfImport::OutText(int c) {
     const size_t at = page_.size();
     bool written = false;
@@ -498,21 +518,11 @@ int RtfImport::HandleRtfToken(int c, bool& pageContinues) {
         case '*': c = r.SkipGroup(c); continue;
         case '\'': {
             keepBlank_ = true;
-            if (word.size() < 3) continue;
-            const std::string_view pair = std::string_view(word).substr(1, 2);
-            bool accent = false;
-            for (const AccentEntry& a : AccentTable)
-                if (a.pair == pair) {
-                    const size_t at = page_.size();
-                    if (Out(a.entity)) textOnPage_ = true, lastText_ = at;
-                    accent = true;
-                }
-            // The byte goes into the markup as text: '<', '>' and '&' as entities,
-            // NUL not at all (it would end the page).
-            if (!accent) {
-                const int byte = HexPairValue(pair[0], pair[1]);
-                if (byte > 0) OutText(byte);
+            if (fallbackLeft_ > 0) {
+                --fallbackLeft_; // the stand-in of a \u character before it
+                continue;
             }
+            if (word.size() == 3) OutByte(HexPairValue(word[1], word[2]), word.substr(1, 2));
             continue;
         }
         case '-':
@@ -527,7 +537,23 @@ int RtfImport::HandleRtfToken(int c, bool& pageContinues) {
             continue;
         default: break;
         }
+        fallbackLeft_ = 0;
         long n = 0;
+        if (word[0] == 'u' && word.size() > 1 && (IsDigit(word[1]) || word[1] == '-')) {
+            // A character by its code point, followed by as many stand-ins for
+            // readers that do not know \u as \uc says.
+            if (ParseControlNumber(std::string_view(word).substr(1), n)) {
+                const int byte = UnicodeToWindows1252(uint32_t(n < 0 ? n + 65536 : n));
+                OutByte(byte < 0 ? '?' : byte, HexPair(byte < 0 ? '?' : byte));
+                fallbackLeft_ = unicodeFallback_;
+            }
+            continue;
+        }
+        if (word[0] == 'u' && word.size() > 2 && word[1] == 'c' && IsDigit(word[2])) {
+            if (ParseControlNumber(std::string_view(word).substr(2), n))
+                unicodeFallback_ = int(std::min(n, 8L));
+            continue;
+        }
         if (word[0] == 'c' && word.size() > 1 && word[1] == 'f') {
             if (ParseControlNumber(std::string_view(word).substr(2), n)) ApplyRtfColor(n);
             continue;
@@ -611,13 +637,15 @@ int RtfImport::HandleRtfToken(int c, bool& pageContinues) {
     if (paragraphPending_) FlushPendingParagraph();
     while (!r.AtEnd() && c != '\\' && c != '{' && c != '}') {
         // Text outside 32-127 reaches the import only as \'hh.
-        if (c >= 32 && c <= 127) OutText(c);
+        if (fallbackLeft_ > 0) --fallbackLeft_;
+        else if (c >= 32 && c <= 127) OutText(c);
         c = r.Next();
     }
     return c;
 }
 
 int RtfImport::GroupStep(int c) {
+    fallbackLeft_ = 0;
     if (c == '{') {
         ++groupDepth_;
         PushFormatState();

@@ -131,6 +131,7 @@ private:
     bool Out(std::string_view s);
     bool OutTail(std::string_view s);
     void OutText(int c);
+    void OutByte(int byte, std::string_view pair);
     void FlushPendingParagraph();
 
     int32_t FindPageByTitle(const std::string& title) const;
@@ -149,6 +150,8 @@ private:
     size_t lastText_ = std::string::npos; // where the last text character went
     bool keepBlank_ = false;
     bool paragraphPending_ = false;
+    int unicodeFallback_ = 1; // \uc: stand-ins after each \u character
+    int fallbackLeft_ = 0;
     bool stackFullShown_ = false;
     bool stackEmptyShown_ = false;
 

@@ -42,6 +42,9 @@ TEST_F(RtfImportTest, ControlWordsGroupsAndText) {
         {"\\'e0 \\'E0 \\'e9 x\\'e8\\'ec\\'f2\\'f9",
          "&agrave \xE0 &eacute x&egrave&igrave&ograve&ugrave"},
         {"\\'3c\\'00\\'3e\\\\<\\}&", "&lt;&gt;\\&lt;}&amp;"},
+        // Characters by code point, their stand-ins skipped.
+        {"citt\\u224? caff\\u232\\'e8 \\u8220?x\\u8221? \\uc0\\u8364  euro",
+         "citt&agrave caff&egrave \x93x\x94 \x80 euro"},
         {"a < b & c > d", "a &lt; b &amp; c &gt; d"},
         // Control symbols write nothing (\~ \-) or their character (\{ \}); the text
         // after them is kept, and so is a blank after a group's brace.
