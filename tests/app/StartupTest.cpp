@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -196,6 +197,9 @@ TEST_F(AppTest, ClickingTheTipLineShowsAnotherTipAndGivesTheKeysBack) {
         EXPECT_FALSE(tip->toPlainText().isEmpty());
         EXPECT_EQ(w.focusWidget(), w.Edit1);
     }
+    fs::create_directories(fs::path(TAVO_BINARY_DIR) / "screenshots");
+    EXPECT_TRUE(w.grab().save(QString::fromStdString(
+        (fs::path(TAVO_BINARY_DIR) / "screenshots" / "tip_line_clicked.png").string())));
 }
 
 // The window's activation: leaving it stops the caret; coming back gives the keys
@@ -274,12 +278,29 @@ TEST_F(AppTest, HelpFromTheMenuLeavesTheWindowWorkingAndStartsOneReader) {
 // Qt's own texts, such as those of the file dialogs and standard buttons, are
 // Italian like the rest of the program.
 TEST_F(AppTest, QtsOwnTextsAreItalian) {
-    Start();
+    TfPrinc& w = Start();
     QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Annulla");
     EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text(), "Apri");
-    EXPECT_NE(QFileDialog::tr("Look in:"), "Look in:");
-    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+
+    // The File menu's own open dialog, as the program shows it.
+    QStringList texts;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(top);
+            if (!dialog || !dialog->isVisible()) continue;
+            for (auto* b : dialog->findChildren<QAbstractButton*>()) texts << b->text();
+            for (auto* l : dialog->findChildren<QLabel*>()) texts << l->text();
+            fs::create_directories(fs::path(TAVO_BINARY_DIR) / "screenshots");
+            dialog->grab().save(QString::fromStdString(
+                (fs::path(TAVO_BINARY_DIR) / "screenshots" / "open_dialog.png").string()));
+            dialog->reject();
+        }
+    });
+    w.Carica1Click();
+    EXPECT_TRUE(texts.contains("Annulla")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("Cancel")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("Look in:")) << texts.join('|').toStdString();
 }
 
 TEST_F(AppTest, StoreArraysThatCannotBeHadEndTheProgramWithCode3) {
