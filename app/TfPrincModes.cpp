@@ -24,8 +24,9 @@ namespace tavo {
 
 namespace {
 
-// The scroll positions the reader/editor toggle keeps: 500 editors' worth, as the
-// work buffer of 1000 bytes holds; editors beyond them start at the top.
+// The scroll positions the reader/editor toggle keeps: 500 editors' worth, as many as
+// the toggle's work buffer held; editors beyond them start at the top. Each is kept
+// whole, as a page can be taller than a 16-bit position reaches.
 constexpr size_t KeptScrollPositions = 500;
 
 void SetShown(QObject* window, const char* name, bool visible) {
@@ -136,7 +137,7 @@ void TfPrinc::BModoLinkClick() {
 }
 
 void TfPrinc::Modolettore1Click() {
-    std::vector<int16_t> positions;
+    std::vector<int32_t> positions;
     int32_t keptPage = -2;
     if (PageView) {
         keptPage = CurrentPage;

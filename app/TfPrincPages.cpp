@@ -144,7 +144,7 @@ void TfPrinc::ResizePageView() {
     const QRect target(0, 0, Panel1->width(), Panel1->height());
     if (PageView->geometry() == target) return;
     // Placing the view lays its pages out again from the top; the reader keeps his place.
-    std::vector<int16_t> positions;
+    std::vector<int32_t> positions;
     int index = 0;
     PageView->SaveScrollPositions(positions, index);
     PageView->SetBounds(target.x(), target.y(), target.width(), target.height());
@@ -254,7 +254,7 @@ void TfPrinc::BFrameClick() {
 }
 
 void TfPrinc::BriformattaClick() {
-    std::vector<int16_t> positions;
+    std::vector<int32_t> positions;
     int index = 0;
     const bool saved = PageView != nullptr;
     if (saved) PageView->SaveScrollPositions(positions, index);

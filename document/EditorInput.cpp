@@ -266,7 +266,8 @@ int16_t HitTest(EditorEngine& e, int x, int y, int16_t& line) {
     if (!e.Lines || LastLine(e) < 0) return 1;
     const int last = LastLine(e);
     int candidate = last;
-    int32_t best = 10000000;
+    // Distances in 64 bits: dy*dy passes 32 bits on pages taller than 46,340 pixels.
+    int64_t best = 10000000;
     int32_t bestBelow = 10000000;
     bool below = false;
     for (int l = std::clamp<int>(e.FirstPaintedLine, 0, last); l <= last; ++l) {
@@ -289,9 +290,9 @@ int16_t HitTest(EditorEngine& e, int x, int y, int16_t& line) {
             }
         }
         if (!below) {
-            const int32_t dx = std::min(std::abs(dxL), std::abs(dxR));
-            const int32_t dy = std::min(std::abs(dyT), std::abs(dyB));
-            const int32_t distance = dy * dy / 2 + dx * dx;
+            const int64_t dx = std::min(std::abs(dxL), std::abs(dxR));
+            const int64_t dy = std::min(std::abs(dyT), std::abs(dyB));
+            const int64_t distance = dy * dy / 2 + dx * dx;
             if (distance <= best) {
                 best = distance;
                 candidate = l;

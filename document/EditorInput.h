@@ -23,7 +23,8 @@ public:
     virtual void MarksChanged() {}
     virtual void StartBlink() {}
     virtual void StopBlink() {}
-    // The engine's ScrollPosition was changed; false when the scroll box refused it.
+    // The engine's ScrollPosition was changed; the screen may clamp it to its range
+    // (ScrollPosition then holds what it took). False only when it could not be set.
     virtual bool ApplyScrollPosition() { return true; }
     // Repaint a rectangle of the paint box (page coordinates) later, without erasing.
     virtual void Invalidate(const Rect&) {}

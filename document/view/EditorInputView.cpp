@@ -148,11 +148,11 @@ void EditorInputView::MarksChanged() {
 void EditorInputView::StartBlink() { editor_.BlinkTimer()->start(); }
 void EditorInputView::StopBlink() { editor_.BlinkTimer()->stop(); }
 
+// The scroll bar keeps a position within its range: a clamped position is set all
+// the same, and the engine takes the position the bar took.
 bool EditorInputView::ApplyScrollPosition() {
-    EditorEngine& e = editor_.Engine();
-    const int wanted = e.ScrollPosition;
-    editor_.SetVerticalScrollPosition(wanted);
-    return editor_.VerticalScrollPosition() == wanted;
+    editor_.SetVerticalScrollPosition(editor_.Engine().ScrollPosition);
+    return true;
 }
 
 void EditorInputView::Invalidate(const Rect& r) {

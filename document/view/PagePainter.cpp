@@ -443,8 +443,11 @@ void DrawMarks(TKVEdit& editor, QPainter& p) {
     p.setPen(Qt::NoPen);
     const TCaretRecord& c = e.CaretState;
     if (e.SelectionDrawn) {
-        int a = clampChar(c.AnchorChar), la = clampLine(c.AnchorLine);
-        int b = clampChar(c.CaretChar), lb = clampLine(c.CaretLine);
+        // While the selection is dragged the caret follows the pointer for the drop
+        // mark; the highlight stays on the selection that is being moved.
+        const TCaretRecord& s = e.DraggingSelection ? e.SavedCaretState : c;
+        int a = clampChar(s.AnchorChar), la = clampLine(s.AnchorLine);
+        int b = clampChar(s.CaretChar), lb = clampLine(s.CaretLine);
         if (a > b) std::swap(a, b), std::swap(la, lb);
         auto span = [&](int line, int x0, int x1) {
             const TLineRecord& r = lines.Lines[line];

@@ -248,15 +248,15 @@ void TKVEdit::SetModeRecursive(uint8_t mode, uint8_t editing) {
     for (TKVEdit* child : ChildEditors()) child->SetModeRecursive(mode, editing);
 }
 
-void TKVEdit::SaveScrollPositions(std::vector<int16_t>& positions, int& index) const {
+void TKVEdit::SaveScrollPositions(std::vector<int32_t>& positions, int& index) const {
     if (index < 0) return;
     if (positions.size() <= size_t(index)) positions.resize(index + 1);
-    positions[index] = static_cast<int16_t>(VerticalScrollPosition());
+    positions[index] = VerticalScrollPosition();
     ++index;
     for (TKVEdit* child : ChildEditors()) child->SaveScrollPositions(positions, index);
 }
 
-void TKVEdit::RestoreScrollPositions(const std::vector<int16_t>& positions, int& index) {
+void TKVEdit::RestoreScrollPositions(const std::vector<int32_t>& positions, int& index) {
     if (index < 0) return;
     if (size_t(index) < positions.size()) SetVerticalScrollPosition(positions[index]);
     ++index;

@@ -60,8 +60,8 @@ public:
     void SetActiveEditor();
     void SetMode(uint8_t mode, uint8_t editing) { engine_.SetMode(mode, editing); }
     void SetModeRecursive(uint8_t mode, uint8_t editing);
-    void SaveScrollPositions(std::vector<int16_t>& positions, int& index) const;
-    void RestoreScrollPositions(const std::vector<int16_t>& positions, int& index);
+    void SaveScrollPositions(std::vector<int32_t>& positions, int& index) const;
+    void RestoreScrollPositions(const std::vector<int32_t>& positions, int& index);
 
     // The editors of the frames inside this one, in creation order.
     std::vector<TKVEdit*> ChildEditors() const;

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -185,6 +186,66 @@ TEST_F(EditingTest, ACaretAndASelectionOnThePage) {
     EXPECT_TRUE(Engine().CaretDrawn);
     EXPECT_TRUE(w.PageView->BlinkTimer()->isActive());
     Shoot("page_with_caret");
+}
+
+// The share of a band of the paint box drawn dark: a highlighted span (dark paper)
+// against plain text (dark only where its strokes are).
+double DarkShare(const QImage& image, const QRect& band) {
+    int dark = 0, all = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x, ++all)
+            if (qGray(image.pixel(x, y)) < 100) ++dark;
+    return all ? double(dark) / all : 0;
+}
+
+// While a selection is dragged the highlight stays on it; only the drop mark follows.
+TEST_F(EditingTest, TheSelectionStaysHighlightedWhileItIsDragged) {
+    TfPrinc& w = Open();
+    const int q = IndexOf("Questo");
+    const int g = IndexOf("grassetto");
+    QTest::mousePress(PaintBox(), Qt::LeftButton, {}, PointOf(q));
+    QTest::mouseMove(PaintBox(), PointOf(q + 6));
+    QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, PointOf(q + 6));
+    ASSERT_TRUE(Engine().HasSelection);
+
+    QTest::mousePress(PaintBox(), Qt::LeftButton, {}, PointOf(q + 3));
+    ASSERT_TRUE(Engine().DraggingSelection);
+    QTest::mouseMove(PaintBox(), PointOf(g));
+    ASSERT_TRUE(Engine().DropMarkDrawn);
+    const QImage shown = PaintBox()->grab().toImage();
+    const EditorEngine& e = Engine();
+    const TLineRecord& line = e.Lines->Lines[LineOfChar(e, q)];
+    auto band = [&](int from, int to) {
+        return QRect(e.XPos[from] + 1, line.Top + 1, e.XPos[to] - e.XPos[from] - 2,
+                     line.Bottom - line.Top - 2);
+    };
+    EXPECT_GT(DarkShare(shown, band(q, q + 6)), 0.5);     // "Questo", all of it
+    EXPECT_LT(DarkShare(shown, band(q + 7, g - 1)), 0.3); // between it and the pointer
+    Shoot("page_while_dragging_a_selection");
+    w.PageView->PaintBox()->grab().save(
+        QString::fromStdString(ScreenshotPath("paint_box_while_dragging").string()));
+    QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, PointOf(g));
+    EXPECT_FALSE(Engine().DraggingSelection);
+}
+
+// Selecting with the pointer below the page's view scrolls down; at the end of the
+// page the scroll bar stops at its last position instead of jumping to the top.
+TEST_F(EditingTest, AutoScrollStopsAtTheEndOfThePage) {
+    TfPrinc& w = Open();
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "riga " + std::to_string(i) + "<BR>\n";
+    SetPageText(1, text);
+    w.ShowPage(1, true, true, true);
+    QScrollBar* bar = w.PageView->ScrollBox()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(bar->maximum() - 30);
+    const int top = bar->value();
+    const int height = Engine().ScrollBoxHeight;
+    QTest::mousePress(PaintBox(), Qt::LeftButton, {}, QPoint(30, top + height / 2));
+    QTest::mouseMove(PaintBox(), QPoint(30, top + height - 3));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(Engine().ScrollPosition, bar->maximum());
+    QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, QPoint(30, top + height - 3));
 }
 
 TEST_F(EditingTest, AGlobalSearchFindsAWordOnlyOnTheLastPage) {

@@ -199,6 +199,25 @@ TEST_F(PageDisplayTest, TheModeToggleKeepsTheScrollPosition) {
     EXPECT_EQ(View().VerticalScrollPosition(), 40);
 }
 
+// A position beyond 16 bits survives the toggle and the reformat.
+TEST_F(PageDisplayTest, ATallPageKeepsAScrollPositionBeyond32767) {
+    TfPrinc& w = Open();
+    std::string text = "<FONT SIZE=7>";
+    for (int i = 0; i < 900; ++i) text += "riga " + std::to_string(i) + "<BR>\n";
+    ObjectStore.Page(PicturePage).SetStoredText(text + '\0');
+    w.ShowPage(PicturePage, true, true, true);
+    QScrollBar* bar = View().ScrollBox()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 35000);
+    View().SetVerticalScrollPosition(35000);
+    Click("BModoEdit");
+    EXPECT_EQ(View().VerticalScrollPosition(), 35000);
+    Click("BModoEdit");
+    Settle();
+    EXPECT_EQ(View().VerticalScrollPosition(), 35000);
+    Click("Briformatta");
+    EXPECT_EQ(View().VerticalScrollPosition(), 35000);
+}
+
 TEST_F(PageDisplayTest, TheReaderProgramHasNoEditorMode) {
     TfPrinc& w = Open("/usr/bin/tavord");
     EXPECT_EQ(ProgramMode, ReaderProgram);

@@ -178,6 +178,25 @@ TEST_F(EditorInputTest, HitTestUsesTheSlackTheBelowRuleAndTiesToTheLaterLine) {
     }
 }
 
+// On a page taller than 46,340 pixels dy*dy no longer fits 32 bits: a click in the
+// margin at the top must still pick the top line, not one far down.
+TEST_F(EditorInputTest, HitTestOnAPageTallerThan32BitDistancesReach) {
+    std::string markup;
+    for (int i = 0; i < 600; ++i) markup += "a<BR>";
+    Lay(markup);
+    ASSERT_GE(editor.Lines->LastLine, 599);
+    for (int l = 0; l <= editor.Lines->LastLine + 1; ++l) {
+        editor.Lines->Lines[l].Top = l * 100;
+        editor.Lines->Lines[l].Bottom = l * 100 + 100;
+    }
+    const struct { int y, line; } cases[] = {{50, 0}, {30050, 300}, {59950, 599}};
+    for (const auto& c : cases) {
+        int16_t line = -1;
+        HitTest(editor, 0, c.y, line); // left of the lines' x 20
+        EXPECT_EQ(line, c.line) << c.y;
+    }
+}
+
 TEST_F(EditorInputTest, HomeEndWordAndLineMoves) {
     Lay("abc, def ghi<BR>second line here");
     struct Case {

@@ -86,7 +86,7 @@ TEST(TKVEdit, FrameEditorsArePlacedByPercentAndFollowTuttoCreato) {
     root.SetModeRecursive(1, 1);
     EXPECT_EQ(bottom->Engine().Setup.Mode, 1);
     EXPECT_EQ(bottom->Engine().Setup.Editing, 0);
-    std::vector<int16_t> positions;
+    std::vector<int32_t> positions;
     int index = 0;
     root.SaveScrollPositions(positions, index);
     EXPECT_EQ(index, 3);
