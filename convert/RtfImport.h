@@ -58,6 +58,8 @@ public:
     // After the report's OK: the main window shows `page` (history pushed, the shown
     // page stored) and the object manager is shown, restored if minimised.
     virtual void ShowImportedPage(int32_t page) = 0;
+    // The colour of the tool bar's text-colour swatch, in which imported text starts.
+    virtual ColorRef ToolbarTextColour() const = 0;
 };
 
 // The line "Pagine importate:" gets for a page whose text the import replaced.

@@ -38,6 +38,8 @@ class RecordingHost : public RtfImportHost {
 public:
     void TurnManagerToPages(int32_t page) override { managerPages.push_back(page); }
     void ShowImportedPage(int32_t page) override { shownPages.push_back(page); }
+    ColorRef ToolbarTextColour() const override { return textColour; }
+    ColorRef textColour = 0;
     std::vector<int32_t> managerPages, shownPages;
 };
 
