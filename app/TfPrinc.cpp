@@ -281,6 +281,7 @@ void TfPrinc::BuildControls() {
     TimSalva->setInterval(60000);
     connect(TimSelfLink, &QTimer::timeout, TimSelfLink, &QTimer::stop);
     connect(Bcarica, &QToolButton::clicked, this, &TfPrinc::Carica1Click);
+    for (QFrame* panel : {Plettore, PAvInd, Pbrowse}) panel->installEventFilter(this);
     BuildNavigation();
 }
 
@@ -530,6 +531,10 @@ void TfPrinc::AppActivate() {
 
 bool TfPrinc::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Client && event->type() == QEvent::Resize) FormResize();
+    // A button panel shown or hidden (modes, web browsing) may change the rows.
+    if ((watched == Plettore || watched == PAvInd || watched == Pbrowse) && shown_ &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        FormResize();
     if (watched == Edit1) {
         switch (event->type()) {
         case QEvent::ShortcutOverride:
@@ -583,10 +588,10 @@ void TfPrinc::FormResize() {
 
     const int clientWidth = Client->width();
     const int clientHeight = Client->height();
-    Panel2->move(std::max(PAvInd->x() + PAvInd->width() + 6, clientWidth - Panel2->width()), 0);
-    int top = ButtonRowHeight + 1;
+    int top = PlaceButtonRows(clientWidth);
     if (ProgramMode == EditorMode && ProgramSettings.Sugg) {
         Memo1->setGeometry(TipLineLeft, top, clientWidth - TipLineLeft - 2, TipLineHeight);
+        Image5->move(3, top + 1);
         Memo1->show();
         Image5->show();
         top = Memo1->y() + Memo1->height() + 1;
@@ -596,6 +601,27 @@ void TfPrinc::FormResize() {
     }
     Panel1->setGeometry(0, top, clientWidth, std::max(0, clientHeight - top - 1));
     ResizePageView();
+}
+
+// The reader panel (or the browsing one) and the editor panel from the left, Panel2
+// against the right edge, each on the first row where it fits whole: a narrow window
+// gets a second row of buttons instead of buttons cut off at its edge.
+int TfPrinc::PlaceButtonRows(int width) {
+    constexpr int Gap = 6;
+    constexpr int RowStep = ButtonRowHeight + 1;
+    std::vector<int> freeFrom{0}; // per row, the x where its free room begins
+    for (QFrame* panel : {Plettore, Pbrowse, PAvInd}) {
+        if (panel->isHidden()) continue;
+        if (freeFrom.back() > 0 && freeFrom.back() + panel->width() > width) freeFrom.push_back(0);
+        panel->move(freeFrom.back(), static_cast<int>(freeFrom.size() - 1) * RowStep);
+        freeFrom.back() += panel->width() + Gap;
+    }
+    size_t row = 0;
+    while (row < freeFrom.size() && freeFrom[row] > 0 && freeFrom[row] + Panel2->width() > width)
+        ++row;
+    if (row == freeFrom.size()) freeFrom.push_back(0);
+    Panel2->move(std::max(freeFrom[row], width - Panel2->width()), static_cast<int>(row) * RowStep);
+    return static_cast<int>(freeFrom.size()) * RowStep;
 }
 
 bool TfPrinc::FormCloseQuery() {
@@ -706,6 +732,8 @@ void TfPrinc::Nuovo1Click() {
 void TfPrinc::NewDocument() {
     if (FNewLink) FNewLink->close();
     if (fKeyy) fKeyy->close();
+    // The pages of a document that was never saved cannot be gone back to.
+    ForgetUnnamedHistory();
     ResetDocument();
     SetDocumentPath("");
     StartNewDocument();
@@ -756,6 +784,8 @@ bool TfPrinc::Salvacome1Click() {
     std::optional<std::string> chosen = RunFileDialog(request);
     if (!chosen) return false;
     if (!SaveDocument(*chosen)) return false;
+    // The pages visited before the first save are pages of this file now.
+    if (DocumentPath().empty()) NameUnnamedHistory(*chosen);
     SetDocumentPath(*chosen);
     return true;
 }
@@ -778,7 +808,12 @@ void TfPrinc::DocumentSaved(const std::string& fileName) {
 
 void TfPrinc::SaveEnded() { QApplication::restoreOverrideCursor(); }
 
-void TfPrinc::LoadStarted() { Panel1->hide(); }
+void TfPrinc::LoadStarted() {
+    Panel1->hide();
+    // The document being replaced, if it never had a path, cannot be gone back to:
+    // so Back never leaves an opened document for the empty one of the start.
+    ForgetUnnamedHistory();
+}
 
 void TfPrinc::DocumentPathChanged(const std::string& path) { SetDocumentPath(path); }
 

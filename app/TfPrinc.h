@@ -58,6 +58,8 @@ public:
     void FormDeactivate();
     void AppActivate();
     void FormResize();
+    // Places the button panels in as many rows as the width needs; their height.
+    int PlaceButtonRows(int width);
     bool FormCloseQuery();
     void FormClose();
     void ShowTipOfTheDay();
@@ -99,6 +101,10 @@ public:
     void ShowPage(int32_t page, bool pushHistory, bool storeShown, bool singleView);
     void ResizePageView();
     void PushHistory();
+    // History entries of a document without a path ("tavo: 3"): named when the
+    // document gets its first path, forgotten when another document replaces it.
+    void NameUnnamedHistory(const std::string& path);
+    void ForgetUnnamedHistory();
     void FollowHypertextLink(const std::string& link);
     int32_t CurrentPageId() const;
     void BIndiceClick();

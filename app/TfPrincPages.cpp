@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <string_view>
 
 namespace tavo {
 
@@ -156,6 +157,24 @@ void TfPrinc::PushHistory() {
     PageHistory.push_back("tavo:" + DocumentPath() + " " + std::to_string(CurrentPage));
     if (PageHistory.size() > 100) PageHistory.erase(PageHistory.begin());
 }
+
+namespace {
+
+bool UnnamedEntry(const std::string& entry) {
+    constexpr std::string_view Unnamed = "tavo: ";
+    return entry.size() > Unnamed.size() && entry.compare(0, Unnamed.size(), Unnamed) == 0 &&
+           std::all_of(entry.begin() + Unnamed.size(), entry.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+void TfPrinc::NameUnnamedHistory(const std::string& path) {
+    for (std::string& entry : PageHistory)
+        if (UnnamedEntry(entry)) entry = "tavo:" + path + entry.substr(5);
+}
+
+void TfPrinc::ForgetUnnamedHistory() { std::erase_if(PageHistory, UnnamedEntry); }
 
 void TfPrinc::FollowHypertextLink(const std::string& link) {
     const size_t colon = link.find(':');

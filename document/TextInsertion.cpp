@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace tavo {
 
@@ -378,12 +379,18 @@ void InsertTypedText(EditorEngine& e, std::string_view typed) {
 
     if (e.Text[caret] == 0) {
         const int advance = static_cast<int>(text.size());
+        bool endsWithBreak = false;
         if (caret > 0 && e.Text[caret - 1] == '>') {
             int j = caret - 1;
             while (j > caretLine.FirstChar && e.Text[j] != '<') --j;
-            if (e.Text[j] == '<') c.CaretChar = static_cast<int16_t>(j);
+            if (e.Text[j] == '<') {
+                c.CaretChar = static_cast<int16_t>(j);
+                endsWithBreak = std::string_view(e.Text + j, caret - j) == "<BR>";
+            }
         }
-        FullInsertion(e, text + "<BR>", advance);
+        // A text that already ends with its line break gets the typing in front of
+        // it, not a second break: that would add an empty line the user never made.
+        FullInsertion(e, endsWithBreak ? text : text + "<BR>", advance);
         return;
     }
     if (!QuickInsertion(e, text)) FullInsertion(e, text, static_cast<int>(text.size()));

@@ -569,5 +569,19 @@ TEST_F(KeyboardTest, ChordsAndControlCharactersTypeNothing) {
     QTest::keyClick(w.Edit1, Qt::Key_X);
     EXPECT_EQ(IndexOf("xQuesto"), q);
 }
+// End on the page's last line, then typing: the text goes in front of the closing
+// break, which stays the only one.
+TEST_F(KeyboardTest, EndOnTheLastLineThenTypingAddsNoLine) {
+    TfPrinc& w = Open();
+    SetPageText(1, "c<BR>");
+    w.ShowPage(1, true, true, true);
+    QTest::mouseClick(PaintBox(), Qt::LeftButton, {}, PointOf(1));
+    QTest::keyClick(w.Edit1, Qt::Key_End);
+    QTest::keyClicks(w.Edit1, "x");
+    EXPECT_EQ(PageText(), std::string("\ncx<BR>\0", 8));
+    w.StoreAllPages();
+    EXPECT_EQ(std::string(ObjectStore.Page(1).Markup()), "\ncx<BR>");
+}
+
 } // namespace
 } // namespace tavo::test

@@ -7,6 +7,7 @@
 #include "platform/core/ProfileFile.h"
 
 #include <QAction>
+#include <QTest>
 
 namespace tavo::test {
 namespace {
@@ -72,6 +73,36 @@ TEST_F(FileMenuTest, SaveOfANeverSavedDocumentAsksForAName) {
     Trigger("Salva1");
     EXPECT_EQ(requests.size(), 2u);
     EXPECT_EQ(fPrinc->DocumentModified, 0);
+}
+
+// The pages visited before the first save are this file's pages once it is saved:
+// Back goes to them without asking to load another hypertext.
+TEST_F(FileMenuTest, TheFirstSaveNamesThePagesVisitedBefore) {
+    TfPrinc& w = *fPrinc;
+    AddPage();
+    w.ShowPage(1, true, true, false);
+    ASSERT_EQ(w.PageHistory, (std::vector<std::string>{"tavo: 0", "tavo: 1"}));
+    const std::string path = (dir / "nuovo.kvx").string();
+    answers.push_back(path);
+    Trigger("Salvacome1");
+    EXPECT_EQ(w.PageHistory,
+              (std::vector<std::string>{"tavo:" + path + " 0", "tavo:" + path + " 1"}));
+    w.BPrecedenteClick();
+    QTest::qWait(200);
+    EXPECT_EQ(CurrentPage, 0);
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+    EXPECT_EQ(w.DocumentPath(), path);
+
+    // A new document's pages go with it when another document takes its place.
+    w.Nuovo1Click();
+    AddPage();
+    w.ShowPage(1, true, true, false);
+    EXPECT_EQ(w.PageHistory.back(), "tavo: 1");
+    w.DocumentModified = 0;
+    answers.push_back(path);
+    Trigger("Carica1");
+    EXPECT_EQ(w.PageHistory.back(), "tavo:" + path + " 0");
+    for (const std::string& entry : w.PageHistory) EXPECT_NE(entry.rfind("tavo: ", 0), 0u) << entry;
 }
 
 TEST_F(FileMenuTest, OpenBringsBackWhatWasSaved) {

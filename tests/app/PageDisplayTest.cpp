@@ -11,6 +11,7 @@
 #include "document/view/PageLoad.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -66,8 +67,8 @@ TEST_F(PageDisplayTest, ADocumentOnTheCommandLineOpensOnItsCoverInEditorMode) {
     EXPECT_EQ(PageReady, 1);
     EXPECT_EQ(ActiveEditor, w.PageView);
     EXPECT_GT(View().Engine().Lines->LastLine, 3);
-    // The empty hypertext of the start, then the cover.
-    EXPECT_EQ(w.PageHistory, (std::vector<std::string>{"tavo: 0", HistoryEntry(CoverPage)}));
+    // Only the cover: the empty hypertext of the start cannot be gone back to.
+    EXPECT_EQ(w.PageHistory, std::vector<std::string>{HistoryEntry(CoverPage)});
     Shoot("cover_editor");
 }
 
@@ -101,8 +102,7 @@ TEST_F(PageDisplayTest, ALinkIsFollowedThroughTimLinkAndBackReturns) {
     Settle(200);
     EXPECT_EQ(CurrentPage, TablePage);
     EXPECT_FALSE(w.TimLink->isActive());
-    ASSERT_EQ(w.PageHistory.size(), 3u);
-    w.PageHistory.erase(w.PageHistory.begin()); // the empty hypertext of the start
+    ASSERT_EQ(w.PageHistory.size(), 2u);
 
     Click("BPrecedente");
     EXPECT_EQ(CurrentPage, CoverPage);
@@ -128,7 +128,7 @@ TEST_F(PageDisplayTest, SequenceButtonsWrapToTheCoverAndIndexAndCoverJump) {
         Click(s.button);
         EXPECT_EQ(CurrentPage, s.page) << s.button;
     }
-    EXPECT_EQ(w.PageHistory.size(), 2u + std::size(steps));
+    EXPECT_EQ(w.PageHistory.size(), 1u + std::size(steps));
     DocHeader.IndexPage = 99; // outside the pages: nothing
     Click("BIndice");
     EXPECT_EQ(CurrentPage, PicturePage);
@@ -152,7 +152,7 @@ TEST_F(PageDisplayTest, AMissingPageKeepsTheViewAndTheReadyState) {
     EXPECT_EQ(w.PageView, before);
     EXPECT_EQ(CurrentPage, CoverPage);
     EXPECT_EQ(PageReady, 1);
-    EXPECT_EQ(w.PageHistory.size(), 2u);
+    EXPECT_EQ(w.PageHistory.size(), 1u);
 }
 
 TEST_F(PageDisplayTest, UndoDropsUnstoredChangesAndReformatStoresThem) {
@@ -171,7 +171,7 @@ TEST_F(PageDisplayTest, UndoDropsUnstoredChangesAndReformatStoresThem) {
     Click("Briformatta");
     // Stored through the normalising copy, which keeps the layout's line feeds.
     EXPECT_EQ(ObjectStore.Page(CoverPage).Markup(), std::string("\ncambiato"));
-    EXPECT_EQ(w.PageHistory.size(), 2u);
+    EXPECT_EQ(w.PageHistory.size(), 1u);
 }
 
 TEST_F(PageDisplayTest, TheModeToggleKeepsTheScrollPosition) {
@@ -216,6 +216,33 @@ TEST_F(PageDisplayTest, ATallPageKeepsAScrollPositionBeyond32767) {
     EXPECT_EQ(View().VerticalScrollPosition(), 35000);
     Click("Briformatta");
     EXPECT_EQ(View().VerticalScrollPosition(), 35000);
+}
+
+// However narrow the window, every button of the rows is whole and uncovered
+// ("Interrompi" at the right end included), and the tip line and the page area
+// start below the rows.
+TEST_F(PageDisplayTest, TheButtonRowsWrapSoNoButtonIsCutOff) {
+    TfPrinc& w = Open();
+    QWidget* client = w.centralWidget();
+    for (bool editor : {true, false}) {
+        if (!editor) Click("BModoEdit");
+        for (int width : {401, 480, 640, 1000}) {
+            w.resize(width, 400);
+            int rowsBottom = 0;
+            for (auto* b : client->findChildren<QToolButton*>()) {
+                if (!b->isVisibleTo(client)) continue;
+                const QRect r(b->mapTo(client, QPoint(0, 0)), b->size());
+                const std::string name = b->objectName().toStdString();
+                EXPECT_TRUE(client->rect().contains(r)) << name << " at width " << width;
+                EXPECT_EQ(client->childAt(r.center()), b) << name << " at width " << width;
+                rowsBottom = std::max(rowsBottom, r.bottom());
+            }
+            EXPECT_TRUE(w.BInterrompi->isVisibleTo(client));
+            EXPECT_GT(w.Panel1->y(), rowsBottom) << width;
+            if (w.Memo1->isVisibleTo(client)) EXPECT_GT(w.Memo1->y(), rowsBottom) << width;
+            if (width == 401) Shoot(editor ? "narrow_editor" : "narrow_reader");
+        }
+    }
 }
 
 TEST_F(PageDisplayTest, TheReaderProgramHasNoEditorMode) {

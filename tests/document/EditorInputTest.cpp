@@ -407,6 +407,22 @@ TEST_F(EditorInputTest, TypingAtTheEndAddsABreakAfterTheCharacterAndBeforeAClosi
     EXPECT_EQ(CaretChar(), 4);
 }
 
+// A page's closing line break makes no line of its own: End on the last line puts
+// the caret at the text's end, and typing there goes in front of that break
+// without a second one (which would add an empty line).
+TEST_F(EditorInputTest, EndOnTheLastLineThenTypingKeepsTheOneClosingBreak) {
+    Lay("c<BR>");
+    ASSERT_EQ(editor.Lines->LastLine, 0);
+    Caret(1);
+    Key(KeyEnd);
+    Type("x");
+    EXPECT_EQ(Text(), "\ncx<BR>");
+    EXPECT_EQ(CaretChar(), 3);
+    Type("y");
+    EXPECT_EQ(Text(), "\ncxy<BR>");
+    EXPECT_EQ(editor.Lines->LastLine, 0);
+}
+
 TEST_F(EditorInputTest, TypedCharacterInAParagraphMatchesAFullLayout) {
     struct Case {
         const char* markup;
