@@ -253,6 +253,7 @@ void ResetObjectRecord(uint8_t kind, ObjectRecord& record, int32_t index) {
             auto& r = static_cast<TUrlRecord&>(record);
             r.Status = 5;
             r.Url.assignPadded(DefaultObjectTitle);
+            r.LongAddress.clear();
             break;
         }
         case zipLink:

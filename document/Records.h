@@ -89,6 +89,20 @@ struct TUrlRecord : ObjectRecord {
     uint8_t Status = 5;     // 4: 5 free, 0 used
     PString<127> Url;       // 5
 
+    // Memory only: the whole address of a link made from one longer than the
+    // field. It counts while the field still holds its first characters.
+    std::string LongAddress;
+    std::string Address() const {
+        std::string field = Url.str();
+        if (LongAddress.size() > field.size() && LongAddress.compare(0, field.size(), field) == 0)
+            return LongAddress;
+        return field;
+    }
+    void SetAddress(std::string_view address) {
+        Url.assign(address);
+        LongAddress = address.size() > Url.Capacity ? std::string(address) : std::string();
+    }
+
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
