@@ -78,7 +78,7 @@ public:
         : out_(out), context_(context) {}
 
     void Page(int32_t page) {
-        const TPageRecord record = CopyOfPage(page);
+        const TPageRecord& record = ObjectStore.Page(page);
         if (context_.HelpSource) Footnotes(page, record);
         std::string source = record.Markup();
         const std::string text = NormalizeMarkup(source, true, false);
@@ -100,12 +100,6 @@ public:
     }
 
 private:
-    static TPageRecord CopyOfPage(int32_t page) {
-        TPageRecord copy;
-        copy = ObjectStore.Page(page);
-        return copy;
-    }
-
     void Footnotes(int32_t page, const TPageRecord& record) {
         out_.Append("\r\n{\\super #{\\footnote\\f1\\fs20 {\\super #}{{{");
         out_.Append(HelpContextId(page));
@@ -146,14 +140,28 @@ private:
         else AddToPrefix("\\par ");
     }
     void WriteRtfDefaultFont() {
-        WriteRtf("\\fs" + std::to_string(2 * ProgramSettings.FontSizeTable[2]) + " ");
+        if (defaultFont_.empty())
+            defaultFont_ = "\\fs" + std::to_string(2 * ProgramSettings.FontSizeTable[2]) + " ";
+        WriteRtf(defaultFont_);
         WriteRtf("\\f0 ");
+    }
+
+    // Characters that stand for themselves in RTF.
+    static bool PlainRtfChar(unsigned char c) {
+        return c >= 32 && c < 127 && c != '\\' && c != '{' && c != '|' && c != '}' && c != '~' &&
+               c != '&';
     }
 
     void WriteRtfText(std::string_view run) {
         for (size_t i = 0; i < run.size(); ++i) {
             const unsigned char c = static_cast<unsigned char>(run[i]);
-            if (c == '&') {
+            if (PlainRtfChar(c)) {
+                size_t end = i + 1;
+                while (end < run.size() && PlainRtfChar(static_cast<unsigned char>(run[end])))
+                    ++end;
+                out_.Append(run.substr(i, end - i));
+                i = end - 1;
+            } else if (c == '&') {
                 int length = 1;
                 const unsigned char d = DecodeEntity(run.data() + i, length);
                 i += static_cast<size_t>(std::max(length, 1)) - 1;
@@ -161,10 +169,8 @@ private:
                 else out_.Append(static_cast<char>(d));
             } else if (c < 32) {
                 if (c == '\n' || c == '\r') out_.Append(static_cast<char>(c));
-            } else if (c == '\\' || c == '{' || c == '|' || c == '}' || c == '~' || c >= 127) {
-                out_.Append(HexByte(c));
             } else {
-                out_.Append(static_cast<char>(c));
+                out_.Append(HexByte(c));
             }
         }
     }
@@ -172,8 +178,11 @@ private:
     void HandleTag(std::string_view tag) {
         if (tag.size() >= ObjectTagLength && tag[1] == '$') return ObjectTag(tag);
         if (tag.substr(0, 3) == "<%>") return LinkEnd();
+        if (tag.size() < 3) return;
         for (const RtfTagRule& rule : RtfTagRules)
-            if (tag.substr(0, rule.prefix.size()) == rule.prefix) return Format(rule.action, tag);
+            if (rule.prefix[1] == tag[1] && rule.prefix[2] == tag[2] &&
+                tag.substr(0, rule.prefix.size()) == rule.prefix)
+                return Format(rule.action, tag);
     }
 
     void ObjectTag(std::string_view tag) {
@@ -342,6 +351,7 @@ private:
     int tableNesting_ = 0;
     int cellsLeft_ = 0;
     int columns_ = 1;
+    std::string defaultFont_;
 };
 
 int32_t OrDefault(int32_t value, int32_t fallback) { return value > 0 ? value : fallback; }

@@ -211,6 +211,16 @@ TEST_F(RtfImportTest, HotLinksAndTheirTargets) {
     EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText();
 }
 
+TEST_F(RtfImportTest, ATopicLongerThanATitleFindsThePageItsLinkMade) {
+    const std::string id(78, 'x');
+    Import(Document("#{\\footnote # a}{\\uldb Long}{\\v " + id + "}\\page #{\\footnote # " + id +
+                    "}Filled"),
+           HelpSourceImport);
+    ASSERT_EQ(ObjectStore.Count(testoHtml), 2);
+    EXPECT_EQ(ObjectStore.Page(0).Title.str(), id.substr(0, 75));
+    EXPECT_EQ(PageText(0), "\nFilled<BR>\n<BR>\n");
+}
+
 TEST_F(RtfImportTest, HelpProjectInTwoFilesIsLinkedAndReimportedInPlace) {
     const int32_t cover = UserPage("Copertina", "\nLa mia copertina<BR>");
     ImportFile(FixturePath("help_project_index.rtf"), HelpSourceImport);
