@@ -46,20 +46,19 @@ std::string InstanceHexId() {
     return buf;
 }
 
-bool CopyFileChecked(std::string_view source, std::string_view target) {
+FileCopy CopyFileQuietly(std::string_view source, std::string_view target) {
     const fs::path from = ToLocalPath(source);
     const fs::path to = ToLocalPath(target);
     std::error_code ec;
-    if (!fs::is_regular_file(from, ec)) return false;
+    if (!fs::is_regular_file(from, ec)) return FileCopy::NoSource;
     // The same file under another spelling (or a link to it) is never copied onto
     // itself: that would empty it.
-    if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return false;
+    if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return FileCopy::SameFile;
 
     auto fail = [&](const fs::path& tmp) {
         std::error_code ignored;
         if (!tmp.empty()) fs::remove(tmp, ignored);
-        ShowInfo("Errore copiando il file: " + std::string(source) + " su:" + std::string(target));
-        return false;
+        return FileCopy::Failed;
     };
 
     fs::path tmp = to;
@@ -82,7 +81,14 @@ bool CopyFileChecked(std::string_view source, std::string_view target) {
     }
     fs::rename(tmp, to, ec);
     if (ec) return fail(tmp);
-    return true;
+    return FileCopy::Copied;
+}
+
+bool CopyFileChecked(std::string_view source, std::string_view target) {
+    FileCopy done = CopyFileQuietly(source, target);
+    if (done == FileCopy::Failed)
+        ShowInfo("Errore copiando il file: " + std::string(source) + " su:" + std::string(target));
+    return done == FileCopy::Copied;
 }
 
 void DeleteTempFolder(std::string_view folder) {

@@ -37,6 +37,9 @@ std::string InstanceHexId();
 // complete, so a failed copy leaves the old target whole. True when copied; a failed
 // copy shows "Errore copiando il file: <source> su:<target>".
 bool CopyFileChecked(std::string_view source, std::string_view target);
+// The same copy without a message, for callers that show their own.
+enum class FileCopy { Copied, SameFile, NoSource, Failed };
+FileCopy CopyFileQuietly(std::string_view source, std::string_view target);
 
 // Deletes the plain files of `folder` (not hidden ones, not sub-folders, and links
 // themselves rather than what they point to), then the folder itself when it is empty.

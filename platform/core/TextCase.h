@@ -10,6 +10,9 @@ namespace tavo {
 // (0xE0-0xFE but the division sign) and the few small letters of 0x9A-0xFF.
 char UpperCp1252(char c);
 std::string UpperCp1252(std::string_view text);
+// The lower-case form, the inverse of UpperCp1252 on the letters it changes.
+char LowerCp1252(char c);
+std::string LowerCp1252(std::string_view text);
 // True when the two texts are equal after upper-casing every letter.
 bool EqualNoCaseCp1252(std::string_view a, std::string_view b);
 

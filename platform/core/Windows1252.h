@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace tavo {
 
@@ -10,5 +12,7 @@ namespace tavo {
 char16_t Windows1252ToUnicode(uint8_t byte);
 // The byte of a code point, or -1 when Windows-1252 has none for it.
 int UnicodeToWindows1252(uint32_t codePoint);
+// Windows-1252 text as UTF-8 (for the files other programs read in it).
+std::string Utf8FromWindows1252(std::string_view text);
 
 } // namespace tavo

@@ -26,11 +26,14 @@ fs::path HomeDirectory() {
     return fs::temp_directory_path();
 }
 
+fs::path UserConfigHome() {
+    if (const char* x = Env("XDG_CONFIG_HOME"); x && fs::path(x).is_absolute()) return x;
+    return HomeDirectory() / ".config";
+}
+
 fs::path WindowsDirectory() {
     if (const char* w = Env("TAVO_WINDIR")) return w;
-    if (const char* x = Env("XDG_CONFIG_HOME"); x && fs::path(x).is_absolute())
-        return fs::path(x) / "tavo";
-    return HomeDirectory() / ".config" / "tavo";
+    return UserConfigHome() / "tavo";
 }
 
 fs::path UserDataHome() {

@@ -11,6 +11,8 @@ namespace tavo {
 std::filesystem::path WindowsDirectory();
 // $XDG_DATA_HOME if set and absolute, else ~/.local/share.
 std::filesystem::path UserDataHome();
+// $XDG_CONFIG_HOME if set and absolute, else ~/.config.
+std::filesystem::path UserConfigHome();
 // The user's home folder ($HOME, else the password database, else the temporary folder).
 std::filesystem::path HomeDirectory();
 

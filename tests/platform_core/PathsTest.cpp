@@ -3,6 +3,7 @@
 #include "platform/core/TextCase.h"
 #include "platform/core/WindowsDir.h"
 
+#include "EnvGuard.h"
 #include "TempDir.h"
 
 #include <cstdlib>
@@ -11,6 +12,8 @@
 
 namespace tavo {
 namespace {
+
+using test::EnvGuard;
 
 TEST(Paths, BothSeparatorsAreRead) {
     EXPECT_EQ(ToLocalPath("c:\\kvx\\a.kvx"), "c:/kvx/a.kvx");
@@ -40,20 +43,8 @@ TEST(TextCase, UpperCasesWindows1252Letters) {
     EXPECT_EQ(UpperCp1252("caff\xE8 \xF7 \xFF z"), "CAFF\xC8 \xF7 \x9F Z");
     EXPECT_TRUE(EqualNoCaseCp1252("TavoEdit.INI", "tavoedit.ini"));
     EXPECT_FALSE(EqualNoCaseCp1252("a", "ab"));
+    EXPECT_EQ(LowerCp1252("CAFF\xC8 \xD7 \x9F \x8A Z"), "caff\xE8 \xD7 \xFF \x9A z");
 }
-
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : name_(name) {
-        if (const char* v = std::getenv(name)) old_ = v, had_ = true;
-    }
-    ~EnvGuard() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
 
 TEST(WindowsDir, ChosenFromTheEnvironmentInOrder) {
     EnvGuard a("TAVO_WINDIR"), b("XDG_CONFIG_HOME"), c("HOME");
