@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -538,11 +539,16 @@ bool TfPrinc::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1) {
         switch (event->type()) {
         case QEvent::ShortcutOverride:
-            // Edit1's text never changes, so the platform's editing keys of a line
+            // Edit1's text never changes, so the platform's editing chords of a line
             // edit (Ctrl+E is end of line on X11) must not keep the menus' shortcuts
-            // from their commands; keys that are no shortcut come as key presses.
-            event->ignore();
-            return true;
+            // from their commands; a chord that is no shortcut comes as a key press.
+            // Plain keys stay the line edit's, as typing is.
+            if (static_cast<QKeyEvent*>(event)->modifiers() &
+                (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+                event->ignore();
+                return true;
+            }
+            return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::FocusIn:

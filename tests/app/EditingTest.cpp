@@ -566,8 +566,11 @@ TEST_F(KeyboardTest, ChordsAndControlCharactersTypeNothing) {
         EXPECT_EQ(PageText(), before) << k.key << " " << k.modifiers.toInt();
     }
     EXPECT_EQ(PageText().find('\x7F'), std::string::npos);
+    // A chord that is the editor's own still reaches it: Ctrl+Right, a word on.
+    QTest::keyClick(w.Edit1, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Engine().CaretState.CaretChar, q + 7);
     QTest::keyClick(w.Edit1, Qt::Key_X);
-    EXPECT_EQ(IndexOf("xQuesto"), q);
+    EXPECT_EQ(IndexOf("Questo x\xE8"), q);
 }
 // End on the page's last line, then typing: the text goes in front of the closing
 // break, which stays the only one.
