@@ -59,7 +59,7 @@ TEST(IsGifTransparent, TheFlagOfTheControlBlockBeforeTheFirstImage) {
         {"ends inside the image descriptor", Head() + Control(0x01) + "\x2C\x00",
          GifNotTransparent},
         {"colour table longer than the file", Head().substr(0, 13), GifNotTransparent},
-        {"a JPEG", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00", 16),
+        {"a JPEG", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00", 14),
          GifNotTransparent},
         {"empty", "", GifNotTransparent},
     };
