@@ -58,14 +58,19 @@ bool DeletePublished(PublishServer& server, MemoLines& index, const std::string&
                      const std::string& name) {
     auto at = FindEntry(index, LowerAscii(EntryMarker(name.substr(0, 79))));
     if (!at) return true;
+    // The file goes first: an index without the entry goes up only once the file is gone, so
+    // the course never stops listing a hypertext that is still there.
+    if (!server.DeleteServerFile(writeFolder, name.substr(0, 79))) {
+        std::string message = "Per qualche motivo non sono riuscito\ra cancellare fisicamente il "
+                              "file.\rControlla la password.";
+        if (!LastAnswerLine.empty()) message += "\r\r" + LastAnswerLine;
+        ShowInfo(message);
+        return false;
+    }
     DeleteEntry(index, *at);
     std::string local = JoinPath(ProgramSettings.LavoroPath, "tmp.tmp");
     if (SaveLines(index, local)) server.PutFile(local, writeFolder, "lista.html");
-    if (server.DeleteServerFile(writeFolder, name.substr(0, 79))) return true;
-    ShowInfo(
-        "Per qualche motivo non sono riuscito\ra cancellare fisicamente il file.\rControlla la "
-        "password.");
-    return false;
+    return true;
 }
 
 bool PublishDocument(PublishServer& server, const PublishRequest& request, MemoLines& clientIni,
@@ -108,8 +113,9 @@ bool PublishDocument(PublishServer& server, const PublishRequest& request, MemoL
         ShowInfo("Errore in scrittura file!");
         return false;
     }
-    if (server.PutFile(local, request.writeFolder, "lista.html") &&
-        server.PutFile(request.documentPath, request.writeFolder, name))
+    // The document goes first: the index lists it only once it is there.
+    if (server.PutFile(request.documentPath, request.writeFolder, name) &&
+        server.PutFile(local, request.writeFolder, "lista.html"))
         return true;
     if (!LastAnswerLine.empty()) ShowInfo(LastAnswerLine);
     return false;

@@ -49,15 +49,17 @@ inline constexpr const char* NameNotPublishable =
 
 // Fetches client.ini and the course index (template.htm for a course that has none: a 404),
 // asks before replacing an entry of the same name, inserts the entry, writes the index to
-// the work folder and uploads it and then the document. True when both uploads succeeded.
+// the work folder and uploads the document and then, once it is there, the index. True when
+// both uploads succeeded; otherwise the answer that failed is shown (LastAnswerLine).
 // Any other failure to read the index stops before anything is sent. The memos receive
 // client.ini and the index as they were built, for the dialog's monitors.
 bool PublishDocument(PublishServer& server, const PublishRequest& request, MemoLines& clientIni,
                      MemoLines& index);
 
-// Removes the entry of `name` from the course index, uploads the index into the write folder
-// (its result is not looked at) and deletes the file there. With no entry of that name
-// nothing is deleted. False, with the message, when the file could not be deleted.
+// Deletes the file `name` in the write folder and then removes its entry from the course
+// index and uploads the index there (its result is not looked at). With no entry of that
+// name nothing is deleted. False, with the message and the server's answer, when the file
+// could not be deleted; the index then stays as it was.
 bool DeletePublished(PublishServer& server, MemoLines& index, const std::string& writeFolder,
                      const std::string& name);
 

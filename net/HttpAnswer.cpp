@@ -49,9 +49,28 @@ std::string FirstBodyLine(const MemoLines& memo) {
     return {};
 }
 
+std::string AnswerFailureLine(const MemoLines& memo) {
+    std::string text;
+    if (memo.empty() || !HasHttpVersion(memo[0])) {
+        text = ERete().what();
+        if (!memo.empty() && !memo[0].empty()) text += "\r" + memo[0];
+    } else {
+        text = memo[0];
+        std::string body = FirstBodyLine(memo);
+        if (!body.empty()) text += "\r" + body;
+    }
+    return text.substr(0, 255);
+}
+
 bool CheckYesLines(const MemoLines& memo, std::string* bodyLine) {
-    if (memo.empty() || !HasHttpVersion(memo[0])) throw ERete();
-    if (!IsSuccessStatus(memo[0])) return false;
+    if (memo.empty() || !HasHttpVersion(memo[0])) {
+        LastAnswerLine = AnswerFailureLine(memo);
+        throw ERete();
+    }
+    if (!IsSuccessStatus(memo[0])) {
+        LastAnswerLine = AnswerFailureLine(memo);
+        return false;
+    }
     std::string body = FirstBodyLine(memo).substr(0, 255);
     LastAnswerLine = body;
     if (bodyLine) *bodyLine = body;
@@ -83,10 +102,14 @@ void ReadDownloadHeaderLine(std::string_view line, DownloadHeader& header) {
         header.status = status ? static_cast<int>(*status) : 400;
         return;
     }
-    std::string name(line.substr(0, 15));
-    std::transform(name.begin(), name.end(), name.begin(),
+    std::string upper(line);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (name != "CONTENT-LENGTH:") return;
+    if (upper.rfind("TRANSFER-ENCODING:", 0) == 0) {
+        header.chunked = upper.find("CHUNKED", 18) != std::string::npos;
+        return;
+    }
+    if (upper.substr(0, 15) != "CONTENT-LENGTH:") return;
     size_t blank = line.find(' ');
     std::string_view number = blank == std::string_view::npos ? line : line.substr(blank + 1);
     auto length = ParseDecimal(number);

@@ -43,8 +43,13 @@ bool IsSuccessStatus(std::string_view statusLine);
 std::string FirstBodyLine(const MemoLines& memo);
 
 // Yes/no answer: throws ERete without an HTTP status line; true for 2xx with a first body line
-// that begins with "Y" or "y". For 2xx the body line goes to LastAnswerLine and to *bodyLine.
+// that begins with "Y" or "y". For 2xx the body line goes to LastAnswerLine and to *bodyLine;
+// otherwise LastAnswerLine tells what came instead (AnswerFailureLine), so that no caller shows
+// the line of an earlier answer as this one's.
 bool CheckYesLines(const MemoLines& memo, std::string* bodyLine = nullptr);
+// What a failed answer said: its status line (or, without one, the text of ERete and the first
+// line), and its first body line when it has one; at most 255 characters.
+std::string AnswerFailureLine(const MemoLines& memo);
 
 // 0 without an HTTP status line; for 2xx removes the header lines and returns 200; otherwise
 // the number in columns 10 to 12 (EConvertError when it is not a number).
@@ -56,6 +61,7 @@ struct DownloadHeader {
     bool statusLineSeen = false;
     std::int64_t declaredLength = -1; // -1 without a Content-Length line
     std::int64_t gaugeLength = 1;     // what the gauge divides by, never below 1
+    bool chunked = false;             // "Transfer-Encoding: chunked": the length means nothing
 };
 // Takes one header line into `header`. A Content-Length whose number (after the line's first
 // blank) is not one throws EConvertError, which ends the download as a failure.

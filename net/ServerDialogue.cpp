@@ -173,7 +173,8 @@ ServerDialogue::Outcome ServerDialogue::RunExchange(TClientSocket& s, Kind kind,
     state_ = 0;
     kind_ = kind;
     if (answer) answerMemo_ = answer;
-    lines_.Reset();
+    text_.Reset();
+    download_.Reset();
     try {
         PrepareSockets();
         s.OpenConnection();
@@ -250,10 +251,8 @@ void ServerDialogue::OnConnect(TSocket&) {
 }
 
 void ServerDialogue::OnDisconnect(TSocket& socket) {
-    // The last line of an answer that ends without a line end is part of the answer too.
-    if (kind_ != Kind::Download && answerMemo_ && (state_ == 4 || state_ == 7) &&
-        lines_.HasPartial())
-        answerMemo_->push_back(lines_.TakeLine());
+    if (kind_ != Kind::Download && answerMemo_ && (state_ == 4 || state_ == 7))
+        text_.Close(*answerMemo_);
     window_.SetStatusText("Connessione conclusa.");
     socket.Owner()->CloseConnection();
     window_.SetModalResult(ModalConnected);
@@ -273,17 +272,23 @@ void ServerDialogue::TextWrite(TSocket& socket) {
 void ServerDialogue::TextRead(TSocket& socket) {
     if (state_ == 3 || state_ == 6) {
         window_.SetStatusText("Sto ricevendo...");
-        lines_.Reset();
+        text_.Reset();
         if (answerMemo_) answerMemo_->clear();
         ++state_;
     }
     if (state_ != 4 && state_ != 7) return;
     int received = socket.ReceiveData(receiveBuffer_.get(), LineBufferSize);
     if (received <= 0) return;
-    lines_.Feed(receiveBuffer_.get(), static_cast<size_t>(received), [this](std::string&& line) {
-        if (answerMemo_) answerMemo_->push_back(std::move(line));
-        return true;
-    });
+    MemoLines ignored;
+    text_.Feed(receiveBuffer_.get(), static_cast<size_t>(received),
+               answerMemo_ ? *answerMemo_ : ignored);
+}
+
+void ServerDialogue::DropShortAnswer(Outcome outcome) {
+    if (!answerMemo_ || (state_ != 4 && state_ != 7) || !text_.Stream().CutShort()) return;
+    answerMemo_->clear();
+    if (outcome == Outcome::Done)
+        ShowDialogueInfo("Problema nella connessione. Controllare i parametri.");
 }
 
 void ServerDialogue::UploadRead(TSocket& socket) {
@@ -310,44 +315,28 @@ void ServerDialogue::WriteToFile(const char* data, size_t n) {
         PendingMessage = "Errore scrivendo su disco.";
         AbortDialogue();
     }
-    window_.SetGauge(GaugePercent(bytesWritten_, header_.gaugeLength));
+    window_.SetGauge(GaugePercent(bytesWritten_, download_.Header().gaugeLength));
 }
 
 void ServerDialogue::DownloadRead(TSocket& socket) {
     try {
         if (state_ == 3) {
-            lines_.Reset();
+            download_.Reset();
             state_ = 4;
             window_.SetGauge(0);
-            header_ = DownloadHeader{};
         }
-        if (state_ == 4) {
-            int received = socket.ReceiveData(receiveBuffer_.get(), LineBufferSize);
-            if (received <= 0) return;
-            bool headerDone = false;
-            size_t used = lines_.Feed(receiveBuffer_.get(), static_cast<size_t>(received),
-                                      [&](std::string&& line) {
-                                          if (line.empty()) {
-                                              headerDone = true;
-                                              return false;
-                                          }
-                                          ReadDownloadHeaderLine(line, header_);
-                                          return true;
-                                      });
-            window_.SetStatusText("Sto ricevendo...");
-            if (headerDone) {
-                state_ = 5;
-                // What follows the header is body, moved by count: it may begin with NUL bytes.
-                size_t rest = static_cast<size_t>(received) - used;
-                bytesWritten_ = static_cast<std::int64_t>(rest);
-                WriteToFile(receiveBuffer_.get() + used, rest);
-            }
-        } else if (state_ == 5) {
-            int received = socket.ReceiveData(receiveBuffer_.get(), ReceiveBufferSize);
-            if (received <= 0) return;
-            bytesWritten_ += received;
-            WriteToFile(receiveBuffer_.get(), static_cast<size_t>(received));
-        }
+        if (state_ != 4 && state_ != 5) return;
+        int received = socket.ReceiveData(receiveBuffer_.get(),
+                                          state_ == 4 ? LineBufferSize : ReceiveBufferSize);
+        if (received <= 0) return;
+        download_.Feed(
+            receiveBuffer_.get(), static_cast<size_t>(received), [](std::string&&) {},
+            [this](const char* data, size_t n) {
+                bytesWritten_ += static_cast<std::int64_t>(n);
+                WriteToFile(data, n);
+            });
+        if (state_ == 4) window_.SetStatusText("Sto ricevendo...");
+        if (download_.HeaderDone()) state_ = 5;
     } catch (const EInOutError&) {
         ShowDialogueInfo("Errore in scrittura file!");
     }
@@ -372,23 +361,16 @@ int ServerDialogue::DownloadToFile(std::string_view path, const std::string& loc
     }
     ::fchmod(downloadFd_, 0666 & ~CurrentUmask());
 
-    header_ = DownloadHeader{};
     bytesWritten_ = 0;
     Outcome outcome = RunExchange(ClientSocketGB, Kind::Download, nullptr, &MemoTxBuf);
     int result = 0;
     bool keep = false;
     if (outcome == Outcome::Done) {
-        bool bodyWhole =
-            state_ == 5 && (header_.declaredLength < 0 || bytesWritten_ >= header_.declaredLength);
-        if (bodyWhole) {
-            result = header_.status;
-            keep = keepAnswer == KeepAnswer::Any || (result >= 200 && result <= 299);
-        } else if (state_ < 5 && !header_.statusLineSeen) {
-            result = header_.status; // nothing came that could be kept
-        } else {
-            // The server closed before the answer was complete.
+        DownloadVerdict verdict = JudgeDownload(download_, keepAnswer == KeepAnswer::Success);
+        result = verdict.status;
+        keep = verdict.keep;
+        if (verdict.failed)
             ShowDialogueInfo("Problema nella connessione. Controllare i parametri.");
-        }
     }
     bool closed = ::close(downloadFd_) == 0;
     downloadFd_ = -1;
@@ -425,7 +407,7 @@ int ServerDialogue::FetchServerText(std::string_view path, MemoLines& memo) {
 // ---- text exchange ----
 
 void ServerDialogue::SendRequest(MemoLines& answer, const MemoLines* request) {
-    RunExchange(ClientSocketDialoga, Kind::Text, &answer, request);
+    DropShortAnswer(RunExchange(ClientSocketDialoga, Kind::Text, &answer, request));
 }
 
 bool ServerDialogue::CheckYesAnswer(const MemoLines& memo) {
@@ -501,6 +483,7 @@ UploadOutcome ServerDialogue::UploadFile(const std::string& localPath,
     composeHead(st.st_size);
     Outcome outcome = RunExchange(ClientSocketBin, Kind::Upload, &MemoRxBuf, &MemoTxBuf);
     CloseUploadFile();
+    DropShortAnswer(outcome);
     switch (outcome) {
     case Outcome::Done: return UploadOutcome::Completed;
     case Outcome::Stopped: return UploadOutcome::Stopped;

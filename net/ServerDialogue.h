@@ -2,7 +2,7 @@
 // each run over one client socket while the dialogue's window waits modally.
 #pragma once
 
-#include "net/AnswerLineSplitter.h"
+#include "net/AnswerStream.h"
 #include "net/ClientSocket.h"
 #include "net/DialogueLog.h"
 #include "net/DialogueWindow.h"
@@ -117,13 +117,17 @@ private:
     void DownloadRead(TSocket& socket);
     void WriteToFile(const char* data, size_t n);
     void CloseUploadFile();
+    // A text answer known to be cut short is no answer: its memo is emptied (and, when the
+    // server closed as if it were whole, the failure shown).
+    void DropShortAnswer(Outcome outcome);
 
     SocketReactor& reactor_;
     DialogueWindow& window_;
     std::unique_ptr<char[]> sendBuffer_;
     std::unique_ptr<char[]> receiveBuffer_;
     std::unique_ptr<char[]> chunkBuffer_; // the upload's file data, apart from the answer
-    AnswerLineSplitter lines_;
+    TextAnswer text_;
+    AnswerStream download_;
     MemoLines* answerMemo_ = nullptr;
     Kind kind_ = Kind::Text;
     bool active_ = false;
@@ -132,7 +136,6 @@ private:
     int sentCount_ = 0;
 
     // Download.
-    DownloadHeader header_;
     std::int64_t bytesWritten_ = 0;
     int downloadFd_ = -1;
 

@@ -43,6 +43,7 @@ bool UploadScript::YesAnswer() {
 
 bool UploadScript::TextAction(const std::string& base, const char* action,
                               const std::string& argument) {
+    LastAnswerLine.clear(); // what an earlier action answered is never this one's answer
     try {
         dialogue_.MemoTxBuf = ComposeTextAction(Fields(base), action, argument);
         dialogue_.MemoRxBuf.clear();
@@ -56,6 +57,7 @@ bool UploadScript::TextAction(const std::string& base, const char* action,
 
 bool UploadScript::PutFile(const std::string& localPath, const std::string& folder,
                            const std::string& remoteName) {
+    LastAnswerLine.clear();
     Authenticate();
     try {
         ComposePutHead(Fields(folder), remoteName, 0); // refuses what would split the request

@@ -36,21 +36,26 @@ TEST(CheckYesAnswer, StatusAndFirstBodyLine) {
     struct Case {
         MemoLines memo;
         bool yes;
-        const char* last; // LastAnswerLine afterwards (unchanged when not 2xx)
+        const char* last; // LastAnswerLine afterwards: for a failure, what came instead
     } cases[] = {
         {{"HTTP/1.0 200 OK", "Content-Type: text/plain", "", "Y fatto", "altro"}, true, "Y fatto"},
         {{"HTTP/1.1 200 OK", "", "yes"}, true, "yes"}, // servers of today answer 1.1
         {{"HTTP/1.0 200 OK", "", "N negato"}, false, "N negato"},
         {{"HTTP/1.0 200 OK", "Server: x"}, false, ""},
-        {{"HTTP/1.0 302 Found", "", "Y"}, false, "keep"},
+        // Never the line of an earlier answer: the status line and the first body line.
+        {{"HTTP/1.0 302 Found", "Location: /x", "", "Y"}, false, "HTTP/1.0 302 Found\rY"},
+        {{"HTTP/1.1 500 Internal Server Error"}, false, "HTTP/1.1 500 Internal Server Error"},
     };
     for (const Case& c : cases) {
         LastAnswerLine = "keep";
         EXPECT_EQ(CheckYesLines(c.memo), c.yes) << c.memo[0];
         EXPECT_EQ(LastAnswerLine, c.last) << c.memo[0];
     }
+    LastAnswerLine = "keep";
     EXPECT_THROW(CheckYesLines({"<html>", "", "Y"}), ERete);
+    EXPECT_EQ(LastAnswerLine, "La risposta non \xE8 HTTP 1.0\r<html>");
     EXPECT_THROW(CheckYesLines({}), ERete);
+    EXPECT_EQ(LastAnswerLine, "La risposta non \xE8 HTTP 1.0");
     try {
         CheckYesLines({"HTTP/2 200"});
     } catch (const ERete& e) {

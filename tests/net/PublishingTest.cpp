@@ -12,6 +12,7 @@
 #include "Loopback.h"
 #include "ManualReactor.h"
 #include "ScriptedMessageSink.h"
+#include "ScriptedServer.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +249,7 @@ TEST(PublishDocument, RefusedNamesAndAMissingTemplate) {
          true,
          "File di template non raggiungibile.",
          {"GET /tavo/client.ini", "GET /corsi/storia/lista.html", "GET /tavo/template.htm",
-          "PUT /corsi/storia/lista.html", "PUT /corsi/storia/rivolta.kvx"},
+          "PUT /corsi/storia/rivolta.kvx", "PUT /corsi/storia/lista.html"},
          "<!=rivolta.kvx>\r\n<LI><A HREF=\"/corsi/storia/rivolta.kvx\">\r\nLa rivolta</A>\r\n"},
     };
     ProgramSettings.TavoBaseDir = "/tavo/";
@@ -272,6 +273,94 @@ TEST(PublishDocument, RefusedNamesAndAMissingTemplate) {
         if (c.index) {
             EXPECT_EQ(server.put["lista.html"], c.index);
         }
+    }
+}
+
+// An upload script that fails one action in the way `failure` answers it; every other request
+// gets what a well-behaved script would answer.
+struct MisbehavingScript {
+    explicit MisbehavingScript(std::string action, std::string failure)
+        : server(Script(std::move(action), std::move(failure))), window(reactor),
+          dialogue(reactor, window), files(dialogue) {
+        dialogue.DialogueHost = "127.0.0.1";
+        dialogue.DialoguePort = server.port();
+        dialogue.WorkFolder = temp.path().string();
+        ProgramSettings.LavoroPath = temp.path().string() + "/";
+        ProgramSettings.Utente = "ann";
+        ProgramSettings.TavoBaseDir = "/tavo/";
+        ProgramSettings.TavoBaseDir2 = "/cgi-bin/cgi-tavo/";
+    }
+    static ScriptedServer::Script Script(std::string action, std::string failure) {
+        ScriptedServer::Script script;
+        script.answer = [action, failure](const std::string& request) {
+            auto ok = [](const std::string& body) {
+                return std::vector<std::string>{
+                    "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body};
+            };
+            if (request.find(action) != std::string::npos) return std::vector<std::string>{failure};
+            if (request.rfind("GET /tavo/client.ini", 0) == 0)
+                return ok("<LI><A HREF=\"\r\n\">\r\n</A>\r\n");
+            if (request.rfind("GET /corsi/storia/lista.html", 0) == 0)
+                return ok("<UL>\r\n<!=vecchio.kvx>\r\n<LI>\r\nVecchio</A>\r\n<!/ fine>\r\n");
+            if (request.find("actn=AUTHINI") != std::string::npos) return ok("sfida\r\n");
+            return ok("Y fatto\r\n");
+        };
+        return script;
+    }
+    // Whether the course index went up.
+    bool IndexSent() const {
+        for (const std::string& r : server.requests())
+            if (r.find("actn=PUT\r\nlista.html\r\n") != std::string::npos) return true;
+        return false;
+    }
+
+    ScriptedServer server;
+    ScriptedMessageSink boxes;
+    ManualReactor reactor;
+    FakeDialogueWindow window;
+    ServerDialogue dialogue;
+    DialoguePublishServer files;
+    TempDir temp;
+};
+
+TEST(MisbehavingUploadScript, AFailedActionShowsItsOwnAnswerAndTheIndexStaysAsItWas) {
+    const std::string deleteFailure = "Per qualche motivo non sono riuscito\ra cancellare "
+                                      "fisicamente il file.\rControlla la password.\r\r";
+    struct Case {
+        const char* name;
+        const char* action; // the request the script fails
+        std::string answer;
+        bool publish; // else delete
+        std::string box;
+    } cases[] = {
+        {"document refused with 500", "actn=PUT\r\nrivolta.kvx\r\n",
+         "HTTP/1.0 500 Internal Server Error\r\n\r\nN disco pieno\r\n", true,
+         "HTTP/1.0 500 Internal Server Error\rN disco pieno"},
+        {"delete answered by a redirection", "actn=DEL",
+         "HTTP/1.1 302 Found\r\nLocation: /altrove/\r\n\r\n", false,
+         deleteFailure + "HTTP/1.1 302 Found"},
+        {"delete answered by junk", "actn=DEL", "<html>errore</html>\r\n", false,
+         deleteFailure + "La risposta non \xE8 HTTP 1.0\r<html>errore</html>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MisbehavingScript t(c.action, c.answer);
+        SessionPassword = "segreto";
+        std::string document = (t.temp / "Rivolta.kvx").string();
+        std::ofstream(document, std::ios::binary) << "document bytes";
+        MemoLines clientIni, index;
+        if (c.publish) {
+            EXPECT_FALSE(PublishDocument(t.files,
+                                         {document, "Titolo", "/corsi/storia/", "/corsi/storia/"},
+                                         clientIni, index));
+        } else {
+            index = {"<UL>", "<!=rivolta.kvx>", "<LI>", "Rivolta</A>", "<!/ fine>"};
+            EXPECT_FALSE(DeletePublished(t.files, index, "/corsi/storia/", "rivolta.kvx"));
+            EXPECT_EQ(EntryNames(index), std::vector<std::string>{"rivolta.kvx"});
+        }
+        EXPECT_EQ(t.boxes.lastText(), c.box);
+        EXPECT_FALSE(t.IndexSent());
+        SessionPassword.clear();
     }
 }
 

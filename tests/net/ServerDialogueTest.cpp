@@ -493,3 +493,106 @@ TEST(DialogueScripted, UploadScriptActionsShowErroreOnWhatTheyCannotRead) {
          1},
     });
 }
+
+TEST(DialogueScripted, ChunkedDownloadsAreDecodedAndKeptOnlyWhole) {
+    const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        int status;
+        const char* file;
+        const char* box;
+    } cases[] = {
+        {"whole, sizes and data in pieces",
+         {head + "Content-Length: 2\r\n\r\n4\r", "\nab\0d\r\na;na"s, "me=x\r\n0123456789\r\n0\r\n",
+          "Trailer: x\r\n\r\n"},
+         200,
+         "ab\0d0123456789",
+         nullptr},
+        {"without its last chunk",
+         {head + "\r\n4\r\nabcd\r\n"},
+         0,
+         "before",
+         "Problema nella connessione. Controllare i parametri."},
+        {"size that is no number",
+         {head + "\r\nzz\r\nabcd\r\n0\r\n\r\n"},
+         0,
+         "before",
+         "Problema nella connessione. Controllare i parametri."},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogue t({c.pieces});
+        auto dest = t.temp / "out.bin";
+        std::ofstream(dest) << "before";
+        EXPECT_EQ(t.dialogue.DownloadToFile("/x", dest.string()), c.status) << c.name;
+        std::string file = c.status == 200 ? std::string(c.file, 14) : std::string(c.file);
+        EXPECT_EQ(FileBytes(dest), file) << c.name;
+        EXPECT_EQ(t.boxes.lastText(), c.box ? c.box : "") << c.name;
+    }
+}
+
+TEST(DialogueScripted, TextAnswersInChunksAndCutShort) {
+    const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    // The digest of "sfida" + "vecchia10" as letters (see UploadScriptActionsSendTheseBytes).
+    const std::string sfidaAnswer = "HMCKIKMAMKDCHCFHOLAFEMDHFICACJIL";
+    const char* cut = "Problema nella connessione. Controllare i parametri.";
+    // The log-in is answered well; the action as given.
+    auto actionAnswers = [](std::string action) {
+        ScriptedServer::Script script;
+        script.answer = [action](const std::string& request) {
+            if (request.find("actn=AUTHINI") != std::string::npos)
+                return std::vector<std::string>{"HTTP/1.0 200 OK\r\n\r\nsfida\r\n"};
+            return std::vector<std::string>{action};
+        };
+        return script;
+    };
+    RunUploadScriptCases({
+        {"challenge in chunks",
+         {{chunked + "3\r\nsfi\r\n4\r\nda\r\n\r\n0\r\n\r\n"}},
+         [&](UploadScript& s, ServerDialogue& d) {
+             s.Authenticate();
+             return d.PassValue == sfidaAnswer;
+         },
+         {},
+         1},
+        {"rights in chunks",
+         {{chunked + "A\r\nann /c/ /c\r\n8\r\n/ Storia\r\n0\r\n\r\n"}},
+         [](UploadScript& s, ServerDialogue&) {
+             MemoLines memo;
+             return s.RequestUserRights(memo) == 200 && memo == MemoLines{"ann /c/ /c/ Storia"};
+         },
+         {},
+         1},
+        {"rights shorter than declared",
+         {{"HTTP/1.0 200 OK\r\nContent-Length: 60\r\n\r\nann /c/ /c/ Storia\r\nmario /cors"}},
+         [](UploadScript& s, ServerDialogue&) {
+             MemoLines memo;
+             return s.RequestUserRights(memo) == 0 && memo.empty();
+         },
+         {cut},
+         1},
+        {"DEL answer shorter than declared",
+         actionAnswers("HTTP/1.0 200 OK\r\nContent-Length: 20\r\n\r\nY"),
+         [](UploadScript& s, ServerDialogue&) {
+             return !s.DeleteServerFile("/corsi/storia/", "a.kvx") &&
+                    LastAnswerLine == NoAnswerLine;
+         },
+         {cut},
+         2},
+        {"DEL answer without its last chunk",
+         actionAnswers(chunked + "1\r\nY\r\n"),
+         [](UploadScript& s, ServerDialogue&) {
+             return !s.DeleteServerFile("/corsi/storia/", "a.kvx") &&
+                    LastAnswerLine == NoAnswerLine;
+         },
+         {cut},
+         2},
+        {"DEL answered in chunks",
+         actionAnswers(chunked + "9\r\nY fatto\r\n\r\n0\r\n\r\n"),
+         [](UploadScript& s, ServerDialogue&) {
+             return s.DeleteServerFile("/corsi/storia/", "a.kvx") && LastAnswerLine == "Y fatto";
+         },
+         {},
+         2},
+    });
+}

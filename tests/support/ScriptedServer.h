@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,9 @@ public:
         bool answerBeforeBody = false;   // ... after the answer instead of before it
         int pauseMs = 0;                 // between the pieces
         int answeredConnections = -1;    // later connections are closed unanswered (-1: none)
+        // When set, the answer to each whole request (head and the body its Content-length
+        // declares), in place of `pieces`.
+        std::function<std::vector<std::string>(const std::string& request)> answer;
     };
 
     explicit ScriptedServer(Script script) : script_(std::move(script)) {
@@ -53,6 +57,11 @@ public:
         return body_;
     }
     int connections() const { return connections_; }
+    // Every request answered through Script::answer, whole, in order.
+    std::vector<std::string> requests() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
 
 private:
     void Serve() {
@@ -94,8 +103,23 @@ private:
                 }
             };
             if (!script_.answerBeforeBody) readBody();
+            std::vector<std::string> pieces = script_.pieces;
+            if (script_.answer) {
+                size_t at = head.find("Content-length:");
+                size_t want = at == std::string::npos ? 0 : std::stoul(head.substr(at + 15));
+                while (body.size() < want) {
+                    ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                    if (n <= 0) break;
+                    body.append(buf, static_cast<size_t>(n));
+                }
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    requests_.push_back(head + body);
+                }
+                pieces = script_.answer(head + body);
+            }
             bool peerGone = false;
-            for (const std::string& piece : script_.pieces) {
+            for (const std::string& piece : pieces) {
                 size_t done = 0;
                 while (done < piece.size() && !stop_) {
                     ssize_t n = ::send(c, piece.data() + done, piece.size() - done, MSG_NOSIGNAL);
@@ -127,6 +151,7 @@ private:
     mutable std::mutex mutex_;
     std::string request_;
     std::string body_;
+    std::vector<std::string> requests_;
 };
 
 } // namespace tavo::test
