@@ -328,8 +328,9 @@ void DocumentReader::ExtractEmbeddedFile(PString<N>& name, int32_t size, int32_t
     if (folder_.empty()) return MarkNothingStored(name, copy);
     std::string base = SafeFileName(name.shown());
     if (base.empty()) base = "file";
+    // The record keeps the file's own name, which the next save stores again; only the
+    // copy's path, too long for the field in a deep work folder, is held beside it.
     const std::string target = folder_ + DistinctName(base);
-    name.assign(target);
     copy.Path = target;
     copy.StoredName = name.str();
 
@@ -341,7 +342,7 @@ void DocumentReader::ExtractEmbeddedFile(PString<N>& name, int32_t size, int32_t
     if (out && available > 0)
         out.write(reinterpret_cast<const char*>(file_.data() + dataStart_ + offset), available);
     out.close();
-    if (!out || available < size) ShowInfo("Errore nella scorporazione file: " + name.str());
+    if (!out || available < size) ShowInfo("Errore nella scorporazione file: " + target);
 }
 
 void DocumentReader::ReadPlain(uint8_t kind) {

@@ -37,7 +37,7 @@ template <size_t N> struct PString {
         length = static_cast<uint8_t>(N);
     }
 
-    // The value as stored: `length` bytes (a length above the capacity is cut).
+    // The value as stored: `length` bytes.
     std::string str() const { return std::string(chars.data(), std::min<size_t>(length, N)); }
     // The value as shown: up to the first NUL.
     std::string shown() const {
@@ -50,7 +50,8 @@ template <size_t N> struct PString {
     bool empty() const { return size() == 0; }
 
     void read(const uint8_t* p) {
-        length = p[0];
+        // A length past the field is damage: cut, so that a save writes a sound field.
+        length = std::min<uint8_t>(p[0], static_cast<uint8_t>(N));
         std::copy_n(reinterpret_cast<const char*>(p + 1), N, chars.data());
     }
     void write(uint8_t* p) const {

@@ -110,8 +110,9 @@ struct TUrlRecord : ObjectRecord {
 };
 
 // What became of an embedded file when its document was read. The record's
-// name field is cut to its capacity, so the full path of the extracted copy is
-// held beside it. A name read from a document whose file was not embedded
+// name field keeps the file's own name (saved again as it was read); the path
+// of the extracted copy, which the field could not hold in a deep work folder,
+// is held beside it. A name read from a document whose file was not embedded
 // (or not extracted) names a file of another machine: it is never read from
 // here, and the next save stores nothing for it again. Both count only while
 // the name field still holds what the reader left there.
@@ -137,7 +138,7 @@ struct TFileLinkRecord : ObjectRecord {
     static constexpr size_t Size = 89;
     int32_t DataOffset = 0; // 0
     uint8_t Status = 5;     // 4: 5 free, 0 used
-    PString<79> FileName;   // 5: source file; after opening, the extracted copy
+    PString<79> FileName;   // 5: source file; after opening, as read (Extracted has the copy)
     int32_t FileSize = 0;   // 85: embedded bytes, 0 none
 
     ExtractedCopy Extracted; // memory only

@@ -28,6 +28,10 @@ void WriteFile(const fs::path& p, const Bytes& b) {
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
 }
 void WriteFile(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+std::string FileBytesOf(const fs::path& p) {
+    Bytes b = ReadFile(p);
+    return std::string(b.begin(), b.end());
+}
 
 struct RecordingHost : DocumentFileHost {
     std::vector<std::string> calls;
@@ -297,9 +301,9 @@ TEST_F(KvxFileTest, SavedLoadedAndSavedAgainGivesTheSameBytes) {
     ASSERT_TRUE(SaveDocument(Doc("b.kvx").string()));
     ASSERT_EQ(LoadDocument(Doc("b.kvx").string(), 1), 1);
     ASSERT_TRUE(SaveDocument(Doc("c.kvx").string()));
-    // Extraction renames the embedded files, so the first save differs in their names only.
+    // The embedded files keep their own names, however they were extracted.
+    EXPECT_EQ(WithoutCounter(ReadFile(Doc("a.kvx"))), WithoutCounter(ReadFile(Doc("b.kvx"))));
     EXPECT_EQ(WithoutCounter(ReadFile(Doc("b.kvx"))), WithoutCounter(ReadFile(Doc("c.kvx"))));
-    EXPECT_EQ(ReadFile(Doc("a.kvx")).size(), ReadFile(Doc("c.kvx")).size());
 
     // What was read back.
     EXPECT_EQ(DocHeader.Title.str(), "Prova");
@@ -427,11 +431,40 @@ TEST_F(KvxFileTest, LongWorkFolderKeepsTheFullPathOfExtractedCopies) {
     NewPage("p", "x");
     ASSERT_TRUE(SaveDocument(Doc("a.kvx").string()));
     ASSERT_EQ(LoadDocument(Doc("a.kvx").string(), 0), 1);
-    EXPECT_EQ(ObjectStore.ZipLink(0).FileName.size(), 79u) << "the field keeps its format";
+    EXPECT_EQ(ObjectStore.ZipLink(0).FileName.str(), dir_.path().string() + "/z.zip");
     EXPECT_GT(ObjectStore.ZipLink(0).SourcePath().size(), 79u);
     test::ScriptedMessageSink sink;
     ASSERT_TRUE(SaveDocument(Doc("b.kvx").string())) << sink.lastText();
     EXPECT_TRUE(sink.shown.empty());
+    // The next open still knows the file by its own name and extension.
+    ASSERT_EQ(LoadDocument(Doc("b.kvx").string(), 0), 1);
+    EXPECT_EQ(ObjectStore.ZipLink(0).FileName.str(), dir_.path().string() + "/z.zip");
+    EXPECT_EQ(fs::path(ObjectStore.ZipLink(0).SourcePath()).filename(), "z.zip");
+    EXPECT_EQ(FileBytesOf(ObjectStore.ZipLink(0).SourcePath()), "zip bytes");
+}
+
+TEST_F(KvxFileTest, LengthBytesPastTheirFieldAreCutWhenRead) {
+    NewPage(std::string(75, 'T'), "x");
+    int32_t im = AllocObjectSlot(immagine);
+    ObjectStore.Image(im).Status = 0;
+    ObjectStore.Image(im).Alias.assign(std::string(75, 'a'));
+    ObjectStore.Image(im).Path.assign(Src("f.gif", "GIF89a"));
+    ASSERT_TRUE(SaveDocument(Doc("a.kvx").string()));
+    Bytes f = ReadFile(Doc("a.kvx"));
+    const size_t recordsStart = 1978 + 25 * 12 + 4;
+    const size_t page = recordsStart + GetI32(f.data(), 1978 + 12 * testoHtml);
+    const size_t picture = recordsStart + GetI32(f.data(), 1978 + 12 * immagine);
+    f[page + 5] = 255;    // the page title
+    f[picture + 5] = 200; // the alias
+    WriteFile(Doc("damaged.kvx"), f);
+
+    ASSERT_EQ(LoadDocument(Doc("damaged.kvx").string(), 0), 1);
+    EXPECT_EQ(ObjectStore.Page(0).Title.length, 75);
+    EXPECT_EQ(ObjectStore.Image(0).Alias.length, 75);
+    ASSERT_TRUE(SaveDocument(Doc("b.kvx").string()));
+    Bytes saved = ReadFile(Doc("b.kvx"));
+    EXPECT_EQ(saved[page + 5], 75);
+    EXPECT_EQ(saved[picture + 5], 75);
 }
 
 TEST_F(KvxFileTest, FailedSaveLeavesThePreviousFileAndTheModifiedState) {
@@ -875,7 +908,8 @@ TEST_F(KvxFileTest, EmbeddedFileRunningPastTheEndIsCutAndReported) {
     test::ScriptedMessageSink sink;
     ASSERT_EQ(LoadDocument(Doc("cut.kvx").string(), 0), 1);
     const auto& r = ObjectStore.ZipLink(0);
-    EXPECT_EQ(sink.lastText(), "Errore nella scorporazione file: " + r.FileName.str());
+    EXPECT_EQ(sink.lastText(), "Errore nella scorporazione file: " + r.SourcePath());
+    EXPECT_EQ(r.FileName.str(), "C:\\doc\\a.zip");
     Bytes got = ReadFile(r.SourcePath());
     EXPECT_EQ(std::string(got.begin(), got.end()), "PKshort");
 }

@@ -29,6 +29,42 @@ Bytes Str(size_t capacity, uint8_t length, std::string_view text) {
 }
 Bytes Title(size_t capacity) { return Str(capacity, uint8_t(capacity), DefaultObjectTitle); }
 
+// Distinct bytes for every offset of a record of `kind`, but a sound record: each string's
+// length byte within its field (a longer one is damage, cut when read).
+Bytes Pattern(uint8_t kind, size_t size) {
+    Bytes b(size);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 7 + 3);
+    static const std::vector<std::pair<size_t, uint8_t>> strings[] = {
+        {{5, 75}},
+        {{5, 127}},
+        {{5, 79}},
+        {{5, 79}},
+        {{0, 79}},
+        {{5, 75}, {94, 75}},
+        {{5, 75}, {94, 75}},
+        {{5, 75}, {81, 127}, {209, 255}},
+        {{5, 75}},
+        {{5, 79}},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {{17, 40}},
+        {{17, 79}, {97, 79}},
+        {{17, 79}, {97, 79}, {192, 127}, {320, 127}},
+        {{17, 79}, {97, 79}},
+        {{17, 255}, {276, 79}},
+        {}};
+    if (kind < std::size(strings))
+        for (auto [offset, capacity] : strings[kind]) b[offset] = std::min(b[offset], capacity);
+    return b;
+}
+
 Bytes WriteOf(const ObjectRecord& r) {
     Bytes b(r.ByteSize(), 0xEE);
     r.Write(b.data());
@@ -201,8 +237,7 @@ std::vector<std::pair<size_t, size_t>> KeptByReset(uint8_t kind) {
 TEST(RecordLayout, AResetRecordHoldsTheDefaultsOfANewOne) {
     for (uint8_t kind : RecordKinds) {
         auto rec = CreateObjectRecord(kind);
-        Bytes used(rec->ByteSize());
-        for (size_t i = 0; i < used.size(); ++i) used[i] = uint8_t(i * 7 + 3);
+        Bytes used = Pattern(kind, rec->ByteSize());
         used[kind == keyword ? 0 : 4] = 2; // a used status (a table of status 1 is never reset)
         rec->Read(used.data());
         ResetObjectRecord(kind, *rec, -1);
@@ -224,8 +259,7 @@ TEST(RecordLayout, AResetRecordHoldsTheDefaultsOfANewOne) {
 class PatternRecord {
 public:
     explicit PatternRecord(uint8_t kind) : kind_(kind), rec_(CreateObjectRecord(kind)) {
-        bytes_.resize(rec_->ByteSize());
-        for (size_t i = 0; i < bytes_.size(); ++i) bytes_[i] = uint8_t(i * 7 + 3);
+        bytes_ = Pattern(kind, rec_->ByteSize());
         rec_->Read(bytes_.data());
     }
     template <class T> T& As() { return static_cast<T&>(*rec_); }
