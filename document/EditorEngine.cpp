@@ -4,10 +4,14 @@
 #include "document/CommonServices.h"
 #include "document/LayoutObjectHost.h"
 #include "document/Messages.h"
+#include "document/NormalizeMarkup.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <vector>
 
 namespace tavo {
 
@@ -186,6 +190,34 @@ void TFrameSpec::Write(uint8_t* p) const {
     PutI32(p, 38, SizePercent);
     PutI32(p, 42, PositionPercent);
     std::copy(Unused46.begin(), Unused46.end(), p + 46);
+}
+
+void ResetPageBuffers(EditorEngine& e, int32_t index) {
+    e.XPos = e.XPosB.get();
+    e.Text = e.TextB.get();
+    e.XPosA[0] = e.XPosB[0] = 0;
+    e.TextA[0] = e.TextB[0] = 0;
+    e.Lines->Clear();
+    std::fill_n(e.XPos, XPosArraySize, int16_t(0));
+    e.Spec.Page = index;
+    e.PageRecord = ObjectStore.Has(testoHtml, index) ? &ObjectStore.Page(index) : nullptr;
+}
+
+void NormalizePageText(EditorEngine& e) {
+    e.Text[0] = 0;
+    e.Text[1] = 0;
+    if (e.PageRecord) {
+        // The normalising copy may rewrite its source; the record keeps its own text.
+        std::vector<char> source(TextBufferSize, 0);
+        const std::string& stored = e.PageRecord->Text;
+        const size_t n = std::min(std::strlen(stored.c_str()), size_t(TextBufferSize - 1));
+        std::memcpy(source.data(), stored.data(), n);
+        e.Lines->TextLength =
+            static_cast<int16_t>(NormalizeMarkup(source.data(), e.Text, true, false));
+    } else {
+        e.Lines->TextLength = 1;
+    }
+    e.PageLoaded = true;
 }
 
 } // namespace tavo

@@ -52,6 +52,15 @@ void SplitObjectRef(uint32_t ref, uint8_t& kind, uint32_t& index);
 void SetBufferAllocationCheck(bool (*check)(size_t bytes));
 void SetProgramExit(void (*exitProgram)(int code));
 
+class EditorEngine;
+
+// The page load's share of the engine, apart from the widget: its buffers emptied for page
+// `index` of the store (text and x positions, the line table, the page record).
+void ResetPageBuffers(EditorEngine& e, int32_t index);
+// The page record's stored text through the normalising copy into the current text buffer;
+// the page counts as loaded afterwards. A page without a record is the empty text.
+void NormalizePageText(EditorEngine& e);
+
 class EditorEngine {
 public:
     EditorEngine();

@@ -1,13 +1,23 @@
-// Fuzz target: the normalising copy of page markup, with a store holding a few objects.
+// Fuzz target: the normalising copy of page markup against the records of a document.
 //
-// The first byte chooses the mode (bit 0 objects, bit 1 cloning); the rest is
-// the page text. The output must fit the page buffer, end at its NUL, hold no
-// CR or stray control character, and keep its style spans and links balanced.
+// The input is a document file (its length in the first four bytes, little-endian) and a
+// page text: the document is read as an open reads it, and every page of it goes through the
+// normalising copy as the page load takes it; then the page text (its first byte the mode: bit
+// 0 objects, bit 1 cloning) is normalised against the store the document filled, as paste and
+// the importers do. Every output must fit the page buffer, end at its NUL, hold no CR or stray
+// control character, and keep its style spans and links balanced.
+//
+// Run with -max_len=80000: a seed holds two texts near the page-size limit.
+#include "document/EditorEngine.h"
+#include "document/KvxFile.h"
+#include "document/LayoutRecords.h"
+#include "document/Messages.h"
 #include "document/NormalizeMarkup.h"
 #include "document/ObjectStore.h"
 #include "document/PageMarkup.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,30 +26,9 @@ using namespace tavo;
 
 namespace {
 
-void FillStore() {
-    ResetDocument();
-    const uint8_t shapes[][2] = {{1, 1}, {2, 2}, {3, 4}, {100, 60}, {254, 100}, {0, 5}};
-    for (const auto& s : shapes) {
-        TTableRecord& t = ObjectStore.Table(AllocObjectSlot(tabellaHtml));
-        t.Status = 2;
-        t.Rows = s[0];
-        t.Columns = s[1];
-        t.HAlign = static_cast<uint8_t>(s[0] % 3);
-        t.CellColors = std::vector<int32_t>(static_cast<size_t>(s[0]) * s[1], -1);
-    }
-    AllocObjectSlot(tabellaHtml); // a free table
-    for (uint8_t kind : {inputStat, inputDin, bottoneCGI, inizioForm, multiMedia}) {
-        for (uint8_t subtype : {1, 2}) {
-            auto& e =
-                static_cast<TFormElementHead&>(ObjectStore.Record(kind, AllocObjectSlot(kind)));
-            e.Subtype = subtype;
-            if (auto* b = dynamic_cast<TBlockElementHead*>(&e)) b->SetBlockText("opzione");
-        }
-        AllocObjectSlot(kind); // a free one
-    }
-    for (uint8_t kind : {immagine, mappaClic, keyword, mappaFrame, formato, testoHtml})
-        AllocObjectSlot(kind);
-}
+struct SilentSink : MessageSink {
+    int Show(MessageKind, const std::string&, const std::string&, bool) override { return IDNO; }
+};
 
 bool Starts(const char* p, const char* s) { return std::strncmp(p, s, std::strlen(s)) == 0; }
 
@@ -82,22 +71,57 @@ void Check(const char* out, uint16_t count) {
         if (o) __builtin_trap();
 }
 
+EditorEngine& Editor() {
+    static EditorEngine* editor = [] {
+        auto* e = new EditorEngine();
+        if (!e->AllocateBuffers()) std::abort();
+        return e;
+    }();
+    return *editor;
+}
+
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static SilentSink sink;
+    SetMessageSink(&sink);
+    if (!ObjectStore.AllocateArrays()) std::abort();
+    Editor();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = ObjectStore.AllocateArrays();
-    if (!ready || size == 0 || size > 70000) return 0;
-    bool processObjects = data[0] & 1;
-    bool cloneObjects = data[0] & 2;
-    FillStore();
-    std::string source(reinterpret_cast<const char*>(data + 1), size - 1);
-    auto dest = std::make_unique<char[]>(PageBufferSize);
-    uint16_t count = 0;
-    try {
-        count = NormalizeMarkup(source.data(), dest.get(), processObjects, cloneObjects);
-    } catch (const ECreazioneTab&) {
-        return 0;
+    if (size < 4 || size > 80000) return 0;
+    const size_t documentSize = std::min<size_t>(GetU32(data, 0), size - 4);
+    const uint8_t* document = data + 4;
+    const uint8_t* tail = document + documentSize;
+    const size_t tailSize = size - 4 - documentSize;
+
+    ResetDocument();
+    if (ReadDocumentBytes({document, documentSize}, "fuzz.kvx", {}) != ReadOutcome::Read)
+        ResetDocument();
+    EditorEngine& e = Editor();
+    for (int32_t p = 0; p < ObjectStore.Count(testoHtml); ++p) {
+        ResetPageBuffers(e, p);
+        try {
+            NormalizePageText(e);
+        } catch (const ECreazioneTab&) {
+            continue;
+        }
+        Check(e.Text, static_cast<uint16_t>(e.Lines->TextLength));
     }
-    Check(dest.get(), count);
+
+    if (tailSize > 0) {
+        const bool processObjects = tail[0] & 1;
+        const bool cloneObjects = tail[0] & 2;
+        std::string source(reinterpret_cast<const char*>(tail + 1), tailSize - 1);
+        auto dest = std::make_unique<char[]>(PageBufferSize);
+        try {
+            uint16_t count =
+                NormalizeMarkup(source.data(), dest.get(), processObjects, cloneObjects);
+            Check(dest.get(), count);
+        } catch (const ECreazioneTab&) {}
+    }
+    ResetDocument();
     return 0;
 }

@@ -47,15 +47,7 @@ void LoadPage(TKVEdit& editor, int32_t index) {
     if (!e.AllocateBuffers()) return;
     ForgetFailedPictures();
 
-    e.XPos = e.XPosB.get();
-    e.Text = e.TextB.get();
-    e.XPosA[0] = e.XPosB[0] = 0;
-    e.TextA[0] = e.TextB[0] = 0;
-    e.Lines->Clear();
-    std::fill_n(e.XPos, XPosArraySize, int16_t(0));
-
-    e.Spec.Page = index;
-    e.PageRecord = ObjectStore.Has(testoHtml, index) ? &ObjectStore.Page(index) : nullptr;
+    ResetPageBuffers(e, index);
     editor.SetVerticalScrollPosition(0);
     HideCaretMarks(e);
 
@@ -64,20 +56,7 @@ void LoadPage(TKVEdit& editor, int32_t index) {
     if (e.PageRecord && PageHooks.PageColoursLoaded) PageHooks.PageColoursLoaded(*e.PageRecord);
 
     ClearSelection(e);
-    e.Text[0] = 0;
-    e.Text[1] = 0;
-    if (e.PageRecord) {
-        // The normalising copy may rewrite its source; the record keeps its own text.
-        std::vector<char> source(TextBufferSize, 0);
-        const std::string& stored = e.PageRecord->Text;
-        const size_t n = std::min(std::strlen(stored.c_str()), size_t(TextBufferSize - 1));
-        std::memcpy(source.data(), stored.data(), n);
-        e.Lines->TextLength =
-            static_cast<int16_t>(NormalizeMarkup(source.data(), e.Text, true, false));
-    } else {
-        e.Lines->TextLength = 1;
-    }
-    e.PageLoaded = true;
+    NormalizePageText(e);
 }
 
 void StorePage(TKVEdit& editor) {

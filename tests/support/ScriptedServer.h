@@ -31,7 +31,7 @@ public:
         int answeredConnections = -1;    // later connections are closed unanswered (-1: none)
         // When set, the answer to each whole request (head and the body its Content-length
         // declares), in place of `pieces`.
-        std::function<std::vector<std::string>(const std::string& request)> answer;
+        std::function<std::vector<std::string>(const std::string& request)> answer = nullptr;
     };
 
     explicit ScriptedServer(Script script) : script_(std::move(script)) {
