@@ -20,6 +20,7 @@
 #include "platform/ContextHelp.h"
 #include "platform/PictureFile.h"
 #include "platform/Text.h"
+#include "platform/core/InstanceFolders.h"
 #include "platform/core/Paths.h"
 
 #include <QAction>
@@ -436,6 +437,8 @@ void TfPrinc::FormShow() {
     if (fEditt) fEditt->move(pos.ToolLeft, pos.ToolTop);
 
     ResetDocument();
+    // Instances that were killed leave their extracted files behind.
+    RemoveStaleInstanceFolders(ProgramSettings.LavoroPath, InstanceHexId());
     RecreateCacheFolder();
     StartNewDocument();
 
@@ -463,17 +466,20 @@ void TfPrinc::FormShow() {
     FormResize();
 }
 
+// Only a cache folder the program made is emptied: one of the same name that the user made
+// (a work folder set to a folder of the user's) keeps its files.
 void TfPrinc::RecreateCacheFolder() {
     std::optional<std::string> cache = CacheFolderOf(ProgramSettings.LavoroPath);
     if (!cache) return;
-    DeleteTempFolder(*cache);
-    std::error_code ec;
-    if (!fs::is_symlink(*cache, ec)) fs::create_directories(*cache, ec);
+    if (IsOwnedFolder(*cache)) DeleteTempFolder(*cache);
+    MakeOwnedFolder(*cache);
 }
 
 void TfPrinc::RemoveCacheFolder() {
-    if (std::optional<std::string> cache = CacheFolderOf(ProgramSettings.LavoroPath))
-        DeleteTempFolder(*cache);
+    std::optional<std::string> cache = CacheFolderOf(ProgramSettings.LavoroPath);
+    if (!cache || !IsOwnedFolder(*cache)) return;
+    DeleteTempFolder(*cache);
+    ReleaseOwnedFolder(*cache);
 }
 
 void TfPrinc::ShowTipOfTheDay() {
@@ -770,7 +776,7 @@ void TfPrinc::Carica1Click() {
     if (!chosen) return;
     if (hadName)
         if (auto folder = WorkFolderChild(ProgramSettings.LavoroPath, InstanceHexId()))
-            DeleteTempFolder(*folder);
+            EmptyInstanceFolder(*folder);
     OpenDocument(*chosen, 1);
 }
 

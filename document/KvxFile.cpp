@@ -8,6 +8,8 @@
 #include "document/ObjectStore.h"
 #include "document/ProgramSettings.h"
 #include "platform/core/FileImage.h"
+#include "platform/core/FileReplace.h"
+#include "platform/core/InstanceFolders.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ProfileFile.h"
 
@@ -16,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <stdexcept>
 
@@ -222,8 +223,9 @@ ReadOutcome DocumentReader::Read() {
     if (!FileNamePart(path_).empty())
         folder = WorkFolderChild(folders_.WorkFolder, folders_.InstanceId);
     if (folder) {
-        std::error_code ec;
-        fs::create_directories(*folder, ec);
+        // Held for the run, so that a later start knows it is in use; a folder that cannot
+        // be had makes each extraction fail with its message.
+        ClaimInstanceFolder(*folder);
         ExtractionFolder = *folder;
         folder_ = *folder + "/";
     }
@@ -309,7 +311,10 @@ std::string DocumentReader::DistinctName(const std::string& wanted) {
     const std::string ext = ExtensionPart(wanted);
     const std::string stem = wanted.substr(0, wanted.size() - ext.size());
     std::string name = wanted;
-    for (int n = 2; usedNames_.count(LowerAscii(name)) || fs::exists(folder_ + name); ++n)
+    // A converted copy's name is never an extracted file's: such copies outlive the folder.
+    for (int n = 2; usedNames_.count(LowerAscii(name)) || IsConvertedCopyName(name) ||
+                    fs::exists(fs::symlink_status(folder_ + name));
+         ++n)
         name = stem + "_" + std::to_string(n) + ext;
     usedNames_.insert(LowerAscii(name));
     return name;
@@ -457,13 +462,6 @@ void DocumentReader::ReadBlocks(uint8_t kind) {
     }
 }
 
-std::string RandomInstanceId() {
-    std::random_device rd;
-    char buf[9];
-    std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(rd()));
-    return buf;
-}
-
 } // namespace
 
 FrameTreeCodec* SetFrameTreeCodec(FrameTreeCodec* codec) {
@@ -532,30 +530,9 @@ bool BuildDocumentParts(DocumentParts& parts) {
     return true;
 }
 
-bool WriteFileReplacing(const std::string& path, const DocumentParts& parts) {
-    const fs::path target(ToLocalPath(path));
-    fs::path temp = target;
-    temp += "." + RandomInstanceId() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (const Bytes* b : {&parts.head, &parts.records, &parts.data})
-            out.write(reinterpret_cast<const char*>(b->data()),
-                      static_cast<std::streamsize>(b->size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+ReplaceOutcome WriteFileReplacing(const std::string& path, const DocumentParts& parts) {
+    const std::span<const uint8_t> pieces[] = {parts.head, parts.records, parts.data};
+    return ReplaceFileWhole(ToLocalPath(path), pieces);
 }
 
 } // namespace
@@ -588,7 +565,7 @@ bool SaveDocument(const std::string& path) {
     Host().StoreAllPages();
     DocumentParts parts;
     bool ok = BuildDocumentParts(parts);
-    if (ok && !WriteFileReplacing(path, parts)) {
+    if (ok && WriteFileReplacing(path, parts) != ReplaceOutcome::Written) {
         ShowInfo("Errore nella scrittura file");
         ok = false;
     }
@@ -619,7 +596,11 @@ uint8_t LoadDocument(const std::string& path, uint8_t pushHistory) {
                 // The program ends so that the next start opens the converted
                 // copy: only once that copy is really written. Otherwise the
                 // writing error has been shown and the old file stays as it was.
-                const std::string copy = JoinPath(ProgramSettings.LavoroPath, "tmp.kvx");
+                // In this instance's own folder, so that two programs converting at once
+                // never write one copy.
+                const std::string copy = ExtractionFolder.empty()
+                                             ? JoinPath(ProgramSettings.LavoroPath, "tmp.kvx")
+                                             : ConvertedCopyPath(ExtractionFolder);
                 if (SaveDocument(copy)) {
                     Host().DocumentConverted(copy);
                     return 0;

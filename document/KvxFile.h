@@ -110,7 +110,8 @@ ReadOutcome ReadDocumentBytes(std::span<const uint8_t> file, const std::string& 
                               const DocumentFolders& folders);
 
 // Writes the open hypertext to `path` through a temporary file beside it that
-// replaces `path` only when complete. True on success.
+// replaces `path` only when complete and on disk (ReplaceFileWhole: through links,
+// keeping the file's mode, refusing a read-only document). True on success.
 bool SaveDocument(const std::string& path);
 
 // Empties the document and reads `path`. 1 on success; 0 after a failure (a new

@@ -6,6 +6,7 @@
 #include "document/ImageCache.h"
 #include "document/Messages.h"
 #include "document/PageSearch.h"
+#include "platform/core/InstanceFolders.h"
 
 #include <filesystem>
 #include <new>
@@ -401,8 +402,7 @@ void ResetDocument() {
     if (Host) Host->DocumentHeaderReset(DocHeader);
     PaintEnabled = 0;
     if (!ExtractionFolder.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(ExtractionFolder, ec);
+        EmptyInstanceFolder(ExtractionFolder);
         ExtractionFolder.clear();
     }
     if (Host) Host->ClearFormatList();

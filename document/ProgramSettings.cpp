@@ -51,10 +51,12 @@ std::string SizeKey(int i) { return "size" + std::to_string(i); }
 
 } // namespace
 
+// Never cut to the setting's length: a cut path names another folder (a sibling the cut
+// invents, or a parent of the user's), in which the program would make and empty its own.
 std::string DefaultLavoroPath() {
     std::string p = (UserDataHome() / "tavo").string();
     if (!EndsWithSeparator(p)) p += '/';
-    return Cut(p, MaxSettingPath);
+    return p;
 }
 
 TProgramSettings DefaultProgramSettings() {
@@ -78,7 +80,8 @@ void ReadSettings(const ProfileFile& ini, bool editorProgram) {
     TProgramSettings& s = ProgramSettings;
 
     for (const BoolKey& b : BoolKeys) s.*b.field = ini.ReadBool(Opzioni, b.key, d.*b.field);
-    s.LavoroPath = Cut(ini.ReadString(Opzioni, "LavoroPath", d.LavoroPath), MaxSettingPath);
+    // Read whole, as the default is held whole: a folder is never cut into another.
+    s.LavoroPath = ini.ReadString(Opzioni, "LavoroPath", d.LavoroPath);
     // Empty, relative or another system's drive ("c:\kvx\"): no folder the
     // program may extract into or empty, so documents would lose their
     // embedded files at the next save. The default folder serves instead.
@@ -141,9 +144,12 @@ void WriteSettings(ProfileFile& ini, WindowPositions* positions) {
     // A stored work folder that names no folder here was read as the default
     // one: while that default stands it is left as the user wrote it, for the
     // system it was written on.
+    // One that does not fit the setting is not written (cut, it would name another folder):
+    // the key keeps what it held, and a default that long is found again at the next start.
     const std::string stored = ini.ReadString(Opzioni, "LavoroPath", "");
-    if (stored.empty() || IsAbsoluteWorkFolder(stored) || s.LavoroPath != DefaultLavoroPath())
-        ini.WriteString(Opzioni, "LavoroPath", Cut(s.LavoroPath, MaxSettingPath));
+    if ((stored.empty() || IsAbsoluteWorkFolder(stored) || s.LavoroPath != DefaultLavoroPath()) &&
+        s.LavoroPath.size() <= MaxSettingPath)
+        ini.WriteString(Opzioni, "LavoroPath", s.LavoroPath);
     ini.WriteString(Opzioni, "HcpPath", Cut(s.HcpPath, MaxSettingPath));
     ini.WriteInteger(Opzioni, "NumImageCache", s.NumImageCache);
     ini.WriteInteger(Opzioni, "CacheOrd", s.CacheOrd);

@@ -40,7 +40,7 @@ struct TProgramSettings {
     bool Browse = false;          // http:// links are shown in web browsing
     bool Sugg = true;             // the tip line is shown in editor mode
     bool Virgolette = true;       // typographic quotes; read, never written
-    std::string LavoroPath;       // the work folder, ending with a separator
+    std::string LavoroPath;       // the work folder, ending with a separator; held whole
     std::string HcpPath;          // the help compiler; empty: none
     int16_t NumImageCache = 30;   // pictures kept in the image cache
     int32_t CacheOrd = 0;         // number of the next web cache file

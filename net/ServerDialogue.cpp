@@ -2,6 +2,7 @@
 #include "net/ServerDialogue.h"
 
 #include "document/Messages.h"
+#include "platform/core/InstanceFolders.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -387,8 +388,8 @@ int ServerDialogue::FetchServerText(std::string_view path, MemoLines& memo) {
     std::string folder = LocalPath(WorkFolder);
     if (!folder.empty() && folder.back() != '/') folder += '/';
     folder += InstanceFolderName();
+    ClaimInstanceFolder(folder);
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     std::string file = folder + "/tmp.gtf";
     std::filesystem::remove(file, ec);
     int status = DownloadToFile(path, file, KeepAnswer::Any);

@@ -1,5 +1,6 @@
 // Program start and close: role, forms, settings, cache folder, exit codes, window limits.
 #include "AppFixture.h"
+#include "OtherInstance.h"
 
 #include "app/ProgramMode.h"
 #include "app/TfEditt.h"
@@ -7,8 +8,11 @@
 #include "document/view/TKVEdit.h"
 #include "net/forms/TfStoDial.h"
 #include "platform/ContextHelp.h"
+#include "platform/core/InstanceFolders.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ProfileFile.h"
+
+#include <set>
 
 #include <QAction>
 #include <QApplication>
@@ -359,7 +363,7 @@ TEST(CacheFolder, OnlyTheWorkFoldersOwnCache) {
 }
 
 TEST_F(AppTest, StartAndCloseEmptyOnlyTheCacheFolder) {
-    fs::create_directories(work + "cache");
+    ASSERT_TRUE(MakeOwnedFolder(work + "cache")); // as an earlier run made it
     std::ofstream(work + "cache/old.htm") << "x";
     std::ofstream(work + "keep.kvx") << "doc";
     fs::create_directories(dir / "elsewhere");
@@ -371,6 +375,56 @@ TEST_F(AppTest, StartAndCloseEmptyOnlyTheCacheFolder) {
     EXPECT_FALSE(fs::exists(work + "cache"));
     EXPECT_TRUE(fs::exists(work + "keep.kvx"));
     EXPECT_TRUE(fs::exists(dir / "elsewhere" / "precious"));
+}
+
+TEST_F(AppTest, ACacheFolderTheProgramDidNotMakeKeepsItsFiles) {
+    // The work folder set to a folder of the user's, which has a "cache" of its own.
+    fs::create_directories(work + "cache");
+    std::ofstream(work + "cache/mine.htm") << "mine";
+    TfPrinc& w = Start();
+    EXPECT_TRUE(fs::exists(work + "cache/mine.htm"));
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(fs::exists(work + "cache/mine.htm"));
+}
+
+// A data folder so long that the work folder in it does not fit its setting: cut to 127
+// characters it would be the data folder itself, or a sibling folder the cut invents.
+TEST_F(AppTest, ALongDataFolderIsUsedWholeAndNothingBesideItIsTouched) {
+    for (size_t cutAt : {size_t(0), size_t(3)}) { // at the separator; inside "tavo"
+        SCOPED_TRACE(cutAt);
+        const fs::path parent = dir / ("d" + std::to_string(cutAt));
+        const size_t room = 126 - cutAt - parent.string().size() - 1;
+        const fs::path data = parent / std::string(room, 'l');
+        ASSERT_EQ((data.string() + "/tavo/").substr(0, 127).size(), 127u);
+        fs::create_directories(data / "cache");
+        std::ofstream(data / "cache" / "mine.txt") << "the user's";
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        WriteIni("[Opzioni]\r\n");
+
+        TfPrinc& w = Start();
+        EXPECT_EQ(ProgramSettings.LavoroPath, data.string() + "/tavo/");
+        EXPECT_TRUE(fs::is_directory(data / "tavo" / "cache"));
+        EXPECT_TRUE(w.close());
+        EXPECT_TRUE(fs::exists(data / "cache" / "mine.txt"));
+        std::set<std::string> beside;
+        for (const auto& e : fs::directory_iterator(data)) beside.insert(e.path().filename());
+        EXPECT_EQ(beside, (std::set<std::string>{"cache", "tavo"}));
+        // Not written cut: the next start finds the same folder again.
+        EXPECT_EQ(ProfileFile(Ini()).ReadString("Opzioni", "LavoroPath", "none"), "none");
+        DestroyStartupForms();
+        if (ObjectStore.HasArrays()) ObjectStore.FreeArrays();
+    }
+}
+
+TEST_F(AppTest, AKilledInstancesFolderIsGoneAfterTheNextStart) {
+    fs::create_directories(work);
+    OtherInstance killed(work), running(work);
+    killed.Kill();
+    ASSERT_TRUE(fs::exists(killed.folder() + "/estratto.bin"));
+    TfPrinc& w = Start();
+    EXPECT_FALSE(fs::exists(killed.folder()));
+    EXPECT_TRUE(fs::exists(running.folder() + "/estratto.bin"));
+    EXPECT_TRUE(w.close());
 }
 
 TEST_F(AppTest, AWorkFolderSettingThatIsNoFolderDeletesNothing) {

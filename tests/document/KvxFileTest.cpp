@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -500,6 +504,55 @@ TEST_F(KvxFileTest, FailedSaveLeavesThePreviousFileAndTheModifiedState) {
     EXPECT_EQ(sink.lastText(), "Errore nella scrittura file");
 }
 
+// Saving replaces the file a document is, not whatever stands at its path.
+TEST_F(KvxFileTest, SavingKeepsModeAndLinkAndRefusesAReadOnlyDocument) {
+    NewPage("p", "nuovo");
+    Bytes saved;
+    ASSERT_TRUE(BuildDocumentBytes(saved));
+    const std::string before = "previous contents";
+    auto contents = [](const fs::path& p) { return FileBytesOf(p); };
+    auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; };
+
+    WriteFile(Doc("private.kvx"), before);
+    fs::permissions(Doc("private.kvx"), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(SaveDocument(Doc("private.kvx").string()));
+    EXPECT_EQ(mode(Doc("private.kvx")), fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::create_directories(dir_.path() / "real");
+    WriteFile(dir_.path() / "real" / "doc.kvx", before);
+    fs::create_symlink("real/doc.kvx", Doc("link.kvx"));
+    ASSERT_TRUE(SaveDocument(Doc("link.kvx").string()));
+    EXPECT_TRUE(fs::is_symlink(Doc("link.kvx")));
+    EXPECT_EQ(contents(dir_.path() / "real" / "doc.kvx").substr(0, 4), "ZERB");
+
+    // Read-only even for the superuser, as the read-only attribute was.
+    WriteFile(Doc("readonly.kvx"), before);
+    fs::permissions(Doc("readonly.kvx"), fs::perms::owner_read | fs::perms::group_read);
+    test::ScriptedMessageSink sink;
+    host_.calls.clear();
+    EXPECT_FALSE(SaveDocument(Doc("readonly.kvx").string()));
+    EXPECT_EQ(sink.lastText(), "Errore nella scrittura file");
+    EXPECT_EQ(contents(Doc("readonly.kvx")), before);
+    EXPECT_EQ(mode(Doc("readonly.kvx")), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_TRUE(host_.calls.empty()) << "DocumentModified stays set";
+
+    // What a killed save left is removed by the next save of that file, and only that.
+    for (const char* name : {"a.kvx.0000ABCD.tmp", "a.kvx.1234ABCD.tmp", "b.kvx.0000ABCD.tmp",
+                             "a.kvx.tmp", "a.kvx.0000abcd.tmp"})
+        WriteFile(Doc(name), std::string("left"));
+    // One that another program is writing is held locked: it stays.
+    WriteFile(Doc("a.kvx.0000BEEF.tmp"), std::string("being written"));
+    int writing = ::open(Doc("a.kvx.0000BEEF.tmp").c_str(), O_RDWR);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+    ASSERT_TRUE(SaveDocument(Doc("a.kvx").string()));
+    ::close(writing);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        if (e.path().extension() == ".tmp") left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"b.kvx.0000ABCD.tmp", "a.kvx.tmp", "a.kvx.0000abcd.tmp",
+                                           "a.kvx.0000BEEF.tmp"}));
+}
+
 TEST_F(KvxFileTest, ProgramPathsComeFromProgIni) {
     NewPage("p", "x");
     for (int i = 0; i < 2; ++i) {
@@ -663,7 +716,8 @@ TEST_F(KvxFileTest, VersionSevenFileIsConvertedIntoACopy) {
     EXPECT_EQ(LoadDocument(Doc("v7.kvx").string(), 0), 0);
     ASSERT_FALSE(sink.shown.empty());
     EXPECT_EQ(sink.shown[0].text, OldVersionWarning);
-    const std::string copy = work_.string() + "/tmp.kvx";
+    // In this instance's own folder: another program converting at once writes its own.
+    const std::string copy = work_.string() + "/" + InstanceHexId() + "/tmp.kvx";
     EXPECT_EQ(host_.calls,
               (std::vector<std::string>{"hide toolbar", "saved tmp.kvx", "converted " + copy}));
     EXPECT_EQ(ObjectStore.Page(0).Multitext, -1);
@@ -675,8 +729,18 @@ TEST_F(KvxFileTest, VersionSevenFileIsConvertedIntoACopy) {
     EXPECT_EQ(converted[1620], 24);
     ResetDocument();
     host_.calls.clear();
+    EXPECT_FALSE(fs::exists(work_ / "tmp.kvx"));
+    EXPECT_TRUE(fs::exists(copy)) << "emptying the instance's folder keeps the copy";
     EXPECT_EQ(LoadDocument(copy, 0), 1);
     EXPECT_STREQ(ObjectStore.Page(0).Markup(), "vecchio");
+
+    // A copy left there by an earlier run under the same id is never written over.
+    ResetDocument();
+    host_.calls.clear();
+    EXPECT_EQ(LoadDocument(Doc("v7.kvx").string(), 0), 0);
+    const std::string second = work_.string() + "/" + InstanceHexId() + "/tmp.2.kvx";
+    EXPECT_EQ(host_.calls.back(), "converted " + second);
+    EXPECT_EQ(ReadFile(copy), converted);
 }
 
 // Without a written copy the program must not end pointing at it.
@@ -686,7 +750,7 @@ TEST_F(KvxFileTest, AVersionSevenFileWhoseCopyCannotBeWrittenIsNotClosedOn) {
     b.Add(testoHtml, PageWithText(b, "vecchia", std::string("vecchio\0\0", 9)), 195);
     WriteFile(Doc("v7.kvx"), b.Build());
     const Bytes before = ReadFile(Doc("v7.kvx"));
-    std::filesystem::create_directories(work_ / "tmp.kvx" / "taken"); // no file can go there
+    WriteFile(work_ / InstanceHexId(), std::string("a file")); // no folder, no copy there
 
     test::ScriptedMessageSink sink;
     EXPECT_EQ(LoadDocument(Doc("v7.kvx").string(), 0), 0);
@@ -809,7 +873,8 @@ TEST_F(KvxFileTest, FuzzCorpusFilesAreReadOrRefusedAndTheNextDocumentOpens) {
                         shown.back() == "Formato non riconosciuto, file:" + path)
                 << name << ": " << shown.back();
         }
-        EXPECT_FALSE(fs::exists(work_ / "tmp.kvx")) << name << ": no converted copy";
+        EXPECT_FALSE(fs::exists(work_ / InstanceHexId() / "tmp.kvx"))
+            << name << ": no converted copy";
 
         sink.shown.clear();
         ASSERT_EQ(LoadDocument(Doc("good.kvx").string(), 0), 1) << "after " << name;

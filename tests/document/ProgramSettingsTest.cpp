@@ -109,7 +109,8 @@ TEST_F(ProgramSettingsTest, ValuesAreCutAndBadNumbersTakeTheDefault) {
               std::string(100, 'f') + "\n");
     ReadSettings(ini, true);
     const TProgramSettings& s = ProgramSettings;
-    EXPECT_EQ(s.LavoroPath, "/" + std::string(126, 'x'));
+    // A folder is never cut into another: the work folder is held whole.
+    EXPECT_EQ(s.LavoroPath, "/" + std::string(200, 'x'));
     EXPECT_EQ(s.NumImageCache, 30);
     EXPECT_EQ(s.CacheOrd, 70000);
     EXPECT_FALSE(s.Virgolette);
