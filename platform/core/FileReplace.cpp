@@ -49,7 +49,8 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 }
 
 bool SameFile(int fd, const fs::path& path) {
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }

@@ -44,7 +44,8 @@ int OpenMark(const fs::path& dir, int flags) {
 
 // The descriptor still names the mark in the folder (it was not removed and made again).
 bool StillTheMark(int fd, const fs::path& dir) {
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     return ::fstat(fd, &held) == 0 && ::lstat((dir / OwnedFolderMark).c_str(), &named) == 0 &&
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
@@ -181,8 +182,7 @@ void RemoveStaleInstanceFolders(const std::string& workFolder, std::string_view 
     for (fs::directory_iterator it(work, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code st;
-        if (IsInstanceFolderName(name) && name != ownId &&
-            fs::is_directory(it->symlink_status(st)))
+        if (IsInstanceFolderName(name) && name != ownId && fs::is_directory(it->symlink_status(st)))
             candidates.push_back(it->path());
     }
     for (const fs::path& dir : candidates) {

@@ -98,7 +98,8 @@ TEST(InstanceFolder, FoldersOfInstancesThatAreGoneAreRemovedAtTheNextStart) {
     fs::current_path(dir.path());
     test::OtherInstance here("lavoro");
     here.Kill();
-    for (const char* lavoro : {"lavoro/", "c:\\lavoro\\", ""}) RemoveStaleInstanceFolders(lavoro, "");
+    for (const char* lavoro : {"lavoro/", "c:\\lavoro\\", ""})
+        RemoveStaleInstanceFolders(lavoro, "");
     EXPECT_TRUE(fs::exists(here.folder()));
     fs::current_path(cwd);
 }

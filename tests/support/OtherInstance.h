@@ -4,8 +4,6 @@
 // After fork the child makes only calls that are safe there (a test process may have threads).
 #pragma once
 
-#include "platform/core/InstanceFolders.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
