@@ -12,7 +12,7 @@
 #include "Loopback.h"
 #include "ManualReactor.h"
 #include "ScriptedMessageSink.h"
-#include "ScriptedServer.h"
+#include "ScriptedUploadScript.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -276,11 +276,10 @@ TEST(PublishDocument, RefusedNamesAndAMissingTemplate) {
     }
 }
 
-// An upload script that fails one action in the way `failure` answers it; every other request
-// gets what a well-behaved script would answer.
+// The server dialogue against an upload script that fails one action (UploadScriptFailing).
 struct MisbehavingScript {
     explicit MisbehavingScript(std::string action, std::string failure)
-        : server(Script(std::move(action), std::move(failure))), window(reactor),
+        : server(UploadScriptFailing(std::move(action), std::move(failure))), window(reactor),
           dialogue(reactor, window), files(dialogue) {
         dialogue.DialogueHost = "127.0.0.1";
         dialogue.DialoguePort = server.port();
@@ -290,29 +289,7 @@ struct MisbehavingScript {
         ProgramSettings.TavoBaseDir = "/tavo/";
         ProgramSettings.TavoBaseDir2 = "/cgi-bin/cgi-tavo/";
     }
-    static ScriptedServer::Script Script(std::string action, std::string failure) {
-        ScriptedServer::Script script;
-        script.answer = [action, failure](const std::string& request) {
-            auto ok = [](const std::string& body) {
-                return std::vector<std::string>{
-                    "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body};
-            };
-            if (request.find(action) != std::string::npos) return std::vector<std::string>{failure};
-            if (request.rfind("GET /tavo/client.ini", 0) == 0)
-                return ok("<LI><A HREF=\"\r\n\">\r\n</A>\r\n");
-            if (request.rfind("GET /corsi/storia/lista.html", 0) == 0)
-                return ok("<UL>\r\n<!=vecchio.kvx>\r\n<LI>\r\nVecchio</A>\r\n<!/ fine>\r\n");
-            if (request.find("actn=AUTHINI") != std::string::npos) return ok("sfida\r\n");
-            return ok("Y fatto\r\n");
-        };
-        return script;
-    }
-    // Whether the course index went up.
-    bool IndexSent() const {
-        for (const std::string& r : server.requests())
-            if (r.find("actn=PUT\r\nlista.html\r\n") != std::string::npos) return true;
-        return false;
-    }
+    bool IndexSent() const { return IndexSentIn(server.requests()); }
 
     ScriptedServer server;
     ScriptedMessageSink boxes;

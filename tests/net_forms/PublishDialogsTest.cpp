@@ -12,15 +12,21 @@
 
 #include "LighttpdServer.h"
 #include "Loopback.h"
+#include "MouseAtPlace.h"
 #include "ScriptedMessageSink.h"
+#include "ScriptedUploadScript.h"
 #include "TempDir.h"
+#include "platform/QtMessageSink.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,20 +56,27 @@ void Screenshot(QWidget& widget, const char* name) {
     SaveScreenshot(widget.grab().toImage(), name);
 }
 
+// The settings of user ann publishing from `temp` to the server on `port`; the document to
+// publish, written there.
+std::string PublishFrom(const TempDir& temp, uint16_t port) {
+    ProgramSettings.Server = "127.0.0.1";
+    ProgramSettings.Porta = port;
+    ProgramSettings.Utente = "ann";
+    ProgramSettings.TavoBaseDir = "/tavo/";
+    ProgramSettings.TavoBaseDir2 = "/cgi-bin/cgi-tavo/";
+    ProgramSettings.LavoroPath = temp.path().string() + "/";
+    SessionPassword.clear();
+    std::string document = (temp / "Rivolta.kvx").string();
+    std::ofstream(document, std::ios::binary) << "document bytes";
+    DocHeader.Title.assign("La rivolta");
+    return document;
+}
+
 class PublishDialogs : public ::testing::Test {
 protected:
     explicit PublishDialogs(const LighttpdServer::Options& options = LighttpdServer::FreshFiles())
         : server(options) {
-        ProgramSettings.Server = "127.0.0.1";
-        ProgramSettings.Porta = server.port();
-        ProgramSettings.Utente = "ann";
-        ProgramSettings.TavoBaseDir = "/tavo/";
-        ProgramSettings.TavoBaseDir2 = "/cgi-bin/cgi-tavo/";
-        ProgramSettings.LavoroPath = temp.path().string() + "/";
-        SessionPassword.clear();
-        document = (temp / "Rivolta.kvx").string();
-        std::ofstream(document, std::ios::binary) << "document bytes";
-        DocHeader.Title.assign("La rivolta");
+        document = PublishFrom(temp, server.port());
     }
     ~PublishDialogs() override { SessionPassword.clear(); }
 
@@ -113,6 +126,52 @@ TEST_F(PublishDialogs, PublishListsTheCoursesAndPublishesIntoTheChosenOne) {
     EXPECT_NE(dialog.MemoTavoIndx->toPlainText().indexOf("<!=rivolta.kvx>"), -1);
     EXPECT_EQ(dialog.MemoClientIni->toPlainText().split('\n').size(), 3);
     Screenshot(dialog, "Frete1_advanced");
+}
+
+// The document's upload refused by the server: the box, a real one, tells what the server
+// answered, the dialog stays open, and the course index never lists the missing document.
+TEST(PublishDialogAgainstAFailingScript, ARefusedDocumentShowsTheServersAnswer) {
+    ScriptedServer server(
+        UploadScriptFailing("actn=PUT\r\nrivolta.kvx\r\n",
+                            "HTTP/1.0 500 Internal Server Error\r\n\r\nN disco pieno\r\n"));
+    TempDir temp;
+    const TProgramSettings saved = ProgramSettings;
+    const std::string document = PublishFrom(temp, server.port());
+    TfStoDial dial;
+    tFrete1 dialog;
+    dialog.SetDocumentPath(document);
+    dialog.show();
+    ASSERT_EQ(dialog.CBcorsi->count(), 1);
+    dialog.Epass->setText("segreto");
+
+    QtMessageSink realBoxes;
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        shown << box->text();
+        QImage shot = dialog.grab().toImage();
+        QImage boxShot = box->grab().toImage();
+        QImage image(shot.width(), std::max(shot.height(), boxShot.height() + 40),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.drawImage(0, 0, shot);
+            painter.drawImage((shot.width() - boxShot.width()) / 2, 40, boxShot);
+        }
+        SaveScreenshot(image, "Frete1_refused_document");
+        box->accept();
+    });
+    watch.start(20);
+    ClickAtItsPlace(dialog.BChiudi);
+    watch.stop();
+    EXPECT_EQ(shown, QStringList{"HTTP/1.0 500 Internal Server Error\nN disco pieno"});
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+    EXPECT_FALSE(IndexSentIn(server.requests()));
+    ProgramSettings = saved;
+    SessionPassword.clear();
 }
 
 class PublishDialogsManyCourses : public PublishDialogs {
