@@ -3,6 +3,7 @@
 
 #include "document/ProgramSettings.h"
 #include "net/ServerDialogue.h"
+#include "platform/core/InstanceFolders.h"
 #include "platform/core/Paths.h"
 
 #include <filesystem>
@@ -26,9 +27,7 @@ int DesktopInstallPlatform::FetchServerText(const std::string& path,
     // Nothing of the transfer is left among the installed files.
     fs::path folder =
         fs::path(ToLocalPath(ProgramSettings.LavoroPath)) / ServerDialogue::InstanceFolderName();
-    std::error_code ec;
-    fs::remove(folder / "tmp.gtf", ec);
-    fs::remove(folder, ec);
+    EmptyInstanceFolder(folder.string());
     return status;
 }
 

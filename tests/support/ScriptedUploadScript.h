@@ -14,8 +14,8 @@ inline ScriptedServer::Script UploadScriptFailing(std::string action, std::strin
     ScriptedServer::Script script;
     script.answer = [action, failure](const std::string& request) {
         auto ok = [](const std::string& body) {
-            return std::vector<std::string>{
-                "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body};
+            return std::vector<std::string>{"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" +
+                                            body};
         };
         if (request.find(action) != std::string::npos) return std::vector<std::string>{failure};
         if (request.rfind("GET /tavo/client.ini", 0) == 0)
