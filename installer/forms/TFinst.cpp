@@ -532,6 +532,7 @@ void TFinst::BOkClick() {
     switch (out.end) {
     case InstallEnd::Installed:
         Launch = out.launch;
+        for (QPushButton* b : {SpeedButton1, SpeedButton10}) b->setToolTip(Q(Launch.Text()));
         InstallDone = true;
         MayClose = true;
         raise();

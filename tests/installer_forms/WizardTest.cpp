@@ -30,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -57,6 +58,12 @@ void Screenshot(QWidget* w, const std::string& name) {
     fs::path dir = fs::path(TAVO_BINARY_DIR) / "screenshots";
     fs::create_directories(dir);
     EXPECT_TRUE(w->grab().save(QString::fromStdString((dir / (name + ".png")).string()))) << name;
+    // On a real X server, also what the server shows of the window.
+    if (QGuiApplication::platformName() == "xcb" && w->isWindow()) {
+        QCoreApplication::processEvents();
+        QPixmap shown = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+        EXPECT_TRUE(shown.save(QString::fromStdString((dir / (name + "_xvfb.png")).string())));
+    }
 }
 
 // Replaces an edit's text as a user does: all selected, then typed.
@@ -306,6 +313,7 @@ TEST_F(Wizard, AnEditorFromTwoDisksAndItsLaunch) {
     EXPECT_EQ(FileBytes(fs::path(lavoro) / "tavord"), editor);
     EXPECT_EQ(FileBytes(fs::path(lavoro) / "GUIDA.KVX"), std::string(30000, 'g'));
     EXPECT_EQ(w.Launch.Text(), lavoro + "TAVOEDIT");
+    EXPECT_EQ(FromQString(w.SpeedButton10->toolTip()), lavoro + "TAVOEDIT");
     EXPECT_EQ(ProfileFile(WindowsFile("tavoedit.ini")).ReadString("Opzioni", "LavoroPath", "?"),
               lavoro);
     EXPECT_TRUE(fs::exists(env.dataHome() / "applications" / "tavo-TAVO-TAVO.desktop"));
