@@ -309,6 +309,9 @@ void TfPrinc::BuildMenus() {
     Mettiinrete1 = action(Rete1, "Mettiinrete1", "Metti in &rete...");
     Manipolaindici1 = action(Rete1, "Manipolaindici1", "Cancella &ipertesti...");
     Prendifileinrete1 = action(File1, "Prendifileinrete1", "&Prendi file qualsiasi in rete...");
+    Stampa1 = action(File1, "Stampa1", "S&tampa...");
+    Predisponistampante1 = action(File1, "Predisponistampante1", "Pre&disponi stampante...");
+    Esporta1 = action(File1, "Esporta1", "Esp&orta...");
     File1->addSeparator();
     Esci1 = action(File1, "Esci1", "&Esci");
 
@@ -343,6 +346,9 @@ void TfPrinc::BuildMenus() {
     connect(Mettiinrete1, &QAction::triggered, this, &TfPrinc::Mettiinrete1Click);
     connect(Manipolaindici1, &QAction::triggered, this, &TfPrinc::Manipolaindici1Click);
     connect(Prendifileinrete1, &QAction::triggered, this, &TfPrinc::Prendifileinrete1Click);
+    connect(Stampa1, &QAction::triggered, this, &TfPrinc::Stampa1Click);
+    connect(Predisponistampante1, &QAction::triggered, this, &TfPrinc::Predisponistampante1Click);
+    connect(Esporta1, &QAction::triggered, this, &TfPrinc::Esporta1Click);
     connect(Modolettore1, &QAction::triggered, this, &TfPrinc::Modolettore1Click);
     connect(Help1, &QAction::triggered, this, &TfPrinc::Help1Click);
     for (QAction* search : {Cercasostituisci1, Cerca2})

@@ -80,6 +80,11 @@ public:
     void Manipolaindici1Click();
     void Prendifileinrete1Click();
 
+    // Printing and export (File menu).
+    void Stampa1Click();
+    void Predisponistampante1Click();
+    void Esporta1Click();
+
     // Modes.
     void ShowEditingControls(bool visible);
     void EnterEditorMode();
@@ -202,6 +207,7 @@ public:
           *Rete1 = nullptr;
     QAction *Prendidallarete1 = nullptr, *Mettiinrete1 = nullptr, *Manipolaindici1 = nullptr,
             *Prendifileinrete1 = nullptr;
+    QAction *Stampa1 = nullptr, *Predisponistampante1 = nullptr, *Esporta1 = nullptr;
     QAction *Nuovo1 = nullptr, *N3 = nullptr, *Carica1 = nullptr, *Salva1 = nullptr,
             *Salvacome1 = nullptr, *Esci1 = nullptr, *Modolettore1 = nullptr, *Help1 = nullptr;
     QAction *Cercasostituisci1 = nullptr, *Cerca2 = nullptr, *Sommario1 = nullptr,

@@ -114,15 +114,7 @@ void TfPrinc::ShowPage(int32_t page, bool pushHistory, bool storeShown, bool sin
         LastActiveEditor = nullptr;
         Panel1->setFrameShape(QFrame::Box);
     } else {
-        TFrameSpec spec;
-        spec.Id = -1;
-        spec.Split = SplitMiddleColumn;
-        spec.MarginHeight = 2;
-        spec.MarginWidth = 2;
-        spec.Scrolling = 1;
-        spec.Page = page;
-        spec.SizePercent = 100;
-        spec.PositionPercent = 0;
+        const TFrameSpec spec = SinglePageFrame(page);
         auto* editor = new TKVEdit(this);
         PageView = editor;
         editor->Configure(spec, Panel1, setup, true);

@@ -448,11 +448,7 @@ int32_t HtmlImporter::ImportImage(const std::string& address, const std::string&
     }
     const int32_t index = AllocObjectSlot(immagine);
     TImageRecord& r = ObjectStore.Image(index);
-    // The field keeps what it can; the whole path is held beside it.
-    r.Path.assign(local);
-    r.Extracted.Clear();
-    r.Extracted.Path = local;
-    r.Extracted.StoredName = r.Path.str();
+    r.SetSourcePath(local);
     r.Alias.assign(FilterNameChars(name));
     const std::string ext = UpperCp1252(ExtensionPart(local));
     const uint8_t type = ext == ".GIF" ? 0 : ext == ".JPG" ? 1 : ext.empty() ? 2 : 4;

@@ -42,6 +42,20 @@ struct TFrameSpec {
     void Write(uint8_t* p) const;
 };
 
+// The frame of an editor that shows one page in the whole of its parent.
+inline TFrameSpec SinglePageFrame(int32_t page) {
+    TFrameSpec spec;
+    spec.Id = -1;
+    spec.Split = SplitMiddleColumn;
+    spec.MarginHeight = 2;
+    spec.MarginWidth = 2;
+    spec.Scrolling = 1;
+    spec.Page = page;
+    spec.SizePercent = 100;
+    spec.PositionPercent = 0;
+    return spec;
+}
+
 // Arms a one-shot page jump; the tag is a page index or -2 for the URL buffer.
 class PageJumpTimer {
 public:

@@ -109,19 +109,27 @@ struct TUrlRecord : ObjectRecord {
     uint8_t StatusByte() const override { return Status; }
 };
 
-// What became of an embedded file when its document was read. The record's
-// name field keeps the file's own name (saved again as it was read); the path
-// of the extracted copy, which the field could not hold in a deep work folder,
-// is held beside it. A name read from a document whose file was not embedded
-// (or not extracted) names a file of another machine: it is never read from
-// here, and the next save stores nothing for it again. Both count only while
-// the name field still holds what the reader left there.
+// Where the file of a picture or file link really is. The record's name field
+// keeps the file's own name (saved again as it was read), or what of a path
+// fits there; the full path is held beside it: that of the copy extracted
+// when the document was read, which the field could not hold in a deep work
+// folder, or the path the file was taken from (a picture of a web page, a
+// file chosen in a dialog). A name read from a document whose file was not
+// embedded (or not extracted) names a file of another machine: it is never
+// read from here, and the next save stores nothing for it again. Both count
+// only while the name field still holds what was left there.
 struct ExtractedCopy {
     std::string Path;           // full path of the copy
     std::string StoredName;     // what the name field held after reading
     bool NothingStored = false; // the document held no bytes for it
 
     void Clear() { Path.clear(), StoredName.clear(), NothingStored = false; }
+    // The file is `path`; the name field holds `field`, what of it fits there.
+    void Hold(std::string_view path, std::string field) {
+        Clear();
+        Path = path;
+        StoredName = std::move(field);
+    }
     // The file to read for a name field holding `name`.
     std::string SourceFor(const std::string& name) const {
         return (!Path.empty() && name == StoredName) ? Path : name;
@@ -143,6 +151,11 @@ struct TFileLinkRecord : ObjectRecord {
 
     ExtractedCopy Extracted; // memory only
     std::string SourcePath() const { return Extracted.SourceFor(FileName.str()); }
+    // Names the file by its whole path, however long.
+    void SetSourcePath(std::string_view path) {
+        FileName.assign(path);
+        Extracted.Hold(path, FileName.str());
+    }
 
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
@@ -181,6 +194,11 @@ struct TImageRecord : ObjectRecord {
 
     ExtractedCopy Extracted; // memory only
     std::string SourcePath() const { return Extracted.SourceFor(Path.str()); }
+    // Names the picture's file by its whole path, however long.
+    void SetSourcePath(std::string_view path) {
+        Path.assign(path);
+        Extracted.Hold(path, Path.str());
+    }
 
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;

@@ -2,7 +2,7 @@
 #include "installer/forms/TfDisk.h"
 
 #include "document/Messages.h"
-#include "installer/forms/DirectoryList.h"
+#include "platform/DirectoryList.h"
 #include "platform/Text.h"
 
 #include <QLabel>

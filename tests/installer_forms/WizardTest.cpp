@@ -1,11 +1,11 @@
 // The installer as the program wires it: the wizard's pages and their moves, its presets,
 // the disk prompt and the boxes, installs from disks and from lighttpd through the real
 // server dialogue, and the installed programs started from the last page.
-#include "installer/forms/DirectoryList.h"
 #include "installer/forms/InstallerProgram.h"
 #include "installer/forms/TFinst.h"
 #include "installer/forms/TfDisk.h"
 #include "installer/forms/Tfmsg.h"
+#include "platform/DirectoryList.h"
 
 #include "document/Messages.h"
 #include "document/ProgramSettings.h"

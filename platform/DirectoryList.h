@@ -1,5 +1,5 @@
-// The folder chooser of the installer's forms: a directory list (the open folders from the
-// root down, then the folders inside the current one) and a combo of the drives, here the
+// The folder choosers of the forms: a directory list (the open folders from the root
+// down, then the folders inside the current one) and a combo of the drives, here the
 // file system's root, the home folder and the mounted volumes.
 #pragma once
 

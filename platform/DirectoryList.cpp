@@ -1,5 +1,5 @@
 // Directory list and drive combo.
-#include "installer/forms/DirectoryList.h"
+#include "platform/DirectoryList.h"
 
 #include <QApplication>
 #include <QDir>
