@@ -478,6 +478,21 @@ DocumentFileHost* SetDocumentFileHost(DocumentFileHost* host) {
 
 DocumentFolders CurrentDocumentFolders() { return {ProgramSettings.LavoroPath, InstanceHexId()}; }
 
+std::string EnsureExtractionFolder() {
+    std::string folder = ExtractionFolder;
+    if (folder.empty()) {
+        const DocumentFolders folders = CurrentDocumentFolders();
+        // The same folder a read would extract into, and as guarded: only ever one
+        // inside an absolute work folder, since emptying the document deletes it.
+        const auto child = WorkFolderChild(folders.WorkFolder, folders.InstanceId);
+        if (!child) return {};
+        folder = *child;
+    }
+    if (!ClaimInstanceFolder(folder)) return {};
+    ExtractionFolder = folder;
+    return folder;
+}
+
 namespace {
 
 // A document file in three parts, so that a save writes them without joining them.

@@ -92,6 +92,10 @@ struct DocumentFolders {
 };
 // LavoroPath and this instance's id.
 DocumentFolders CurrentDocumentFolders();
+// The open document's extraction folder (ExtractionFolder), made and held for this run
+// when it is not there yet, so that a file made for a hypertext never saved has a home
+// that emptying the document removes. Empty when the work folder cannot hold it.
+std::string EnsureExtractionFolder();
 
 // The open hypertext (DocHeader and the object store) as the bytes of a
 // document file. The header's version and format word are set and its save
