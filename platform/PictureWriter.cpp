@@ -65,10 +65,10 @@ std::optional<std::vector<uint8_t>> EncodeGif(const QImage& picture) {
         GifFreeMapObject(map);
         return {};
     }
-    bool ok = EGifPutScreenDesc(gif, indexed.width(), indexed.height(), map->BitsPerPixel, 0,
-                                map) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) ==
-                  GIF_OK;
+    bool ok =
+        EGifPutScreenDesc(gif, indexed.width(), indexed.height(), map->BitsPerPixel, 0, map) ==
+            GIF_OK &&
+        EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
     std::vector<GifPixelType> line(static_cast<size_t>(indexed.width()));
     for (int y = 0; ok && y < indexed.height(); ++y) {
         const uchar* row = indexed.constScanLine(y);
@@ -118,7 +118,8 @@ bool CompressJpeg(const QImage& rgb, int quality, int smoothing, unsigned char**
     info.smoothing_factor = std::clamp(smoothing, 0, 100);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
+        JSAMPROW row =
+            const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -128,8 +129,7 @@ bool CompressJpeg(const QImage& rgb, int quality, int smoothing, unsigned char**
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> EncodeJpeg(const QImage& picture, int quality,
-                                               int smoothing) {
+std::optional<std::vector<uint8_t>> EncodeJpeg(const QImage& picture, int quality, int smoothing) {
     if (picture.isNull() || picture.width() > 65500 || picture.height() > 65500) return {};
     const QImage rgb = OnWhite(picture).convertToFormat(QImage::Format_RGB888);
     unsigned char* buffer = nullptr;

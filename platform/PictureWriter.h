@@ -15,8 +15,7 @@ namespace tavo {
 // 256, transparent parts on white. Nothing for an empty picture.
 std::optional<std::vector<uint8_t>> EncodeGif(const QImage& picture);
 // The bytes of a JPEG file of the picture, quality and smoothing 0-100 (0: no smoothing).
-std::optional<std::vector<uint8_t>> EncodeJpeg(const QImage& picture, int quality,
-                                               int smoothing);
+std::optional<std::vector<uint8_t>> EncodeJpeg(const QImage& picture, int quality, int smoothing);
 
 // The same written to `path`, replacing it whole; false when it could not be written.
 bool SaveAsGif(const QImage& picture, const std::string& path);

@@ -27,7 +27,7 @@ struct FloatingFrameForm {
     std::string height = "100";
     std::string marginHeight = "2"; // SEmargH
     std::string marginWidth = "2";
-    int scroll = 1;     // RScroll: 1 with scroll bars
+    int scroll = 1;      // RScroll: 1 with scroll bars
     ColorRef border = 0; // BBorderCol
     int32_t shownPage = -1;
 };

@@ -85,8 +85,8 @@ private:
 
     FrameSetDesigner& designer_;
     TPageRecord* PageRecordRef = nullptr;
-    std::set<int32_t> created_;                   // made by the designer while open
-    std::set<int32_t> dropped_;                   // to delete on OK
+    std::set<int32_t> created_;                  // made by the designer while open
+    std::set<int32_t> dropped_;                  // to delete on OK
     std::map<int32_t, TMultitextRecord> before_; // as the store held them at the start
 };
 

@@ -69,7 +69,8 @@ void TextFormats::FillFromButtons(TTextFormatRecord& f, const FormatButtons& b) 
                                    (b.italic ? TTextFormatRecord::StyleItalic : 0));
     f.Face = b.fixed ? TTextFormatRecord::FaceFixed : 0;
     // A size the buttons cannot show (6, from another document) stays as it is.
-    if (b.sizeIndex >= 0 && b.sizeIndex < SizeButtons) f.SizeIndex = static_cast<uint8_t>(b.sizeIndex);
+    if (b.sizeIndex >= 0 && b.sizeIndex < SizeButtons)
+        f.SizeIndex = static_cast<uint8_t>(b.sizeIndex);
     f.Color = static_cast<int32_t>(b.colour);
 }
 

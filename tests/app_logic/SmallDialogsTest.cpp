@@ -30,7 +30,8 @@ TEST(SymbolGrid, CellsHoldCodes32To255) {
         int code;
     } cases[] = {{0, 0, 32}, {1, 0, 33}, {0, 1, 64}, {31, 0, 63}, {16, 3, 144}, {31, 6, 255}};
     for (const Case& c : cases) EXPECT_EQ(SymbolGrid::CodeAt(c.column, c.row), c.code);
-    EXPECT_EQ(SymbolGrid::MagnifierAt(3, 2, 18, 22, {8, 40}), (Point{3 * 19 + 8 - 14, 2 * 23 + 30}));
+    EXPECT_EQ(SymbolGrid::MagnifierAt(3, 2, 18, 22, {8, 40}),
+              (Point{3 * 19 + 8 - 14, 2 * 23 + 30}));
 }
 
 class PastedPictureTest : public ::testing::Test {
@@ -108,8 +109,8 @@ protected:
         EXPECT_TRUE(d.Open(form));
         form.shownPage = shown;
         EXPECT_EQ(d.Ok(form), FloatingFrame::Outcome::Stored);
-        ObjectStore.Page(host).SetStoredText(std::string("x") + MakeObjectTag(d.FloatRef) +
-                                             "<BR>" + '\0');
+        ObjectStore.Page(host).SetStoredText(std::string("x") + MakeObjectTag(d.FloatRef) + "<BR>" +
+                                             '\0');
         return static_cast<int32_t>(ObjectRefIndex(d.FloatRef));
     }
 

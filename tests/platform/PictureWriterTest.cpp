@@ -1,6 +1,6 @@
 // Pictures written as GIF and JPEG, read back by Qt's readers and by giftext.
-#include "platform/PictureFile.h"
 #include "platform/PictureWriter.h"
+#include "platform/PictureFile.h"
 
 #include "TempDir.h"
 #include "Tools.h"
@@ -82,7 +82,8 @@ TEST(PictureWriter, AFewColoursSurviveExactly) {
     const QImage back = QImage::fromData(bytes->data(), static_cast<int>(bytes->size()), "GIF");
     ASSERT_EQ(back.size(), picture.size());
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 9; ++x) EXPECT_EQ(back.pixel(x, y), picture.pixel(x, y)) << x << "," << y;
+        for (int x = 0; x < 9; ++x)
+            EXPECT_EQ(back.pixel(x, y), picture.pixel(x, y)) << x << "," << y;
 }
 
 TEST(PictureWriter, JpegHonoursQualityAndSmoothing) {
