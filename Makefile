@@ -20,6 +20,7 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
+	@$(BUILD)/help/make_selfhelp --into-work-folder $(BUILD)/selfhelp.kvx
 	@if [ -f $(BUILD)/samples/sample.kvx ]; then \
 	  $(BUILD)/tavoedit $(BUILD)/samples/sample.kvx; \
 	else \

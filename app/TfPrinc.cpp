@@ -141,6 +141,7 @@ TfPrinc::TfPrinc(const QString& executablePath, const QStringList& arguments, QW
     setMinimumSize(401, 200);
     resize(620, 550);
     FormCreate(executablePath);
+    BuildHelpAndTools();
 }
 
 TfPrinc::~TfPrinc() {

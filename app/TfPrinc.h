@@ -33,6 +33,8 @@ class QToolButton;
 
 namespace tavo {
 
+class ContextHelpServer;
+
 // What a file dialog of the main window is asked for.
 struct FileDialogRequest {
     bool save = false;
@@ -148,6 +150,18 @@ public:
     void LoadFailed() override;
     void LoadEnded(bool readOnly) override;
 
+    // Help and tools. The reader program's help server carries out a help macro
+    // ("visualizza <file> <page>"): the document opened if it is another, the page
+    // shown, the window brought to the front. `answered` hears the outcome before
+    // any warning is shown. True when the page is on show.
+    bool NeedHelpExecuteMacro(const std::string& macro,
+                              const std::function<void(bool)>& answered = {});
+    void BCercaClick();                    // the keyword search
+    void BVisSorgClick();                  // the low-level tools window
+    void Informazioni2Click();             // the about box
+    ContextHelpServer* NeedHelp = nullptr; // the reader program's only
+    QAction* Informazioni2 = nullptr;
+
     // True once the main window has closed (the program is ending).
     bool Closed() const { return closing_; }
 
@@ -252,6 +266,7 @@ private:
     void NewDocument();
     bool MayDropDocument(const char* question);
     void Help1Click();
+    void BuildHelpAndTools();
     void BuildNavigation();
     void ForwardKey(QEvent* event);
 

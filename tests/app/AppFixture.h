@@ -7,6 +7,7 @@
 #include "document/CommonServices.h"
 #include "document/ObjectStore.h"
 #include "document/ProgramSettings.h"
+#include "platform/ContextHelp.h"
 
 #include "ScriptedMessageSink.h"
 #include "TempDir.h"
@@ -14,12 +15,28 @@
 #include <QLineEdit>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tavo::test {
+
+// The program's help client is kept for the run: what a test changes in it goes back.
+struct KeptHelpClient {
+    ContextHelpClient& c = ProgramHelpClient();
+    QString socketName = c.socketName;
+    std::function<int64_t()> start = c.startReader;
+    std::function<void(int64_t)> stop = c.stopReader;
+    int wait = c.startWaitMs;
+    ~KeptHelpClient() {
+        c.socketName = socketName;
+        c.startReader = start;
+        c.stopReader = stop;
+        c.startWaitMs = wait;
+    }
+};
 
 class AppTest : public ::testing::Test {
 protected:
@@ -28,6 +45,11 @@ protected:
         // The default work folder, where a setting falls back to it, stays in the test's folder.
         if (const char* data = std::getenv("XDG_DATA_HOME")) savedData = data;
         setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        // The reader's help socket lives in this test's own runtime folder.
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) savedRuntime = runtime;
+        std::filesystem::create_directory(dir / "runtime");
+        std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
         work = (dir / "work").string() + "/";
         WriteIni("[Opzioni]\r\nLavoroPath=" + work + "\r\n");
         SetProgramEndHook([this](int code) { endCodes.push_back(code); });
@@ -40,6 +62,8 @@ protected:
         unsetenv("TAVO_WINDIR");
         if (savedData) setenv("XDG_DATA_HOME", savedData->c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
+        if (savedRuntime) setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
+        else unsetenv("XDG_RUNTIME_DIR");
         // After the environment is back: the default work folder must not
         // name this test's folder, which goes with it.
         ProgramSettings = DefaultProgramSettings();
@@ -59,6 +83,7 @@ protected:
 
     TempDir dir;
     std::optional<std::string> savedData;
+    std::optional<std::string> savedRuntime;
     std::string work;
     ScriptedMessageSink sink;
     std::vector<int> endCodes;

@@ -243,21 +243,8 @@ TEST_F(AppTest, LeavingTheWindowStopsTheCaretAndComingBackGivesTheEditorBack) {
 // starts no second reader, and the reader that never answers is ended.
 TEST_F(AppTest, HelpFromTheMenuLeavesTheWindowWorkingAndStartsOneReader) {
     TfPrinc& w = Start();
-    ContextHelpClient& help = ProgramHelpClient();
-    // The program's client is kept for the run: what the test changes goes back.
-    struct Restore {
-        ContextHelpClient& c;
-        QString socketName = c.socketName;
-        std::function<int64_t()> start = c.startReader;
-        std::function<void(int64_t)> stop = c.stopReader;
-        int wait = c.startWaitMs;
-        ~Restore() {
-            c.socketName = socketName;
-            c.startReader = start;
-            c.stopReader = stop;
-            c.startWaitMs = wait;
-        }
-    } restore{help};
+    KeptHelpClient kept;
+    ContextHelpClient& help = kept.c;
     int starts = 0;
     std::vector<int64_t> stopped;
     help.socketName = QString::fromStdString((dir / "help.sock").string());
