@@ -1,6 +1,7 @@
 // Program start: the long-lived forms and the message loop.
 #include "app/StartupForms.h"
 
+#include "app/ProgramMode.h"
 #include "app/TFInsBmp.h"
 #include "app/TFNewLink.h"
 #include "app/TFParsNewText.h"
@@ -13,6 +14,8 @@
 #include "app/TfYesNoPos.h"
 #include "app/Tfframes.h"
 #include "app/Tfinp.h"
+#include "convert/DialogueFetcher.h"
+#include "convert/WebPageLoader.h"
 #include "net/forms/MemoDialogueLog.h"
 #include "net/forms/TfStoDial.h"
 #include "platform/QtMessageSink.h"
@@ -48,6 +51,20 @@ void CreateStartupForms(const QString& executablePath, const QStringList& argume
     g_debugLog = std::make_unique<MemoDialogueLog>(fText_m->MdbTestLog);
     fStoDial->SetDebugLog(g_debugLog.get());
     DialogInitialDir.clear();
+    WireWebPageLoader();
+}
+
+void WireWebPageLoader() {
+    // Web pages load through the server dialogue into the main window's lists.
+    fPrinc->LoadBrowsePage = [](const std::string* html) -> int32_t {
+        if (!fStoDial || !fPrinc) return -1;
+        DialogueFetcher fetcher(fStoDial->Dialogue());
+        BrowseContext context{fetcher, fPrinc->ResourceMap, fPrinc->LoadedObjectList};
+        return LoadBrowsePage(context, BrowseUrl, html);
+    };
+    fPrinc->ReleaseBrowseObjects = [] {
+        if (fPrinc) ReleaseBrowseObjects(fPrinc->LoadedObjectList);
+    };
 }
 
 namespace {

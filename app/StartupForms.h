@@ -9,6 +9,9 @@ namespace tavo {
 // form), points the server dialogue's trace at the tools window's memo and clears the
 // file dialogs' initial folder. `executablePath` decides the role.
 void CreateStartupForms(const QString& executablePath, const QStringList& arguments);
+// Points the main window's web browsing at the web page loader, its transfers at the
+// server dialogue.
+void WireWebPageLoader();
 // Frees them, the main window last.
 void DestroyStartupForms();
 

@@ -5,14 +5,15 @@
 #include "app/TfEditt.h"
 #include "app/TfKeyy.h"
 #include "app/TfPrinc.h"
+#include "app/Tfinp.h"
 
+#include "convert/UrlResolve.h"
 #include "document/Messages.h"
 #include "document/PageSearch.h"
 #include "platform/Text.h"
 
 #include <QAction>
 #include <QFrame>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -191,6 +192,7 @@ void TfPrinc::OpenWebPage(const std::string* html) {
     Pbrowse->show();
     if (!BBrowseOn->isChecked()) BBrowseOn->setChecked(true);
     UrlHistory.push_back(BrowseUrl);
+    ForgetBrowseBase();
     const int32_t page = LoadBrowsePage ? LoadBrowsePage(html) : -1;
     if (page < 0) {
         const std::string typed = FromQString(Eurl->text());
@@ -207,15 +209,8 @@ void TfPrinc::BBrowseOnClick() {
         return;
     }
     std::optional<std::string> address;
-    if (RunHtmlAddressDialog) {
-        address = RunHtmlAddressDialog();
-    } else {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(this, ToQString("Visualizza/importa HTML"),
-                                  ToQString("Indirizzo:"), QLineEdit::Normal, QString(), &ok);
-        if (ok) address = FromQString(text);
-    }
+    if (RunHtmlAddressDialog) address = RunHtmlAddressDialog();
+    else if (finp) address = finp->AskAddress();
     if (!address) {
         BBrowseOn->setChecked(false);
         return;
@@ -237,6 +232,8 @@ void TfPrinc::BPrecedModoBrowseClick() {
 
 void TfPrinc::BImportHTMLPageClick() {
     if (ModeBeforeBrowse == ReaderProgram) return;
+    // The page and what it made are the document's now: no later release may take them.
+    LoadedObjectList.clear();
     Pbrowse->hide();
     BrowseUrl.clear();
     PushHistory();
@@ -248,6 +245,7 @@ void TfPrinc::BImportHTMLPageClick() {
 void TfPrinc::EurlKeyPress(char key) {
     if (key != '\r') return;
     BrowseUrl = FromQString(Eurl->text()).substr(0, 255);
+    ForgetBrowseBase();
     OpenWebPage();
 }
 

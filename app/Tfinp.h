@@ -2,7 +2,12 @@
 #pragma once
 
 #include <QDialog>
-#include <cstdint>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace tavo {
 
@@ -10,6 +15,19 @@ class Tfinp : public QDialog {
     Q_OBJECT
 public:
     explicit Tfinp(QWidget* parent = nullptr);
+
+    // Shows the dialog modally: the address entered, nothing when cancelled. The box
+    // keeps the last address for the next time.
+    std::optional<std::string> AskAddress();
+
+    // "Sfoglia": a local HTML file, taken as a file:// address at once.
+    void BSfogliaClick();
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* BSfoglia = nullptr;
+    QPushButton* BOk = nullptr;
+    QPushButton* BAnnulla = nullptr;
 };
 
 // The one instance, created at program start.

@@ -9,8 +9,8 @@
 #include "platform/core/GifTransparency.h"
 
 #include "FakeDialogueWindow.h"
-#include "LighttpdServer.h"
 #include "ManualReactor.h"
+#include "SharedLighttpd.h"
 #include "WebFixture.h"
 
 #include <gtest/gtest.h>
@@ -181,15 +181,8 @@ TEST_F(LoaderTest, AFailedImportSaysSoAndLeavesItsObjectsForTheRelease) {
 }
 
 // Against a real web server: the pages of tests/server/htdocs/web.
-class BrowseServerTest : public WebTest {
+class BrowseServerTest : public SharedLighttpd<WebTest> {
 protected:
-    static LighttpdServer* server;
-    static void SetUpTestSuite() { server = new LighttpdServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
     // Counts the transfers that reach the server dialogue.
     struct CountingFetcher : ResourceFetcher {
         explicit CountingFetcher(ResourceFetcher& inner) : inner(inner) {}
@@ -219,8 +212,6 @@ protected:
     CountingFetcher counting{http};
     BrowseContext live{counting, resources, loaded};
 };
-
-LighttpdServer* BrowseServerTest::server = nullptr;
 
 TEST_F(BrowseServerTest, AnOldStylePageWithItsPicturesEachFetchedOnce) {
     const int32_t page = Browse("/web/corso.1999/index.htm");

@@ -1,0 +1,18 @@
+// One lighttpd for all the tests of a suite: started before the first, stopped after the last.
+#pragma once
+
+#include "LighttpdServer.h"
+
+namespace tavo::test {
+
+template <class Base> class SharedLighttpd : public Base {
+protected:
+    static void SetUpTestSuite() { server = new LighttpdServer(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    static inline LighttpdServer* server = nullptr;
+};
+
+} // namespace tavo::test
