@@ -22,7 +22,7 @@ TEST(OptionList, OptionsAreReadThreeLinesAtATime) {
           {"c", "C", true},
           {"d", "D", false},
           {"e", "E", false}}},
-        {std::string("a\nA\nx\n\0b\nB\nx\n", 14), {{"a", "A", true}}}, // a NUL ends the list
+        {std::string("a\nA\nx\n\0b\nB\nx\n", 13), {{"a", "A", true}}}, // a NUL ends the list
         {"", {}},
         {"\n\n\n", {{"", "", false}}},
     };
