@@ -70,11 +70,12 @@ protected:
         Settle(150);
     }
     static std::string Title(int32_t page) { return ObjectStore.Page(page).Title.str(); }
+    // The pictures in the cache, its mark left out.
     static size_t FilesIn(const fs::path& folder) {
         size_t n = 0;
         std::error_code ec;
         for (auto it = fs::directory_iterator(folder, ec); it != fs::directory_iterator(); ++it)
-            ++n;
+            if (it->path().filename().string()[0] != '.') ++n;
         return n;
     }
     static std::vector<int32_t> PicturesOf(int32_t page) {
