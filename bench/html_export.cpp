@@ -130,8 +130,13 @@ int main(int argc, char** argv) {
     SetMessageSink(&Quiet);
     ObjectStore.AllocateArrays();
     DocHeader.CoverPage = 0;
+    // Both sides mostly wait for the file system, which other work on the machine slows
+    // in spells: their repetitions take turns, so both meet the same spells.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
     int rc = tavo::bench::RunWithRatios(
-        argc, argv,
+        int(args.size()), args.data(),
         {{"HTML export of 5,000 pages, ours / plain writing", "ExportHtml5000Pages",
           "PlainWriteSameFiles", "target at most 3"}});
     std::printf("Export %zu bytes in %d files\n", TotalBytes(), ExportPages);

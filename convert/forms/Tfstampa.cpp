@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "platform/core/Paths.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,6 +136,8 @@ Tfstampa::Tfstampa(StampaPanel panel, QWidget* parent) : QDialog(parent), panel_
           "ASCII con CR-LF solo a fine paragrafo", "HTML (elem. dinamici, frames e mappe esclusi)"})
         CBtipo->addItem(ToQString(type));
     CBtipo->setGeometry(8, 8, 208, 26);
+    // The list opens as wide as its longest type.
+    CBtipo->view()->setMinimumWidth(CBtipo->view()->sizeHintForColumn(0) + 24);
     COneFile = MakeCheck(Pesporta, "COneFile", "Un solo file", true, QRect(8, 42, 208, 24));
     MakeLabel(Pesporta, "Pagina (larg,alt):", QRect(8, 76, 208, 20));
     Epaperw = MakeSpin(Pesporta, "Epaperw", 2, 10000, 600, QRect(8, 98, 100, 26));
@@ -168,7 +171,8 @@ Tfstampa::Tfstampa(StampaPanel panel, QWidget* parent) : QDialog(parent), panel_
 
     connect(CBtipo, &QComboBox::activated, this, &Tfstampa::CBtipoChange);
     connect(cSelezEstesa, &QCheckBox::clicked, this, &Tfstampa::cSelezEstesaClick);
-    connect(LNomeOgg, &QListWidget::itemClicked, this, &Tfstampa::LNomeOggClick);
+    // A list's click is also the move of its current entry by the keys.
+    connect(LNomeOgg, &QListWidget::currentRowChanged, this, &Tfstampa::LNomeOggClick);
     connect(CBAnteprima, &QCheckBox::clicked, this, &Tfstampa::CBAnteprimaClick);
     connect(BCerca, &QPushButton::clicked, this, &Tfstampa::BCercaClick);
     connect(Btutto, &QPushButton::clicked, this, &Tfstampa::BtuttoClick);

@@ -126,12 +126,21 @@ TEST_F(TfstampaTest, PagesAreChosenFoundAndTakenAHundredAtATime) {
     EXPECT_EQ(d->LNomeOgg->currentRow(), 24);
     EXPECT_EQ(d->KVPreview1->ShownPage(), 24);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText();
+    QTest::keyClick(d->LNomeOgg, Qt::Key_Down);
+    EXPECT_EQ(d->KVPreview1->ShownPage(), 25);
+
+    // "Modo trasparente 1" is kept for the next print when the dialog closes.
+    ClickAt(d->Ctra);
+    ClickAt(d->BChiudi);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(ProgramSettings.StampaTras1);
 }
 
 TEST_F(TfstampaTest, AllAndNoneOnTheExportPanel) {
     Pages(150);
     auto d = Open(StampaPanel::Export);
     EXPECT_EQ(d->windowTitle(), "Esporta");
+    SaveScreenshot(*d, "Tfstampa_export");
     ClickAt(d->Btutto);
     EXPECT_EQ(d->SelectedPages().size(), 150u);
     EXPECT_EQ(FromQString(d->Btutto->text()), "&Nessuna");
@@ -220,6 +229,19 @@ TEST_F(TfstampaTest, CancellingTheChoiceOfTheFileOrFolderKeepsTheDialogOpen) {
     EXPECT_FALSE(d->COneFile->isEnabled());
     ClickAt(d->BChiudi);
     EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(TfstampaTest, AFileThatCannotBeWrittenIsToldAndTheDialogStaysOpen) {
+    Pages(2);
+    saveAnswer = (dir / "missing" / "tutto.asc").string();
+    auto d = Open(StampaPanel::Export);
+    d->CBtipo->setCurrentIndex(PlainText);
+    d->CBtipoChange(PlainText);
+    ClickAt(d->BEsporta);
+    EXPECT_EQ(boxes.lastText(), "Errore in scrittura");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->Pinterr->isVisible());
+    EXPECT_TRUE(d->Panel1->isEnabled());
 }
 
 TEST_F(TfstampaTest, TheHelpCompilerIsStartedOnTheProjectWhenTheUserAgrees) {
