@@ -9,6 +9,7 @@
 #include "app/TfConnect.h"
 #include "app/TfEditt.h"
 #include "app/TfKeyy.h"
+#include "app/TfOpzProg.h"
 #include "app/TfPrinc.h"
 #include "app/TfText_m.h"
 #include "app/TfYesNoPos.h"
@@ -18,6 +19,7 @@
 #include "convert/WebPageLoader.h"
 #include "net/forms/MemoDialogueLog.h"
 #include "net/forms/TfStoDial.h"
+#include "net/forms/UploadForms.h"
 #include "platform/QtMessageSink.h"
 #include "platform/QtTranslation.h"
 
@@ -50,6 +52,8 @@ void CreateStartupForms(const QString& executablePath, const QStringList& argume
     FInsBmp = new TFInsBmp;
     g_debugLog = std::make_unique<MemoDialogueLog>(fText_m->MdbTestLog);
     fStoDial->SetDebugLog(g_debugLog.get());
+    // The publishing dialogs' "Configura..." buttons open the options on the server page.
+    ShowServerOptions = [](QWidget* parent) { RunProgramOptions(parent, TfOpzProg::ServerPage); };
     DialogInitialDir.clear();
     WireWebPageLoader();
 }
@@ -75,6 +79,7 @@ template <class T> void Free(T*& form) {
 } // namespace
 
 void DestroyStartupForms() {
+    ShowServerOptions = nullptr;
     if (fStoDial) fStoDial->SetDebugLog(nullptr);
     g_debugLog.reset();
     Free(FInsBmp);

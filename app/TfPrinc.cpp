@@ -113,11 +113,17 @@ QString QtFilter(const std::string& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-std::optional<std::string> DefaultFileDialog(const FileDialogRequest& r) {
+} // namespace
+
+std::optional<std::string> RunDefaultFileDialog(const FileDialogRequest& r) {
     QFileDialog dialog(nullptr, ToQString(r.title), FromLocalBytes(r.initialDir),
                        QtFilter(r.filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (r.save) {
+    if (r.folder) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (r.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         if (!r.defaultExt.empty()) dialog.setDefaultSuffix(ToQString(r.defaultExt).toLower());
@@ -130,10 +136,8 @@ std::optional<std::string> DefaultFileDialog(const FileDialogRequest& r) {
     return LocalBytes(dialog.selectedFiles().first());
 }
 
-} // namespace
-
 TfPrinc::TfPrinc(const QString& executablePath, const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), RunFileDialog(DefaultFileDialog), arguments_(arguments) {
+    : QMainWindow(parent), RunFileDialog(RunDefaultFileDialog), arguments_(arguments) {
     setObjectName("TfPrinc");
     setWindowTitle(ToQString("TAVO-new"));
     BuildControls();
@@ -283,6 +287,7 @@ void TfPrinc::BuildControls() {
     TimSalva->setObjectName("TimSalva");
     TimSalva->setInterval(60000);
     connect(TimSelfLink, &QTimer::timeout, TimSelfLink, &QTimer::stop);
+    connect(TimSalva, &QTimer::timeout, this, &TfPrinc::TimSalvaTimer);
     connect(Bcarica, &QToolButton::clicked, this, &TfPrinc::Carica1Click);
     for (QFrame* panel : {Plettore, PAvInd, Pbrowse}) panel->installEventFilter(this);
     BuildNavigation();
@@ -506,6 +511,28 @@ void TfPrinc::ShowTipOfTheDay() {
     Memo1->setPlainText(comma < 0 ? line : line.mid(comma + 1));
 }
 
+SaveReminder TfPrinc::Reminder() const {
+    return {TimSalva->isActive(), SaveReminderMinutes, SaveReminderCount};
+}
+
+void TfPrinc::SetReminder(const SaveReminder& reminder) {
+    TimSalva->setInterval(60000);
+    if (reminder.enabled) TimSalva->start();
+    else TimSalva->stop();
+    SaveReminderMinutes = reminder.minutes;
+    SaveReminderCount = reminder.count;
+}
+
+// One tick a minute; the question comes when the period is full.
+void TfPrinc::TimSalvaTimer() {
+    TimSalva->stop();
+    if (++SaveReminderCount >= SaveReminderMinutes) {
+        SaveReminderCount = 0;
+        if (AskYesNo("Promemoria: vuoi salvare?") == IDYES) Salva1Click();
+    }
+    TimSalva->start();
+}
+
 void TfPrinc::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
@@ -666,6 +693,20 @@ void TfPrinc::FormClose() {
     Panel1->hide();
     ResetDocument();
 
+    WriteProgramSettings();
+
+    ObjectStore.FreeArrays();
+    ScratchBitmap = QImage();
+    ClearFormVariables();
+    ImageCache.clear();
+    LoadedObjectList.clear();
+    UrlHistory.clear();
+    PageHistory.clear();
+    ResourceMap.clear();
+    RemoveCacheFolder();
+}
+
+void TfPrinc::WriteProgramSettings() {
     WindowPositions pos;
     pos.EditTop = y();
     pos.EditLeft = x();
@@ -682,16 +723,16 @@ void TfPrinc::FormClose() {
     if (!WriteSettings(ini, editor ? &pos : nullptr))
         ShowInfo("Non riesco a scrivere le impostazioni nel file " + ini.string());
     if (editor) move(pos.EditLeft, pos.EditTop);
+}
 
-    ObjectStore.FreeArrays();
-    ScratchBitmap = QImage();
-    ClearFormVariables();
-    ImageCache.clear();
-    LoadedObjectList.clear();
-    UrlHistory.clear();
-    PageHistory.clear();
-    ResourceMap.clear();
-    RemoveCacheFolder();
+void TfPrinc::Salvaopzioni1Click() { WriteProgramSettings(); }
+
+void TfPrinc::Ricarica1Click() {
+    // The file's last document is the one to open at the next start; the open
+    // document keeps its own path, or the next save would write it over another file.
+    const std::string open = DocumentPath();
+    ReadSettings(SettingsFilePath(), IsEditorProgram == 1);
+    SetDocumentPath(open);
 }
 
 void TfPrinc::ClearFormVariables() { FormVariables.clear(); }

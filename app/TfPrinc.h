@@ -2,6 +2,7 @@
 // from the first showing to the close.
 #pragma once
 
+#include "app/logic/ProgramOptions.h"
 #include "document/ImageCache.h"
 #include "document/KvxFile.h"
 #include "document/ObjectRef.h"
@@ -43,9 +44,12 @@ struct FileDialogRequest {
     std::string defaultExt; // added when the name has none (save)
     std::string fileName;   // proposed name
     std::string initialDir;
+    bool folder = false; // an existing folder is chosen, not a file
 };
 // The chosen file, or nothing when the user cancelled.
 using FileDialogRunner = std::function<std::optional<std::string>(const FileDialogRequest&)>;
+// The program's own file dialogs.
+std::optional<std::string> RunDefaultFileDialog(const FileDialogRequest& request);
 
 class TfPrinc : public QMainWindow, public DocumentHost, public DocumentFileHost {
     Q_OBJECT
@@ -65,8 +69,16 @@ public:
     bool FormCloseQuery();
     void FormClose();
     void ShowTipOfTheDay();
+    // The save reminder: its timer, period and count, as the program options set them.
+    SaveReminder Reminder() const;
+    void SetReminder(const SaveReminder& reminder);
+    void TimSalvaTimer();
     void Memo1Enter(); // a click on the tip line: the focus back to Edit1, the next tip
     void ClearFormVariables();
+
+    // The program's options: written to and read again from tavoedit.ini.
+    void Salvaopzioni1Click();
+    void Ricarica1Click();
 
     // File menu.
     void Nuovo1Click();
@@ -262,6 +274,8 @@ private:
     void BuildMenus();
     void RecreateCacheFolder();
     void RemoveCacheFolder();
+    // tavoedit.ini with the window places (in the editor program).
+    void WriteProgramSettings();
     bool OpenDocument(const std::string& path, uint8_t pushHistory);
     void NewDocument();
     bool MayDropDocument(const char* question);

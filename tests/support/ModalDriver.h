@@ -38,6 +38,17 @@ inline void ClickAt(QWidget* target) {
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, at));
 }
 
+// A dialog's closing button (its OK) pressed at its place; the dialog must close, and is
+// cancelled with a failure when it did not, so a dead or covered button cannot hang a test.
+inline void PressToClose(QWidget* button) {
+    ClickAt(button);
+    auto* dialog = qobject_cast<QDialog*>(button->window());
+    if (dialog && dialog->isVisible()) {
+        ADD_FAILURE() << button->objectName().toStdString() << " left its dialog open";
+        dialog->reject();
+    }
+}
+
 // The button of a message box with the given text ("S\xEC", "No").
 inline QAbstractButton* BoxButton(QWidget* box, std::string_view text) {
     auto* b = qobject_cast<QMessageBox*>(box);
@@ -86,9 +97,18 @@ protected:
         auto* w = qobject_cast<QWidget*>(object);
         if (!w || !w->isWindow() || !(qobject_cast<QDialog*>(w) || w->isModal())) return false;
         if (passedBy.contains(w->objectName())) return false;
-        QPointer<QWidget> shown(w);
+        Act(QPointer<QWidget>(w));
+        return false;
+    }
+
+private:
+    // Acts once the window is the one a user could act on: a modal window only once it
+    // is the modal one, after what it does while being shown (the server dialogue's
+    // wait for a dialog's first answer, say).
+    void Act(QPointer<QWidget> shown) {
         QTimer::singleShot(30, this, [this, shown] {
             if (!shown || !shown->isVisible()) return;
+            if (shown->isModal() && QApplication::activeModalWidget() != shown) return Act(shown);
             seen.push_back(shown->objectName().toStdString() + ": " + TextOf(shown));
             if (steps_.empty()) {
                 ADD_FAILURE() << "an unexpected window: " << seen.back();
@@ -99,10 +119,8 @@ protected:
             steps_.pop_front();
             step(shown);
         });
-        return false;
     }
 
-private:
     std::deque<Step> steps_;
 };
 

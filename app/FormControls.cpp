@@ -1,0 +1,42 @@
+// Controls of the application's dialogs.
+#include "app/FormControls.h"
+
+#include "platform/Text.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace tavo {
+
+QCheckBox* NewCheckBox(QWidget* parent, const char* name, const char* text, QPoint at) {
+    auto* box = new QCheckBox(ToQString(text), parent);
+    box->setObjectName(name);
+    box->setGeometry(QRect(at, box->sizeHint()));
+    return box;
+}
+
+QLineEdit* NewLineEdit(QWidget* parent, const char* name, int maxLength, QRect geometry) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+QSpinBox* NewSpinEdit(QWidget* parent, const char* name, int min, int max, QRect geometry) {
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(min, max);
+    spin->setGeometry(geometry);
+    return spin;
+}
+
+QGroupBox* NewGroupBox(QWidget* parent, const char* text, QRect geometry) {
+    auto* group = new QGroupBox(ToQString(text), parent);
+    group->setGeometry(geometry);
+    return group;
+}
+
+} // namespace tavo
