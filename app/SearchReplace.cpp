@@ -143,26 +143,4 @@ void FindNext(TfPrinc& main) {
     }
 }
 
-void InstallEditorCommands(TfPrinc& main) {
-    InstallEditorKeys();
-    TfPrinc* w = &main;
-    // Editors may outlive the window in tests; then they reach nothing.
-    QObject::connect(w, &QObject::destroyed, [] { EditorApplication = {}; });
-    EditorApplication.FindNext = [w] { FindNext(*w); };
-    EditorApplication.EnterWritingMode = [w] { w->EnterWritingMode(); };
-    EditorApplication.SetDocumentModified = [w] { w->DocumentModified = 1; };
-    EditorApplication.ClearKeyToEdit3 = [w] { w->KeyToEdit3 = 0; };
-    EditorApplication.MainEditActive = [w] {
-        return w->Edit1 && QApplication::focusWidget() == w->Edit1;
-    };
-    EditorApplication.FocusMainEdit = [w] {
-        if (w->Edit1 && w->Edit1->isVisible()) w->Edit1->setFocus();
-    };
-    // The offscreen platform (tests) has no stacking and complains of each raise.
-    EditorApplication.BringMainWindowToFront = [w] {
-        if (!w->isActiveWindow() && QGuiApplication::platformName() != QLatin1String("offscreen"))
-            w->raise();
-    };
-}
-
 } // namespace tavo

@@ -13,7 +13,4 @@ void FindNext(TfPrinc& main);
 // Puts the caret's and anchor's lines in step with a caret set at `pos`.
 void SelectFoundText(TKVEdit& editor, int pos);
 
-// Points the editors' input at the main window: keys, search, modes, modified flag, focus.
-void InstallEditorCommands(TfPrinc& main);
-
 } // namespace tavo

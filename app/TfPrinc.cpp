@@ -1,5 +1,6 @@
 // The main window and the program's life cycle.
 #include "app/TfPrinc.h"
+#include "app/EditorCommands.h"
 #include "app/SearchReplace.h"
 
 #include "app/ProgramMode.h"
@@ -149,6 +150,9 @@ TfPrinc::TfPrinc(const QString& executablePath, const QStringList& arguments, QW
 }
 
 TfPrinc::~TfPrinc() {
+    // The editors go before what they were made with.
+    delete PageView;
+    PageView = nullptr;
     SetDocumentHost(previousHost_);
     SetDocumentFileHost(previousFileHost_);
     SetPictureLoader(previousLoader_);
@@ -395,15 +399,9 @@ void TfPrinc::FormCreate(const QString& executablePath) {
         ProgramMode = ReaderProgram;
         IsEditorProgram = 0;
     }
-    InstallPageHandling();
-    InstallEditorCommands(*this);
+    editorServices_ = std::make_unique<ProgramEditorServices>(*this);
     static PictureFileLoader pictureFiles;
     previousLoader_ = SetPictureLoader(&pictureFiles);
-    CaretMarksWanted = [](const TKVEdit& editor) {
-        // The window's focused control, also while another window is active.
-        return fPrinc && fPrinc->Edit1 && fPrinc->focusWidget() == fPrinc->Edit1 &&
-               ActiveEditor == &editor;
-    };
     // The application's activation, beside the window's own (changeEvent).
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive) AppActivate();
@@ -738,6 +736,8 @@ void TfPrinc::Ricarica1Click() {
 void TfPrinc::ClearFormVariables() { FormVariables.clear(); }
 
 void TfPrinc::Esci1Click() { close(); }
+
+const EditorApplication& TfPrinc::EditorServices() const { return editorServices_->Application(); }
 
 const std::string& TfPrinc::DocumentPath() const { return ProgramSettings.DocumentPath; }
 

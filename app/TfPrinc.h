@@ -51,6 +51,8 @@ using FileDialogRunner = std::function<std::optional<std::string>(const FileDial
 // The program's own file dialogs.
 std::optional<std::string> RunDefaultFileDialog(const FileDialogRequest& request);
 
+class ProgramEditorServices;
+
 class TfPrinc : public QMainWindow, public DocumentHost, public DocumentFileHost {
     Q_OBJECT
 public:
@@ -177,6 +179,9 @@ public:
     // True once the main window has closed (the program is ending).
     bool Closed() const { return closing_; }
 
+    // What the program's editors are made with (app/EditorCommands.cpp).
+    const EditorApplication& EditorServices() const;
+
     // The document path (the open dialog's file name). Kept whole: a path cut to the
     // dialog's old 79 characters would name another file.
     const std::string& DocumentPath() const;
@@ -297,6 +302,7 @@ private:
         QTimer* timer_;
         int32_t* tag_;
     };
+    std::unique_ptr<ProgramEditorServices> editorServices_;
     std::unique_ptr<JumpTimer> linkJump_;
     std::unique_ptr<JumpTimer> selfLinkJump_;
     int32_t selfLinkTag_ = 0;

@@ -7,7 +7,7 @@
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
-#include "document/view/EditorKeys.h"
+#include "document/view/EditorInputView.h"
 #include "document/view/PagePainter.h"
 #include "document/view/TKVEdit.h"
 #include "platform/Text.h"
@@ -69,9 +69,6 @@ void TfPrinc::BuildNavigation() {
     Edit1->installEventFilter(this);
     Edit3->installEventFilter(this);
     Eurl->installEventFilter(this);
-    TKVEdit::MainEditorActivated = [](TKVEdit* editor) {
-        if (fPrinc) fPrinc->LastActiveEditor = editor;
-    };
 }
 
 void TfPrinc::ShowPage(int32_t page, bool pushHistory, bool storeShown, bool singleView) {
@@ -115,7 +112,7 @@ void TfPrinc::ShowPage(int32_t page, bool pushHistory, bool storeShown, bool sin
         Panel1->setFrameShape(QFrame::Box);
     } else {
         const TFrameSpec spec = SinglePageFrame(page);
-        auto* editor = new TKVEdit(this);
+        auto* editor = new TKVEdit(EditorServices(), this);
         PageView = editor;
         editor->Configure(spec, Panel1, setup, true);
         editor->SetActiveEditor();
@@ -301,21 +298,19 @@ void TfPrinc::ForwardKey(QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!ActiveEditor) return;
         // Every key that reaches an editor counts as a change, arrows included.
-        if (EditorKeys.KeyDown) EditorKeys.KeyDown(*ActiveEditor, key->key(), key->modifiers());
+        ActiveEditor->Input().KeyDown(key->key(), key->modifiers());
         DocumentModified = 1;
         // A chord types nothing, as a key whose character is a control character
         // (the editor's escaping drops those).
         const bool chord =
             key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         const std::string typed = chord ? std::string() : FromQString(key->text());
-        if (ActiveEditor && !typed.empty() && EditorKeys.KeyPress)
-            EditorKeys.KeyPress(*ActiveEditor, typed[0]);
+        if (ActiveEditor && !typed.empty()) ActiveEditor->Input().KeyPress(typed[0]);
         break;
     }
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (ActiveEditor && EditorKeys.KeyUp)
-            EditorKeys.KeyUp(*ActiveEditor, key->key(), key->modifiers());
+        if (ActiveEditor) ActiveEditor->Input().KeyUp(key->key());
         break;
     }
     case QEvent::FocusOut:

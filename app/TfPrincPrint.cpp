@@ -24,7 +24,7 @@ void OpenPrintExportDialog(TfPrinc& window, StampaPanel panel) {
             request.initialDir = save.initialDir;
             return window.RunFileDialog(request);
         },
-        &window);
+        window.EditorServices(), &window);
 }
 
 } // namespace

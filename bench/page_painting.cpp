@@ -1,5 +1,7 @@
 // Page painting speed: one window of a long page painted character by character at the
 // layout's positions, against QTextDocument drawing the same text as HTML, as a ratio.
+#include "tests/support/RecordingEditorApplication.h"
+
 #include "document/ObjectStore.h"
 #include "document/Records.h"
 #include "document/view/PageLoad.h"
@@ -39,12 +41,13 @@ std::pair<std::string, std::string> Paragraphs() {
 void PaintOurs(benchmark::State& state) {
     ObjectStore.AllocateArrays();
     ResetDocument();
-    InstallPageHandling();
     PaintEnabled = 1;
     const int32_t page = AllocObjectSlot(testoHtml);
     ObjectStore.Page(page).Status = 0;
     ObjectStore.Page(page).SetStoredText(Paragraphs().first + '\0');
-    TKVEdit editor;
+    static test::RecordingEditorApplication application;
+    application.recording = false;
+    TKVEdit editor(application.application);
     TFrameSpec spec;
     spec.Page = page;
     editor.Configure(spec, nullptr, TEditorSetup{}, true);

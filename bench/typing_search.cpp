@@ -1,6 +1,8 @@
 // Typing and searching speed, quoted as ratios: one typed character on a full page
 // (insertion, relayout of its paragraph, repaint of its lines) against a full relayout
 // of the page, and a search for a missing word through 5,000 pages against grep.
+#include "tests/support/RecordingEditorApplication.h"
+
 #include "document/EditorEngine.h"
 #include "document/EditorInput.h"
 #include "document/Layout.h"
@@ -9,6 +11,7 @@
 #include "document/ProgramSettings.h"
 #include "document/Records.h"
 #include "document/view/PageLoad.h"
+#include "document/view/PagePainter.h"
 #include "document/view/TKVEdit.h"
 
 #include <QApplication>
@@ -51,14 +54,16 @@ std::string FullPage() {
 
 // A shown editor holding the full page, in writing mode.
 struct TypingEditor {
-    TKVEdit editor;
+    // The application around the editor answers nothing and writes nothing down.
+    test::RecordingEditorApplication application;
+    TKVEdit editor{application.application};
     std::vector<char> text;
     std::vector<int16_t> xpos;
     TLineTable lines;
     TCaretRecord caret;
 
     TypingEditor() {
-        InstallPageHandling();
+        application.recording = false;
         TEditorSetup setup;
         setup.Mode = ModeEditor;
         setup.Editing = 1;
@@ -150,7 +155,7 @@ void PaintLineOnImage(benchmark::State& state) {
         QPainter p(&image);
         p.translate(0, -(r.Top - 100));
         p.setClipRect(area);
-        TKVEdit::PaintPage(t.editor, p, area);
+        PaintPage(t.editor, p, area);
     }
 }
 

@@ -712,8 +712,8 @@ void RtfImport::ApplyRtfFont(long n) {
 
 void RtfImport::ApplyRtfFontSize(long n) {
     uint8_t index = 0;
-    for (uint8_t i = 0; i < options_.HalfPointSizes.size(); ++i)
-        if (n >= options_.HalfPointSizes[i]) index = i;
+    for (size_t i = 0; i < options_.HalfPointSizes.size(); ++i)
+        if (n >= options_.HalfPointSizes[i]) index = static_cast<uint8_t>(i);
     if (index == state_.SizeIndex) return;
     state_.SizeIndex = index;
     Out(std::string("<FONT SIZE=") + char('1' + index) + ">");

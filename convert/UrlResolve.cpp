@@ -80,7 +80,7 @@ std::string FetchIntoCache(std::string_view address, ResourceFetcher& fetcher) {
         std::filesystem::remove(cacheFile, ec);
         return std::string();
     }
-    const std::string named = stem + CacheExtension(u.path);
+    std::string named = stem + CacheExtension(u.path);
     if (named == cacheFile) return named;
     std::filesystem::rename(cacheFile, named, ec);
     // A file that could not be renamed is still there under its cache name.

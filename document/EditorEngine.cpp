@@ -1,6 +1,8 @@
 // The editor control's model: buffers with their allocation, modes and placement.
 #include "document/EditorEngine.h"
 
+#include "document/EditorInput.h"
+
 #include "document/CommonServices.h"
 #include "document/LayoutObjectHost.h"
 #include "document/Messages.h"
@@ -148,7 +150,7 @@ bool EditorEngine::AllocateStoreBuffer() {
 void EditorEngine::SetMode(uint8_t mode, uint8_t editing) {
     Setup.Mode = mode;
     if (mode != ModeEditor) editing = 0;
-    if (editing == 0 && HideCaretMarks) HideCaretMarks(*this);
+    if (editing == 0 && HasInput()) tavo::HideCaretMarks(*this);
     Setup.Editing = editing;
 }
 

@@ -92,8 +92,6 @@ public:
     int ScrollBoxHeight = 0;
     int32_t ScrollRange = 1024;
     int32_t ScrollPosition = 0;
-    // Called by the layout when marks drawn on the screen must go (caret, selection).
-    void (*HideCaretMarks)(EditorEngine&) = nullptr;
 
     // Layout state.
     bool LayoutComplete = false;
@@ -117,9 +115,17 @@ public:
     bool IgnoreMouseDown = false;
     bool DraggingSelection = false;
     int CurrentCursor = 0;
-    EditorScreen* Screen = nullptr;
-    EditorCommands* Commands = nullptr;
-    EditorClipboard* Clipboard = nullptr;
+    // The widget that shows the editor gives it its seams once, when it is made;
+    // only an editor with them is shown, takes keys and mouse, and draws marks.
+    void AttachInput(EditorScreen& screen, EditorCommands& commands, EditorClipboard& clipboard) {
+        screen_ = &screen;
+        commands_ = &commands;
+        clipboard_ = &clipboard;
+    }
+    bool HasInput() const { return screen_ != nullptr; }
+    EditorScreen& Screen() { return *screen_; }
+    EditorCommands& Commands() { return *commands_; }
+    EditorClipboard& Clipboard() { return *clipboard_; }
 
     std::unique_ptr<TTableContext[]> TableStack;
     std::unique_ptr<TCellRecord[]> CellStack;
@@ -157,6 +163,11 @@ public:
     TPageRecord* PageRecord = nullptr;
     // Where the page's image buttons draw their picture: 2 while one is pressed.
     int16_t ImageButtonOffset = 0;
+
+private:
+    EditorScreen* screen_ = nullptr;
+    EditorCommands* commands_ = nullptr;
+    EditorClipboard* clipboard_ = nullptr;
 };
 
 } // namespace tavo

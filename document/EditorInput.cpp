@@ -16,18 +16,9 @@ namespace tavo {
 const char* const NarrowPasteMessage =
     "Non \xE8 permesso il paste-specialin una zona cos\xEC piccola: usa SHIFT+INS";
 
-EditorScreen& ScreenOf(EditorEngine& e) {
-    static EditorScreen none;
-    return e.Screen ? *e.Screen : none;
-}
-EditorCommands& CommandsOf(EditorEngine& e) {
-    static EditorCommands none;
-    return e.Commands ? *e.Commands : none;
-}
-EditorClipboard& ClipboardOf(EditorEngine& e) {
-    static EditorClipboard none;
-    return e.Clipboard ? *e.Clipboard : none;
-}
+EditorScreen& ScreenOf(EditorEngine& e) { return e.Screen(); }
+EditorCommands& CommandsOf(EditorEngine& e) { return e.Commands(); }
+EditorClipboard& ClipboardOf(EditorEngine& e) { return e.Clipboard(); }
 
 namespace {
 
@@ -535,11 +526,11 @@ void HandleKeyDown(EditorEngine& e, int& key, int shift) {
     case KeyInsert:
         if (shiftHeld && writing) {
             if (commands.FindLinkAround(c.CaretChar)) {
-                clipboard.PasteClipboard(0);
+                clipboard.PasteClipboard(PasteObjects::PicturesOnly);
             } else if (e.Lines->Lines[ClampLine(e, c.CaretLine)].Width < 30) {
                 ShowInfo(NarrowPasteMessage);
             } else {
-                clipboard.PasteClipboard(1);
+                clipboard.PasteClipboard(PasteObjects::WithObjects);
             }
         } else if (ctrlHeld) {
             if (writing) clipboard.CopySelection();
@@ -564,7 +555,7 @@ void HandleKeyDown(EditorEngine& e, int& key, int shift) {
         if (ctrlHeld) clipboard.CopyPlainText();
         break;
     case KeyV:
-        if (ctrlHeld && writing) clipboard.PasteClipboard(0);
+        if (ctrlHeld && writing) clipboard.PasteClipboard(PasteObjects::PicturesOnly);
         break;
     case KeyF3: commands.FindNext(); break;
     case KeyF5:
@@ -572,7 +563,10 @@ void HandleKeyDown(EditorEngine& e, int& key, int shift) {
         else clipboard.CopyPlainText();
         break;
     case KeyF7:
-        if (writing) clipboard.PasteClipboard(commands.FindLinkAround(c.CaretChar) ? 0 : 1);
+        if (writing)
+            clipboard.PasteClipboard(commands.FindLinkAround(c.CaretChar)
+                                         ? PasteObjects::PicturesOnly
+                                         : PasteObjects::WithObjects);
         break;
     case KeyF11: {
         const int at = FindCellMark(e, c.CaretChar - 1, -1);
@@ -695,7 +689,7 @@ void PaintBoxMouseUp(EditorEngine& e, MouseButton button, int, int x, int y) {
             clipboard.CopySelection();
             goToDrop();
             commands.ReadFormatAtCaret();
-            clipboard.PasteClipboard(1);
+            clipboard.PasteClipboard(PasteObjects::WithObjects);
             c = saved;
             clipboard.DeleteSelection();
         } else if (drop.CaretChar < saved.CaretChar) {
@@ -705,7 +699,7 @@ void PaintBoxMouseUp(EditorEngine& e, MouseButton button, int, int x, int y) {
             clipboard.DeleteSelection();
             goToDrop();
             commands.ReadFormatAtCaret();
-            clipboard.PasteClipboard(1);
+            clipboard.PasteClipboard(PasteObjects::WithObjects);
         } else {
             ClearSelection(e);
         }
@@ -729,9 +723,16 @@ void PaintBoxMouseUp(EditorEngine& e, MouseButton button, int, int x, int y) {
         const bool plainClick = c.CaretChar == c.AnchorChar;
         ShowCaret(e, false);
         if (button == MouseButton::Left) {
-            if (plainClick) commands.ShowEditorPopup(inEditor ? (writing ? 4 : 2) : 0, Point{x, y});
+            if (plainClick)
+                commands.ShowEditorPopup(
+                    inEditor ? (writing ? PopupKind::ClickWriting : PopupKind::ClickNavigating)
+                             : PopupKind::ClickOutsideEditor,
+                    Point{x, y});
         } else {
-            commands.ShowEditorPopup(inEditor ? (writing ? 5 : 3) : 1, Point{x, y});
+            commands.ShowEditorPopup(
+                inEditor ? (writing ? PopupKind::MenuWriting : PopupKind::MenuNavigating)
+                         : PopupKind::MenuOutsideEditor,
+                Point{x, y});
         }
     }
     commands.UpdateToolbarState();

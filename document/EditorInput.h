@@ -2,7 +2,7 @@
 //
 // The widget translates its events into these calls; what the input needs of the
 // screen, of the application and of the clipboard it asks through the three small
-// seams below, each of which does nothing until someone fills it.
+// seams below.
 #pragma once
 
 #include "document/Geometry.h"
@@ -15,67 +15,86 @@ class EditorEngine;
 
 enum class EditorCursor { Arrow, IBeam, Drag, LinkNavigate, LinkEdit };
 
+// What a mouse release asks the application to do at the click: a left click follows
+// or acts on what lies under it, a right click pops up the menu of what lies there.
+enum class PopupKind : int {
+    ClickOutsideEditor = 0,
+    MenuOutsideEditor = 1,
+    ClickNavigating = 2, // editor mode, following links
+    MenuNavigating = 3,
+    ClickWriting = 4,
+    MenuWriting = 5, // also right after a link was made, to choose its target
+};
+
+// What a paste keeps of the editor markup on the clipboard.
+enum class PasteObjects : int {
+    PicturesOnly = 0, // only pictures and maps: nothing that may not nest inside a link
+    WithObjects = 1,  // every object, tables, form elements and clips cloned
+};
+
+// The three seams of one editor are given to its engine by the widget that shows it
+// (`AttachInput`); an engine that no widget shows has none and is only laid out.
+
 // The widget that shows the editor.
 class EditorScreen {
 public:
     virtual ~EditorScreen() = default;
     // The drawn marks (caret, selection, drop mark) changed; show them as they stand.
-    virtual void MarksChanged() {}
-    virtual void StartBlink() {}
-    virtual void StopBlink() {}
+    virtual void MarksChanged() = 0;
+    virtual void StartBlink() = 0;
+    virtual void StopBlink() = 0;
     // The engine's ScrollPosition was changed; the screen may clamp it to its range
     // (ScrollPosition then holds what it took). False only when it could not be set.
-    virtual bool ApplyScrollPosition() { return true; }
+    virtual bool ApplyScrollPosition() = 0;
     // Repaint a rectangle of the paint box (page coordinates) later, without erasing.
-    virtual void Invalidate(const Rect&) {}
+    virtual void Invalidate(const Rect& area) = 0;
     // Draw lines first..last again now: background filled, text drawn. A `keptLeftOf`
     // above 0 says that left of that x the first line's own characters are drawn as
     // they were (only what reaches there from the right may differ).
-    virtual void RedrawLines(int, int, int) {}
+    virtual void RedrawLines(int first, int last, int keptLeftOf) = 0;
     // The scroll box changed its range after a layout.
-    virtual void LayoutChanged() {}
-    virtual void BringMainWindowToFront() {}
-    virtual void SetCursor(EditorCursor) {}
+    virtual void LayoutChanged() = 0;
+    virtual void BringMainWindowToFront() = 0;
+    virtual void SetCursor(EditorCursor cursor) = 0;
     // The editor makes itself the active one.
-    virtual void Activate() {}
+    virtual void Activate() = 0;
     // The main window's edit receives the focus.
-    virtual void FocusMainEdit() {}
+    virtual void FocusMainEdit() = 0;
 };
 
 // The editing application around the editor: tool bar, pop-ups, modes, commands.
 class EditorCommands {
 public:
     virtual ~EditorCommands() = default;
-    virtual void UpdateToolbarState() {}
-    virtual void DescribeObject() {}
-    virtual void ShowEditorPopup(int /*kind*/, Point) {}
-    virtual void FindNext() {}
+    virtual void UpdateToolbarState() = 0;
+    virtual void DescribeObject() = 0;
+    virtual void ShowEditorPopup(PopupKind kind, Point point) = 0;
+    virtual void FindNext() = 0;
     // Switches the program to writing; the editor's Editing becomes 1.
-    virtual void EnterWritingMode() {}
-    virtual void SetDocumentModified() {}
-    virtual void ClearKeyToEdit3() {}
+    virtual void EnterWritingMode() = 0;
+    virtual void SetDocumentModified() = 0;
+    virtual void ClearKeyToEdit3() = 0;
     // The main window's active control is its edit (the keyboard goes to the editor).
-    virtual bool MainEditActive() { return true; }
+    virtual bool MainEditActive() = 0;
     // Whether character `ch` of the page text lies inside a link.
-    virtual bool FindLinkAround(int /*ch*/) { return false; }
-    virtual void NormalizeCaret() {}
-    virtual void ReadFormatAtCaret() {}
+    virtual bool FindLinkAround(int ch) = 0;
+    virtual void NormalizeCaret() = 0;
+    virtual void ReadFormatAtCaret() = 0;
     // A link names a page the document does not have (editor mode).
-    virtual void EditObjectProperties() {}
+    virtual void EditObjectProperties() = 0;
 };
 
 // The editor clipboard and the deletion of the selection.
 class EditorClipboard {
 public:
     virtual ~EditorClipboard() = default;
-    virtual void DeleteSelection() {}
-    // flag 1: markup with its objects; 0: only pictures and maps of it.
-    virtual void PasteClipboard(int /*flag*/) {}
-    virtual void CopySelection() {}
-    virtual void CopyPlainText() {}
+    virtual void DeleteSelection() = 0;
+    virtual void PasteClipboard(PasteObjects objects) = 0;
+    virtual void CopySelection() = 0;
+    virtual void CopyPlainText() = 0;
 };
 
-// The seams of one editor; absent ones do nothing.
+// The seams of an editor that a widget shows; only such an editor takes keys and mouse.
 EditorScreen& ScreenOf(EditorEngine& editor);
 EditorCommands& CommandsOf(EditorEngine& editor);
 EditorClipboard& ClipboardOf(EditorEngine& editor);

@@ -8,6 +8,7 @@ namespace tavo {
 const char* const TitleInfo = "TAVOtool-KR: informazione";
 const char* const TitleWarning = "TAVOtool-KR: attenzione";
 const char* const TitleError = "TAVOtool-KR: errore";
+const char* const NotAvailableYetMessage = "Funzione non ancora disponibile.";
 
 namespace {
 
@@ -55,6 +56,7 @@ void ShowWarning(std::string_view text) {
     ShowMessage(MessageKind::Warning, TitleWarning, text, true);
 }
 void ShowError(std::string_view text) { ShowMessage(MessageKind::Error, TitleError, text, true); }
+void ShowNotAvailableYet() { ShowInfo(NotAvailableYetMessage); }
 int AskYesNo(std::string_view text) {
     return ShowMessage(MessageKind::YesNo, g_programName, text, true);
 }

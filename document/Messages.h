@@ -45,6 +45,11 @@ void ShowError(std::string_view text);
 int AskYesNo(std::string_view text);       // IDYES or IDNO
 int AskYesNoCancel(std::string_view text); // IDYES, IDNO or IDCANCEL
 
+// "Funzione non ancora disponibile.": what a command says whose part of the program is
+// still to come. Each use stands in for one command and goes when the command is built.
+extern const char* const NotAvailableYetMessage;
+void ShowNotAvailableYet();
+
 // A box of any kind with an explicit title and modality (the server dialogue's own boxes).
 int ShowMessage(MessageKind kind, std::string_view title, std::string_view text, bool taskModal);
 

@@ -164,7 +164,7 @@ int KeptLeftOf(const EditorEngine& e, int line, int lastLaid, int caret) {
         now.FirstChar != was.FirstChar || now.Ascent != was.Ascent)
         return 0;
     if (std::memcmp(e.XPos + first, e.SpareXPos.get() + first,
-                    (caret + 1 - first) * sizeof(int16_t)))
+                    (caret + 1 - first) * sizeof(int16_t)) != 0)
         return 0;
     constexpr int EntityReach = 12; // an '&', the longest name and its ';'
     for (int i = caret - 1; i >= first; --i) {

@@ -11,7 +11,7 @@ std::string DiskSection(int disk) { return "Disco" + std::to_string(disk); }
 std::string FileKey(int file) { return "file" + std::to_string(file); }
 } // namespace
 
-SetupConfig ReadSetupConfig(const ProfileFile& list, SetupConfig d) {
+SetupConfig ReadSetupConfig(const ProfileFile& list, const SetupConfig& d) {
     SetupConfig c;
     c.CustomInstall = list.ReadBool("Configurazione", "Lettore", d.CustomInstall);
     c.MainHypertext = list.ReadString("Configurazione", "IpertestoPrincipale", d.MainHypertext);

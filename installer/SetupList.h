@@ -31,7 +31,7 @@ struct SetupConfig {
 };
 
 // The list's values over `defaults`; a missing or unreadable list leaves them all.
-SetupConfig ReadSetupConfig(const ProfileFile& list, SetupConfig defaults = {});
+SetupConfig ReadSetupConfig(const ProfileFile& list, const SetupConfig& defaults = {});
 
 // Entry `file` of disk `disk` ([Disco<disk>] file<file>) in upper case; "." when the key is
 // missing or empty, which ends the disk's list.

@@ -34,7 +34,7 @@ mode_t CurrentUmask() {
 // ---- set-up ----
 
 ServerDialogue::ServerDialogue(SocketReactor& reactor, DialogueWindow& window,
-                               std::string defaultServer)
+                               const std::string& defaultServer)
     : ClientSocketDialoga(reactor), ClientSocketBin(reactor), ClientSocketGB(reactor),
       CSLista(reactor), reactor_(reactor), window_(window), sendBuffer_(new char[SendBufferSize]()),
       receiveBuffer_(new char[ReceiveBufferSize]()), chunkBuffer_(new char[ReceiveBufferSize]()) {

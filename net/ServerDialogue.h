@@ -39,7 +39,7 @@ public:
     static constexpr int LineBufferSize = 32000;
 
     ServerDialogue(SocketReactor& reactor, DialogueWindow& window,
-                   std::string defaultServer = "127.0.0.1");
+                   const std::string& defaultServer = "127.0.0.1");
     ~ServerDialogue();
     ServerDialogue(const ServerDialogue&) = delete;
     ServerDialogue& operator=(const ServerDialogue&) = delete;

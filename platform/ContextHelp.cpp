@@ -28,8 +28,8 @@ QString HelpSocketName() {
     return QDir(QDir::tempPath()).filePath(name + QStringLiteral("-%1").arg(getuid()));
 }
 
-std::string ContextHelpMacro(int page) {
-    return "visualizza " + ProgramSettings.LavoroPath + "selfhelp.kvx " + std::to_string(page);
+std::string ContextHelpMacro(const std::string& helpFile, int page) {
+    return "visualizza " + helpFile + " " + std::to_string(page);
 }
 
 namespace {
@@ -75,21 +75,24 @@ ContextHelpClient::~ContextHelpClient() {
     if (startedReader_ && stopReader) stopReader(startedReader_);
 }
 
-void ContextHelpClient::ShowContextHelp(int page) {
+void ContextHelpClient::ShowContextHelp(const std::string& helpFile, int page) {
     if (socketName.isEmpty()) {
         ShowInfo("No set link!");
         return;
     }
+    HelpRequest request{helpFile, page};
     switch (state_) {
-    case State::Idle: Begin(page); break;
+    case State::Idle: Begin(std::move(request)); break;
     case State::Connecting:
-    case State::StartingReader: page_ = page; break; // nothing sent yet: the newest is asked
-    case State::Waiting: next_ = page; break;
+    case State::StartingReader:
+        request_ = std::move(request); // nothing sent yet: the newest is asked
+        break;
+    case State::Waiting: next_ = std::move(request); break;
     }
 }
 
-void ContextHelpClient::Begin(int page) {
-    page_ = page;
+void ContextHelpClient::Begin(HelpRequest request) {
+    request_ = std::move(request);
     startedReader_ = 0;
     state_ = State::Connecting;
     Connect();
@@ -124,7 +127,7 @@ void ContextHelpClient::Connected() {
     if (state_ != State::Connecting && state_ != State::StartingReader) return;
     retry_->stop();
     state_ = State::Waiting;
-    const std::string macro = ContextHelpMacro(page_);
+    const std::string macro = ContextHelpMacro(request_.file, request_.page);
     socket_->write(macro.data(), static_cast<qint64>(macro.size()));
     socket_->write("\0", 1);
     timer_->start(answerWaitMs);
@@ -153,14 +156,14 @@ void ContextHelpClient::Finish(Outcome outcome) {
     // A reader started for this request that never answered is ended.
     const int64_t unanswered = reached ? 0 : startedReader_;
     startedReader_ = 0;
-    const std::optional<int> next = std::exchange(next_, std::nullopt);
+    std::optional<HelpRequest> next = std::exchange(next_, std::nullopt);
     state_ = State::Idle;
     if (unanswered && stopReader) stopReader(unanswered);
     if (outcome == Outcome::NoReader) ShowInfo("No open link!");
     else if (outcome != Outcome::Answered) ShowWarning(NoAnswerMessage);
     emit finished();
     // A request made meanwhile follows, when a reader was there to take it.
-    if (next && reached && state_ == State::Idle) Begin(*next);
+    if (next && reached && state_ == State::Idle) Begin(std::move(*next));
 }
 
 void ContextHelpClient::DropSocket() {
@@ -177,6 +180,8 @@ ContextHelpClient& ProgramHelpClient() {
     return *client;
 }
 
-void ShowContextHelp(int page) { ProgramHelpClient().ShowContextHelp(page); }
+void ShowContextHelp(int page) {
+    ProgramHelpClient().ShowContextHelp(ProgramSettings.LavoroPath + "selfhelp.kvx", page);
+}
 
 } // namespace tavo

@@ -29,8 +29,8 @@ inline constexpr const char* HelpTopic = "needhelp";
 // The socket the reader program listens on for this user.
 QString HelpSocketName();
 
-// "visualizza " + LavoroPath + "selfhelp.kvx " + the page in decimal.
-std::string ContextHelpMacro(int page);
+// "visualizza " + the help hypertext's path + " " + the page in decimal.
+std::string ContextHelpMacro(const std::string& helpFile, int page);
 
 class ContextHelpClient : public QObject {
     Q_OBJECT
@@ -42,7 +42,7 @@ public:
     // when the conversation ends. While a request is under way a new one starts
     // no second reader: before the macro is sent it takes the earlier one's
     // place, after it, it follows once the answer is in.
-    void ShowContextHelp(int page);
+    void ShowContextHelp(const std::string& helpFile, int page);
     // True while a request is under way.
     bool Busy() const { return state_ != State::Idle; }
 
@@ -65,10 +65,14 @@ signals:
 
 private:
     enum class State { Idle, Connecting, StartingReader, Waiting };
+    struct HelpRequest {
+        std::string file;
+        int page = 0;
+    };
     // Answered: '1'; Refused: another answer; NoReader: no reader could be reached;
     // NoAnswer: the conversation ended, or timed out, without an answer.
     enum class Outcome { Answered, Refused, NoReader, NoAnswer };
-    void Begin(int page);
+    void Begin(HelpRequest request);
     void Connect();
     void Connected();
     void ConnectFailed();
@@ -78,8 +82,8 @@ private:
     void DropSocket();
 
     State state_ = State::Idle;
-    int page_ = 0;
-    std::optional<int> next_;
+    HelpRequest request_;
+    std::optional<HelpRequest> next_;
     int64_t startedReader_ = 0; // the reader started for this request, until it answers
     QLocalSocket* socket_ = nullptr;
     QTimer* timer_ = nullptr; // the wait for the reader to listen, then for the answer
@@ -89,7 +93,7 @@ private:
 // The program's help client, made on first use; every help button goes through it.
 ContextHelpClient& ProgramHelpClient();
 
-// ShowContextHelp of the program's client.
+// ShowContextHelp of the program's client, for the help hypertext in the work folder.
 void ShowContextHelp(int page);
 
 } // namespace tavo

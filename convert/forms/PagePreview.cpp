@@ -6,7 +6,8 @@
 
 namespace tavo {
 
-PagePreview::PagePreview(QWidget* parent) : QFrame(parent) {
+PagePreview::PagePreview(const EditorApplication& editors, QWidget* parent)
+    : QFrame(parent), editors_(editors) {
     setObjectName("KVPreview1");
     setFrameShape(QFrame::Box);
 }
@@ -20,7 +21,7 @@ void PagePreview::ShowObject(int32_t page) {
     setup.MainEditor = false;
     setup.Mode = ModePreview;
     setup.Editing = 0;
-    editor_ = new TKVEdit(this);
+    editor_ = new TKVEdit(editors_, this);
     editor_->Configure(spec, this, setup, true);
     editor_->SetTuttoCreato(true);
     editor_->SetBounds(1, 1, width() - 2, height() - 2);

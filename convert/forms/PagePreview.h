@@ -2,6 +2,8 @@
 // read-only in an editor of its own.
 #pragma once
 
+#include "document/view/EditorApplication.h"
+
 #include <QFrame>
 
 #include <cstdint>
@@ -13,7 +15,8 @@ class TKVEdit;
 class PagePreview : public QFrame {
     Q_OBJECT
 public:
-    explicit PagePreview(QWidget* parent = nullptr);
+    // `editors`: what the preview's editor is made with.
+    explicit PagePreview(const EditorApplication& editors, QWidget* parent = nullptr);
 
     // Shows page `page`; an index that names no page shows nothing new.
     void ShowObject(int32_t page);
@@ -24,6 +27,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    const EditorApplication& editors_;
     TKVEdit* editor_ = nullptr;
     int32_t shown_ = -1;
 };

@@ -86,7 +86,8 @@ public:
 
 } // namespace
 
-Tfstampa::Tfstampa(StampaPanel panel, QWidget* parent) : QDialog(parent), panel_(panel) {
+Tfstampa::Tfstampa(StampaPanel panel, const EditorApplication& editors, QWidget* parent)
+    : QDialog(parent), panel_(panel) {
     setObjectName("fstampa");
     setWindowTitle(ToQString(panel == StampaPanel::Print ? "Stampa" : "Esporta"));
 
@@ -163,7 +164,7 @@ Tfstampa::Tfstampa(StampaPanel panel, QWidget* parent) : QDialog(parent), panel_
 
     LabelVideo =
         MakeLabel(this, "A video:", QRect(PanelLeft + PanelWidth + 16, 8, 80, 18), "LabelVideo");
-    KVPreview1 = new PagePreview(this);
+    KVPreview1 = new PagePreview(editors, this);
     KVPreview1->move(PanelLeft + PanelWidth + 16, 28);
 
     for (int32_t p = 0; p < ObjectStore.Count(testoHtml); ++p)
@@ -393,8 +394,8 @@ void Tfstampa::BEsportaClick() {
 
 void RunPrintExportDialog(StampaPanel panel, int32_t currentPage, const std::string& documentPath,
                           const std::string& dialogInitialDir, ExportSaveDialog saveDialog,
-                          QWidget* parent) {
-    Tfstampa dialog(panel, parent);
+                          const EditorApplication& editors, QWidget* parent) {
+    Tfstampa dialog(panel, editors, parent);
     dialog.CurrentPage = currentPage;
     dialog.DocumentPath = documentPath;
     dialog.DialogInitialDir = dialogInitialDir;

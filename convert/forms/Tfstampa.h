@@ -3,6 +3,7 @@
 #pragma once
 
 #include "convert/ExportJob.h"
+#include "document/view/EditorApplication.h"
 
 #include <QDialog>
 
@@ -39,7 +40,8 @@ enum class StampaPanel { Print, Export };
 class Tfstampa : public QDialog, private ExportProgress {
     Q_OBJECT
 public:
-    Tfstampa(StampaPanel panel, QWidget* parent = nullptr);
+    // `editors`: what the preview's editor is made with.
+    Tfstampa(StampaPanel panel, const EditorApplication& editors, QWidget* parent = nullptr);
     ~Tfstampa() override;
 
     // Set by the caller before the dialog is shown.
@@ -119,6 +121,6 @@ private:
 // The File menu's commands: the shown page is reformatted by the caller first.
 void RunPrintExportDialog(StampaPanel panel, int32_t currentPage, const std::string& documentPath,
                           const std::string& dialogInitialDir, ExportSaveDialog saveDialog,
-                          QWidget* parent);
+                          const EditorApplication& editors, QWidget* parent);
 
 } // namespace tavo

@@ -2,7 +2,7 @@
 #include "document/view/EditorInputView.h"
 
 #include "document/EditorEngine.h"
-#include "document/view/EditorKeys.h"
+#include "document/view/EditorApplication.h"
 #include "document/view/QtTextMeasurer.h"
 #include "document/view/TKVEdit.h"
 
@@ -12,9 +12,6 @@
 #include <algorithm>
 
 namespace tavo {
-
-EditorApplicationHooks EditorApplication;
-EditorClipboardHooks EditorClipboardCommands;
 
 namespace {
 
@@ -67,25 +64,8 @@ int EditorShiftState(Qt::KeyboardModifiers modifiers) {
     return shift;
 }
 
-void InstallEditorKeys() {
-    EditorKeys.KeyDown = [](TKVEdit& editor, int key, Qt::KeyboardModifiers modifiers) {
-        int code = EditorKeyCode(key);
-        if (code) HandleKeyDown(editor.Engine(), code, EditorShiftState(modifiers));
-    };
-    EditorKeys.KeyPress = [](TKVEdit& editor, char character) {
-        HandleKeyPress(editor.Engine(), static_cast<unsigned char>(character));
-    };
-    EditorKeys.KeyUp = [](TKVEdit& editor, int key, Qt::KeyboardModifiers) {
-        HandleKeyUp(editor.Engine(), EditorKeyCode(key));
-    };
-}
-
 EditorInputView::EditorInputView(TKVEdit& editor) : editor_(editor) {
-    EditorEngine& e = editor.Engine();
-    e.Screen = this;
-    e.Commands = this;
-    e.Clipboard = this;
-    e.HideCaretMarks = [](EditorEngine& engine) { tavo::HideCaretMarks(engine); };
+    editor.Engine().AttachInput(*this, *this, *this);
     connections_[0] = QObject::connect(editor.BlinkTimer(), &QTimer::timeout, &editor,
                                        [&editor] { BlinkTimerTick(editor.Engine()); });
     connections_[1] =
@@ -98,6 +78,17 @@ EditorInputView::EditorInputView(TKVEdit& editor) : editor_(editor) {
 EditorInputView::~EditorInputView() {
     for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
 }
+
+void EditorInputView::KeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
+    int code = EditorKeyCode(qtKey);
+    if (code) HandleKeyDown(editor_.Engine(), code, EditorShiftState(modifiers));
+}
+
+void EditorInputView::KeyPress(char character) {
+    HandleKeyPress(editor_.Engine(), static_cast<unsigned char>(character));
+}
+
+void EditorInputView::KeyUp(int qtKey) { HandleKeyUp(editor_.Engine(), EditorKeyCode(qtKey)); }
 
 void EditorInputView::MousePress(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
@@ -178,7 +169,7 @@ void EditorInputView::RedrawLines(int first, int last, int keptLeftOf) {
 void EditorInputView::LayoutChanged() { editor_.LayoutChanged(); }
 
 void EditorInputView::BringMainWindowToFront() {
-    if (EditorApplication.BringMainWindowToFront) EditorApplication.BringMainWindowToFront();
+    editor_.Application().window.BringMainWindowToFront();
 }
 
 void EditorInputView::SetCursor(EditorCursor cursor) {
@@ -195,60 +186,38 @@ void EditorInputView::SetCursor(EditorCursor cursor) {
 
 void EditorInputView::Activate() { editor_.Activate(); }
 
-void EditorInputView::FocusMainEdit() {
-    if (EditorApplication.FocusMainEdit) EditorApplication.FocusMainEdit();
-}
+void EditorInputView::FocusMainEdit() { editor_.Application().window.FocusMainEdit(); }
 
 void EditorInputView::UpdateToolbarState() {
-    if (EditorApplication.UpdateToolbarState) EditorApplication.UpdateToolbarState(editor_);
+    editor_.Application().toolbar.UpdateToolbarState(editor_);
 }
-void EditorInputView::DescribeObject() {
-    if (EditorApplication.DescribeObject) EditorApplication.DescribeObject(editor_);
+void EditorInputView::DescribeObject() { editor_.Application().toolbar.DescribeObject(editor_); }
+void EditorInputView::ShowEditorPopup(PopupKind kind, Point point) {
+    editor_.Application().objects.ShowEditorPopup(editor_, kind, point);
 }
-void EditorInputView::ShowEditorPopup(int kind, Point point) {
-    if (EditorApplication.ShowEditorPopup)
-        EditorApplication.ShowEditorPopup(editor_, kind, QPoint(point.x, point.y));
-}
-void EditorInputView::FindNext() {
-    if (EditorApplication.FindNext) EditorApplication.FindNext();
-}
-void EditorInputView::EnterWritingMode() {
-    if (EditorApplication.EnterWritingMode) EditorApplication.EnterWritingMode();
-}
-void EditorInputView::SetDocumentModified() {
-    if (EditorApplication.SetDocumentModified) EditorApplication.SetDocumentModified();
-}
-void EditorInputView::ClearKeyToEdit3() {
-    if (EditorApplication.ClearKeyToEdit3) EditorApplication.ClearKeyToEdit3();
-}
-bool EditorInputView::MainEditActive() {
-    return !EditorApplication.MainEditActive || EditorApplication.MainEditActive();
-}
+void EditorInputView::FindNext() { editor_.Application().window.FindNext(); }
+void EditorInputView::EnterWritingMode() { editor_.Application().window.EnterWritingMode(); }
+void EditorInputView::SetDocumentModified() { editor_.Application().window.SetDocumentModified(); }
+void EditorInputView::ClearKeyToEdit3() { editor_.Application().window.ClearKeyToEdit3(); }
+bool EditorInputView::MainEditActive() { return editor_.Application().window.MainEditActive(); }
 bool EditorInputView::FindLinkAround(int ch) {
-    return EditorApplication.FindLinkAround && EditorApplication.FindLinkAround(editor_, ch);
+    return editor_.Application().editing.FindLinkAround(editor_, ch);
 }
-void EditorInputView::NormalizeCaret() {
-    if (EditorApplication.NormalizeCaret) EditorApplication.NormalizeCaret(editor_);
-}
+void EditorInputView::NormalizeCaret() { editor_.Application().editing.NormalizeCaret(editor_); }
 void EditorInputView::ReadFormatAtCaret() {
-    if (EditorApplication.ReadFormatAtCaret) EditorApplication.ReadFormatAtCaret(editor_);
+    editor_.Application().toolbar.ReadFormatAtCaret(editor_);
 }
 void EditorInputView::EditObjectProperties() {
-    if (EditorApplication.EditObjectProperties) EditorApplication.EditObjectProperties(editor_);
+    editor_.Application().objects.EditObjectProperties(editor_);
 }
 
 void EditorInputView::DeleteSelection() {
-    if (EditorClipboardCommands.DeleteSelection) EditorClipboardCommands.DeleteSelection(editor_);
+    editor_.Application().clipboard.DeleteSelection(editor_);
 }
-void EditorInputView::PasteClipboard(int flag) {
-    if (EditorClipboardCommands.PasteClipboard)
-        EditorClipboardCommands.PasteClipboard(editor_, flag);
+void EditorInputView::PasteClipboard(PasteObjects objects) {
+    editor_.Application().clipboard.PasteClipboard(editor_, objects);
 }
-void EditorInputView::CopySelection() {
-    if (EditorClipboardCommands.CopySelection) EditorClipboardCommands.CopySelection(editor_);
-}
-void EditorInputView::CopyPlainText() {
-    if (EditorClipboardCommands.CopyPlainText) EditorClipboardCommands.CopyPlainText(editor_);
-}
+void EditorInputView::CopySelection() { editor_.Application().clipboard.CopySelection(editor_); }
+void EditorInputView::CopyPlainText() { editor_.Application().clipboard.CopyPlainText(editor_); }
 
 } // namespace tavo

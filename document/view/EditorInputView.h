@@ -9,57 +9,28 @@
 #include <QRect>
 #include <Qt>
 
-#include <functional>
-
 class QMouseEvent;
 
 namespace tavo {
 
 class TKVEdit;
 
-// What the editing application provides to every editor; unset ones do nothing.
-struct EditorApplicationHooks {
-    std::function<void(TKVEdit&)> UpdateToolbarState;
-    std::function<void(TKVEdit&)> DescribeObject;
-    std::function<void(TKVEdit&, int kind, QPoint point)> ShowEditorPopup;
-    std::function<void()> FindNext;
-    std::function<void()> EnterWritingMode;
-    std::function<void()> SetDocumentModified;
-    std::function<void()> ClearKeyToEdit3;
-    // Whether the main window's edit is its active control; true while unset.
-    std::function<bool()> MainEditActive;
-    std::function<void()> FocusMainEdit;
-    std::function<void()> BringMainWindowToFront;
-    std::function<bool(TKVEdit&, int ch)> FindLinkAround;
-    std::function<void(TKVEdit&)> NormalizeCaret;
-    std::function<void(TKVEdit&)> ReadFormatAtCaret;
-    std::function<void(TKVEdit&)> EditObjectProperties;
-};
-extern EditorApplicationHooks EditorApplication;
-
-// The editor clipboard; filled by the clipboard commands.
-struct EditorClipboardHooks {
-    std::function<void(TKVEdit&)> DeleteSelection;
-    std::function<void(TKVEdit&, int flag)> PasteClipboard;
-    std::function<void(TKVEdit&)> CopySelection;
-    std::function<void(TKVEdit&)> CopyPlainText;
-};
-extern EditorClipboardHooks EditorClipboardCommands;
-
 // The key code the editor knows for a Qt key (0 for none), and the shift state of modifiers.
 int EditorKeyCode(int qtKey);
 int EditorShiftState(Qt::KeyboardModifiers modifiers);
 
-// Makes the main window's key forwarding reach the active editor's key handling.
-void InstallEditorKeys();
-
-// One editor's seams over its widget; the editor owns it.
+// One editor's seams over its widget and the application it was given; the editor owns it.
 class EditorInputView : public EditorScreen, public EditorCommands, public EditorClipboard {
 public:
     explicit EditorInputView(TKVEdit& editor);
     ~EditorInputView() override;
     EditorInputView(const EditorInputView&) = delete;
     EditorInputView& operator=(const EditorInputView&) = delete;
+
+    // The keys the main window's edit receives while this editor is the active one.
+    void KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
+    void KeyPress(char character);
+    void KeyUp(int qtKey);
 
     void MousePress(QMouseEvent* event);
     void MouseMove(QMouseEvent* event);
@@ -81,7 +52,7 @@ public:
     // EditorCommands
     void UpdateToolbarState() override;
     void DescribeObject() override;
-    void ShowEditorPopup(int kind, Point point) override;
+    void ShowEditorPopup(PopupKind kind, Point point) override;
     void FindNext() override;
     void EnterWritingMode() override;
     void SetDocumentModified() override;
@@ -94,7 +65,7 @@ public:
 
     // EditorClipboard
     void DeleteSelection() override;
-    void PasteClipboard(int flag) override;
+    void PasteClipboard(PasteObjects objects) override;
     void CopySelection() override;
     void CopyPlainText() override;
 

@@ -24,8 +24,6 @@
 
 namespace tavo {
 
-PageHandlingHooks PageHooks;
-
 namespace {
 
 constexpr uint8_t FreePicture = 3;
@@ -33,12 +31,6 @@ constexpr uint8_t FreePicture = 3;
 int TextLength(const EditorEngine& e) { return e.Lines ? e.Lines->TextLength : 0; }
 
 } // namespace
-
-void InstallPageHandling() {
-    TKVEdit::LoadPage = LoadPage;
-    TKVEdit::StorePage = StorePage;
-    InstallPagePainter();
-}
 
 void LoadPage(TKVEdit& editor, int32_t index) {
     EditorEngine& e = editor.Engine();
@@ -53,7 +45,7 @@ void LoadPage(TKVEdit& editor, int32_t index) {
 
     e.CaretState = TCaretRecord{1, 1, 0, 0};
     e.Lines->Lines[0].Top = 0;
-    if (e.PageRecord && PageHooks.PageColoursLoaded) PageHooks.PageColoursLoaded(*e.PageRecord);
+    if (e.PageRecord) editor.Application().toolbar.PageColoursLoaded(*e.PageRecord);
 
     ClearSelection(e);
     NormalizePageText(e);
@@ -95,12 +87,10 @@ void SelectRange(TKVEdit& editor, int from, int to) {
     FinishSelection(e);
 }
 
-void PaintBoxDblClick(TKVEdit& editor) {
-    if (PageHooks.SelectWordAtCaret) PageHooks.SelectWordAtCaret(editor);
-}
+void PaintBoxDblClick(TKVEdit& editor) { editor.Application().clipboard.SelectWordAtCaret(editor); }
 
-void EmbeddedMouseMove(TKVEdit&, QWidget* sender) {
-    if (PageHooks.DescribeObject) PageHooks.DescribeObject(ControlTag(sender));
+void EmbeddedMouseMove(TKVEdit& editor, QWidget* sender) {
+    editor.Application().toolbar.DescribeControl(ControlTag(sender));
 }
 
 void ImageButtonPaint(TKVEdit& editor, QWidget* sender, QPainter& canvas) {
@@ -135,7 +125,8 @@ void ImageButtonMouseDown(TKVEdit& editor, QWidget* sender) {
 void ButtonMouseUp(TKVEdit& editor, QWidget* sender, QPoint point) {
     editor.Engine().ImageButtonOffset = 0;
     if (sender) sender->repaint();
-    if (PageHooks.SubmitForm) PageHooks.SubmitForm(ControlTag(sender), editor, point);
+    editor.Application().objects.SubmitForm(editor, ControlTag(sender),
+                                            Point{point.x(), point.y()});
 }
 
 namespace {

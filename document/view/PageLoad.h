@@ -13,10 +13,6 @@
 namespace tavo {
 
 class TKVEdit;
-struct TPageRecord;
-
-// Makes LoadPage and StorePage the editors' page load and store, and PaintPage their painting.
-void InstallPageHandling();
 
 // Copies the stored text of page `index` into the editor, through the normalising copy.
 void LoadPage(TKVEdit& editor, int32_t index);
@@ -26,19 +22,6 @@ void StorePage(TKVEdit& editor);
 void RelayoutAndPaint(TKVEdit& editor);
 void SelectAll(TKVEdit& editor);
 void SelectRange(TKVEdit& editor, int from, int to);
-
-// What the editing application provides; each does nothing while unset.
-struct PageHandlingHooks {
-    // The tool bar's colour shapes take a loaded page's colours.
-    void (*PageColoursLoaded)(const TPageRecord& page) = nullptr;
-    // The tool bar describes the object under the mouse.
-    void (*DescribeObject)(ObjectRef ref) = nullptr;
-    // A form button was released at `point`.
-    void (*SubmitForm)(ObjectRef ref, TKVEdit& editor, QPoint point) = nullptr;
-    // A double click on the page selects the word at the caret.
-    void (*SelectWordAtCaret)(TKVEdit& editor) = nullptr;
-};
-extern PageHandlingHooks PageHooks;
 
 // Handlers bound to the embedded controls; `sender` carries its object in its tag.
 void EmbeddedMouseMove(TKVEdit& editor, QWidget* sender);

@@ -12,7 +12,6 @@
 #include "document/ObjectStore.h"
 #include "document/Records.h"
 #include "document/view/EmbeddedControl.h"
-#include "document/view/PageSketch.h"
 #include "document/view/QtTextMeasurer.h"
 #include "document/view/TKVEdit.h"
 #include "platform/PictureFile.h"
@@ -37,7 +36,8 @@
 namespace tavo {
 
 bool BackgroundPicturesShown = true;
-bool (*CaretMarksWanted)(const TKVEdit&) = nullptr;
+
+QColor FromColorRef(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QWidget* ControlWidget(ObjectRef ref) {
     const uint8_t kind = ObjectRefKind(ref);
@@ -479,8 +479,6 @@ void DrawMarks(TKVEdit& editor, QPainter& p) {
 
 void ForgetFailedPictures() { FailedLoads.clear(); }
 
-void InstallPagePainter() { TKVEdit::PaintPage = PaintPage; }
-
 void DrawBox(QPainter& p, const EditorEngine& e, int left, int top, int right, int bottom,
              int border, int32_t background) {
     const int l = std::min(left, right), r = std::max(left, right);
@@ -628,7 +626,7 @@ void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
 
     // The marks are kept by the input (the caret blinks by its timer); an editor
     // that does not have the keyboard shows none.
-    if (CaretMarksWanted && !(ActiveEditor == &editor && CaretMarksWanted(editor))) {
+    if (!(ActiveEditor == &editor && editor.Application().window.CaretMarksWanted(editor))) {
         e.SelectionDrawn = false;
         e.CaretDrawn = false;
     }

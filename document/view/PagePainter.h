@@ -14,15 +14,11 @@ class EditorEngine;
 class TKVEdit;
 class QtTextMeasurer;
 
+// The Qt colour of a Windows COLORREF (0x00BBGGRR).
+QColor FromColorRef(uint32_t colorRef);
+
 // Whether pages paint their background pictures (the tool bar's "Sfondo" button).
 extern bool BackgroundPicturesShown;
-// Whether an editor's caret and selection belong on the screen: the main window's
-// edit holds the focus and the editor is the active one. Nothing when unset.
-extern bool (*CaretMarksWanted)(const TKVEdit& editor);
-
-// Makes PaintPage the editors' painting.
-void InstallPagePainter();
-
 // Pictures that could not be read are tried again (a page is loaded).
 void ForgetFailedPictures();
 

@@ -7,7 +7,7 @@
 #include "document/Records.h"
 #include "document/view/EditorInputView.h"
 #include "document/view/PageLoad.h"
-#include "document/view/PageSketch.h"
+#include "document/view/PagePainter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,28 +19,6 @@
 namespace tavo {
 
 TKVEdit* ActiveEditor = nullptr;
-
-namespace {
-
-void LoadRecordText(TKVEdit& editor, int32_t page) {
-    EditorEngine& e = editor.Engine();
-    if (!e.AllocateBuffers()) return;
-    e.Spec.Page = page;
-    e.PageRecord = ObjectStore.Has(testoHtml, page) ? &ObjectStore.Page(page) : nullptr;
-    editor.SetVerticalScrollPosition(0);
-    e.CaretState = {1, 1, 0, 0};
-    editor.SetPageText(e.PageRecord ? e.PageRecord->Markup() : "");
-}
-
-} // namespace
-
-void (*TKVEdit::LoadPage)(TKVEdit&, int32_t) = LoadRecordText;
-void (*TKVEdit::StorePage)(TKVEdit&) = nullptr;
-void (*TKVEdit::MainEditorActivated)(TKVEdit*) = nullptr;
-void (*TKVEdit::PaintPage)(TKVEdit&, QPainter&, const QRect&) =
-    [](TKVEdit& editor, QPainter& painter, const QRect& area) {
-        SketchPage(painter, editor.Engine(), editor.Measurer(), area);
-    };
 
 EditorPaintBox::EditorPaintBox(TKVEdit& editor, QWidget* parent)
     : QWidget(parent), editor_(editor) {
@@ -54,7 +32,7 @@ void EditorPaintBox::paintEvent(QPaintEvent* event) {
     const EditorEngine& e = editor_.Engine();
     if (!PaintEnabled || !e.PageLoaded) return;
     QPainter painter(this);
-    if (TKVEdit::PaintPage) TKVEdit::PaintPage(editor_, painter, event->rect());
+    PaintPage(editor_, painter, event->rect());
 }
 
 void EditorPaintBox::mousePressEvent(QMouseEvent* event) { editor_.Input().MousePress(event); }
@@ -62,7 +40,8 @@ void EditorPaintBox::mouseMoveEvent(QMouseEvent* event) { editor_.Input().MouseM
 void EditorPaintBox::mouseReleaseEvent(QMouseEvent* event) { editor_.Input().MouseRelease(event); }
 void EditorPaintBox::mouseDoubleClickEvent(QMouseEvent*) { PaintBoxDblClick(editor_); }
 
-TKVEdit::TKVEdit(QWidget* owner) : QWidget(owner) {
+TKVEdit::TKVEdit(const EditorApplication& application, QWidget* owner)
+    : QWidget(owner), application_(application) {
     setObjectName("TKVEdit");
     setVisible(false);
     setFocusPolicy(Qt::NoFocus);
@@ -94,7 +73,6 @@ TKVEdit::TKVEdit(QWidget* owner) : QWidget(owner) {
 
 TKVEdit::~TKVEdit() {
     setVisible(false);
-    OnSelect = nullptr;
     // A destroyed editor must never stay the target of commands.
     if (ActiveEditor == this) ActiveEditor = nullptr;
 }
@@ -105,7 +83,7 @@ void TKVEdit::Configure(const TFrameSpec& spec, QWidget* parent, const TEditorSe
     setParent(parent);
     engine_.Setup = setup;
     SetMode(setup.Mode, setup.Editing);
-    if (loadPage && LoadPage) LoadPage(*this, spec.Page);
+    if (loadPage) LoadPage(*this, spec.Page);
 }
 
 std::vector<TKVEdit*> TKVEdit::ChildEditors() const {
@@ -212,7 +190,7 @@ void TKVEdit::StoreAllPages() {
     const std::vector<TKVEdit*> children = ChildEditors();
     if (!children.empty()) {
         for (TKVEdit* child : children) child->StoreAllPages();
-    } else if (StorePage) {
+    } else {
         StorePage(*this);
     }
 }
@@ -225,14 +203,13 @@ void TKVEdit::mousePressEvent(QMouseEvent* event) {
 void TKVEdit::Activate() {
     if (ActiveEditor == this) return;
     SetActiveEditor();
-    if (OnSelect) OnSelect(*this);
 }
 
 void TKVEdit::SetActiveEditor() {
-    if (engine_.Setup.MainEditor && MainEditorActivated) MainEditorActivated(this);
+    if (engine_.Setup.MainEditor) application_.window.MainEditorActivated(*this);
     if (ActiveEditor == this) return;
     if (TKVEdit* previous = ActiveEditor) {
-        if (previous->engine_.HideCaretMarks) previous->engine_.HideCaretMarks(previous->engine_);
+        HideCaretMarks(previous->engine_);
         previous->bevelOuter_ = Bevel::None;
         previous->bevelInner_ = Bevel::None;
         previous->update();

@@ -2,14 +2,13 @@
 #pragma once
 
 #include "document/EditorEngine.h"
+#include "document/view/EditorApplication.h"
 #include "document/view/QtTextMeasurer.h"
 
-#include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,7 +42,8 @@ private:
 class TKVEdit : public QWidget {
     Q_OBJECT
 public:
-    explicit TKVEdit(QWidget* owner = nullptr);
+    // `application` answers what the editor asks of the program; it outlives the editor.
+    explicit TKVEdit(const EditorApplication& application, QWidget* owner = nullptr);
     ~TKVEdit() override;
 
     // Copies the frame description and the setup, takes the parent, sets the
@@ -72,6 +72,7 @@ public:
     int VerticalScrollPosition() const;
     void SetVerticalScrollPosition(int y);
 
+    const EditorApplication& Application() const { return application_; }
     // Caret, keys and mouse of this editor.
     EditorInputView& Input() { return *input_; }
     // The scroll box follows the page's height after a layout, and the page is repainted.
@@ -88,19 +89,6 @@ public:
     Bevel BevelOuter() const { return bevelOuter_; }
     Bevel BevelInner() const { return bevelInner_; }
 
-    // Fired when the editor is activated.
-    std::function<void(TKVEdit&)> OnSelect;
-
-    // Set by the page load and store of the editing code; until then a load takes
-    // the record's text as it stands and a store does nothing.
-    static void (*LoadPage)(TKVEdit& editor, int32_t page);
-    static void (*StorePage)(TKVEdit& editor);
-    // Draws the page on the paint box; until page painting is set, a plain sketch
-    // of the lines and boxes.
-    static void (*PaintPage)(TKVEdit& editor, QPainter& painter, const QRect& area);
-    // Told when a main editor becomes active (the main window's last active editor).
-    static void (*MainEditorActivated)(TKVEdit* editor);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -110,6 +98,7 @@ private:
     void PlaceInside(int width, int height);
     void SyncScrollBox();
 
+    EditorApplication application_;
     EditorEngine engine_;
     std::unique_ptr<EditorInputView> input_;
     std::unique_ptr<QtTextMeasurer> measurer_;

@@ -13,7 +13,9 @@
 #include "TempDir.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -78,6 +80,23 @@ protected:
         CreateStartupForms(exe, args);
         fPrinc->show();
         return *fPrinc;
+    }
+    // The sample hypertext copied into the test's folder; its path.
+    std::string CopySample() {
+        const std::filesystem::path copy = dir / "sample.kvx";
+        std::filesystem::copy_file(
+            std::filesystem::path(TAVO_BINARY_DIR) / "samples" / "sample.kvx", copy);
+        return copy.string();
+    }
+    // The editor started on `path`, its window 640 x 480 and active, the keys on its page.
+    TfPrinc& OpenFocused(const std::string& path) {
+        TfPrinc& w = Start("/usr/bin/tavoedit", {QString::fromStdString(path)});
+        w.resize(640, 480);
+        QTest::qWait(350);
+        w.activateWindow();
+        w.Edit1->setFocus();
+        QTest::qWait(20);
+        return w;
     }
     template <class T = QWidget> T* Find(const char* name) { return fPrinc->findChild<T*>(name); }
 

@@ -9,6 +9,7 @@
 #include "app/TfYesNoPos.h"
 #include "document/EditorInput.h"
 #include "document/Layout.h"
+#include "document/Messages.h"
 #include "document/PageSearch.h"
 #include "document/Records.h"
 #include "document/TextInsertion.h"
@@ -34,51 +35,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A plain-text clipboard standing in for the editor clipboard commands.
-struct PlainClipboard {
-    std::string held;
-    void Install() {
-        EditorClipboardCommands.CopySelection = [this](TKVEdit& editor) {
-            const EditorEngine& e = editor.Engine();
-            const TCaretRecord& c = e.CaretState;
-            held.assign(e.Text + c.CaretChar, e.Text + c.AnchorChar);
-        };
-        EditorClipboardCommands.DeleteSelection = [](TKVEdit& editor) {
-            EditorEngine& e = editor.Engine();
-            TCaretRecord& c = e.CaretState;
-            const int n = c.AnchorChar - c.CaretChar;
-            std::memmove(e.Text + c.CaretChar, e.Text + c.AnchorChar,
-                         e.Lines->TextLength - c.AnchorChar);
-            e.Lines->TextLength = static_cast<int16_t>(e.Lines->TextLength - n);
-            c.AnchorChar = c.CaretChar;
-            e.HasSelection = false;
-            editor.Relayout();
-        };
-        EditorClipboardCommands.PasteClipboard = [this](TKVEdit& editor, int) {
-            EditorEngine& e = editor.Engine();
-            InsertText(e, held.data(), e.CaretState.CaretChar, static_cast<int>(held.size()));
-            editor.Relayout();
-        };
-    }
-    ~PlainClipboard() { EditorClipboardCommands = {}; }
-};
-
 class EditingTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        sample = (dir / "sample.kvx").string();
-        fs::copy_file(fs::path(TAVO_BINARY_DIR) / "samples" / "sample.kvx", sample);
+        sample = CopySample();
     }
-    TfPrinc& Open() {
-        TfPrinc& w = Start("/usr/bin/tavoedit", {QString::fromStdString(sample)});
-        w.resize(640, 480);
-        QTest::qWait(350);
-        w.activateWindow();
-        w.Edit1->setFocus();
-        QTest::qWait(20);
-        return w;
-    }
+    TfPrinc& Open() { return OpenFocused(sample); }
     EditorEngine& Engine() { return fPrinc->PageView->Engine(); }
     QWidget* PaintBox() { return fPrinc->PageView->PaintBox(); }
     int IndexOf(const char* word) {
@@ -91,11 +54,11 @@ protected:
         return QPoint(e.XPos[ch], (r.Top + r.Bottom) / 2);
     }
     // Runs `action` on the next modal dialog as soon as it is shown.
-    static void WhenShown(std::function<void()> action) {
+    static void WhenShown(const std::function<void()>& action) {
         QTimer::singleShot(0, [action] { action(); });
     }
     // Runs `action` once `window` is on screen (a dialog that another one opens).
-    static void WhenVisible(QWidget* window, std::function<void()> action, int tries = 200) {
+    static void WhenVisible(QWidget* window, const std::function<void()>& action, int tries = 200) {
         QTimer::singleShot(10, [=] {
             if (window->isVisible() || tries == 0) action();
             else WhenVisible(window, action, tries - 1);
@@ -127,9 +90,9 @@ protected:
     std::string sample;
 };
 
-TEST_F(EditingTest, AWordTypedSelectedAndDraggedIsStoredWhereItWasDropped) {
-    PlainClipboard clipboard;
-    clipboard.Install();
+// The drag reaches the program's clipboard commands, which are still to come: each says so
+// and the text stays as typed (the order of the drag's steps is the engine's test).
+TEST_F(EditingTest, AWordTypedSelectedAndDraggedReachesTheClipboardAndIsStored) {
     TfPrinc& w = Open();
     ASSERT_EQ(WritingMode, 1);
     const int q = IndexOf("Questo");
@@ -149,15 +112,17 @@ TEST_F(EditingTest, AWordTypedSelectedAndDraggedIsStoredWhereItWasDropped) {
     EXPECT_EQ(Engine().CaretState.AnchorChar, q + 7);
     Shoot("editor_selection");
 
-    // Drag it in front of "grassetto".
+    // Drag it in front of "grassetto": copy, paste at the drop and delete are asked for.
     const int g = IndexOf("grassetto");
+    sink.shown.clear();
     QTest::mousePress(PaintBox(), Qt::LeftButton, {}, PointOf(q + 2));
     ASSERT_TRUE(Engine().DraggingSelection);
     QTest::mouseMove(PaintBox(), PointOf(g));
     QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, PointOf(g));
     EXPECT_FALSE(Engine().DraggingSelection);
-    EXPECT_EQ(IndexOf("Zibibbo Questo"), -1);
-    EXPECT_GT(IndexOf("Zibibbograssetto"), 0);
+    ASSERT_EQ(sink.shown.size(), 3u);
+    for (const auto& box : sink.shown) EXPECT_EQ(box.text, NotAvailableYetMessage);
+    EXPECT_EQ(IndexOf("Zibibbo Questo"), q);
     EXPECT_EQ(w.DocumentModified, 1);
 
     ASSERT_TRUE(w.Salva1Click());
@@ -167,8 +132,7 @@ TEST_F(EditingTest, AWordTypedSelectedAndDraggedIsStoredWhereItWasDropped) {
     w.Carica1Click();
     QTest::qWait(350);
     const std::string stored = ObjectStore.Page(0).Markup();
-    EXPECT_NE(stored.find("Zibibbograssetto"), std::string::npos);
-    EXPECT_EQ(stored.find("Zibibbo Questo"), std::string::npos);
+    EXPECT_NE(stored.find("Zibibbo Questo"), std::string::npos);
 }
 
 TEST_F(EditingTest, ACaretAndASelectionOnThePage) {

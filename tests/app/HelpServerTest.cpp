@@ -114,7 +114,7 @@ TEST_F(HelpServerTest, ALongWorkFolderKeepsThePage) {
     WriteIni("[Opzioni]\r\nLavoroPath=" + deep + "\r\n");
     TfPrinc& w = StartReader();
     ASSERT_EQ(ProgramSettings.LavoroPath, deep);
-    EXPECT_EQ(SendMacro(ContextHelpMacro(135)), '1');
+    EXPECT_EQ(SendMacro(ContextHelpMacro(deep + "selfhelp.kvx", 135)), '1');
     EXPECT_EQ(w.DocumentPath(), deep + "selfhelp.kvx");
     EXPECT_EQ(CurrentPage, 135);
 }

@@ -239,7 +239,9 @@ TEST_F(PageDisplayTest, TheButtonRowsWrapSoNoButtonIsCutOff) {
             }
             EXPECT_TRUE(w.BInterrompi->isVisibleTo(client));
             EXPECT_GT(w.Panel1->y(), rowsBottom) << width;
-            if (w.Memo1->isVisibleTo(client)) EXPECT_GT(w.Memo1->y(), rowsBottom) << width;
+            if (w.Memo1->isVisibleTo(client)) {
+                EXPECT_GT(w.Memo1->y(), rowsBottom) << width;
+            }
             if (width == 401) Shoot(editor ? "narrow_editor" : "narrow_reader");
         }
     }

@@ -227,7 +227,7 @@ TEST_F(AppTest, LeavingTheWindowStopsTheCaretAndComingBackGivesTheEditorBack) {
     EXPECT_FALSE(w.PageView->BlinkTimer()->isActive());
     EXPECT_FALSE(w.PageView->Engine().CaretDrawn);
 
-    TKVEdit elsewhere; // a preview's or a dialog's editor
+    TKVEdit elsewhere(w.EditorServices()); // a preview's or a dialog's editor
     elsewhere.SetActiveEditor();
     ASSERT_EQ(ActiveEditor, &elsewhere);
     w.activateWindow();
@@ -344,8 +344,9 @@ TEST(CacheFolder, OnlyTheWorkFoldersOwnCache) {
                  {".", nullptr}};
     for (const Case& c : cases) {
         auto got = CacheFolderOf(c.lavoro);
-        if (c.cache) EXPECT_EQ(got.value_or("<none>"), c.cache) << c.lavoro;
-        else EXPECT_FALSE(got) << c.lavoro << " gave " << *got;
+        if (c.cache) {
+            EXPECT_EQ(got.value_or("<none>"), c.cache) << c.lavoro;
+        } else EXPECT_FALSE(got) << c.lavoro << " gave " << *got;
     }
 }
 

@@ -133,9 +133,10 @@ TEST_F(WebBrowsingServer, APageWithPicturesIsBrowsedAndBackReturnsToThePageBefor
     for (uint8_t kind :
          {testoHtml, internetLink, immagine, tabellaHtml, inputStat, bottoneCGI, inizioForm})
         for (int32_t i = 0; i < ObjectStore.Count(kind); ++i)
-            if (!(kind == testoHtml && i == before))
+            if (!(kind == testoHtml && i == before)) {
                 EXPECT_EQ(ObjectStore.Record(kind, i).StatusByte(), FreeMarkOfKind(kind))
                     << int(kind) << ":" << i;
+            }
     EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 }
 

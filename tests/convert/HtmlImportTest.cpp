@@ -82,7 +82,9 @@ TEST_F(ImportTest, TheTitleAndTheEndsOfTheInput) {
     for (const Case& c : cases) {
         ResetDocument();
         EXPECT_EQ(Import(c.html), c.markup) << c.html;
-        if (c.title) EXPECT_EQ(ObjectStore.Page(page).Title.str(), c.title) << c.html;
+        if (c.title) {
+            EXPECT_EQ(ObjectStore.Page(page).Title.str(), c.title) << c.html;
+        }
     }
     ResetDocument();
     Import("<TITLE>" + std::string(100, 'T') + "</TITLE>");
@@ -340,7 +342,9 @@ TEST_F(ImportTest, FormElementsOfEveryKind) {
         EXPECT_EQ(f.Subtype, e.subtype) << i;
         EXPECT_EQ(f.Name.str(), e.name) << i;
         EXPECT_EQ(f.ShowValue(), e.showValue) << i;
-        if (e.showValue) EXPECT_EQ(f.Value().str(), e.value) << i;
+        if (e.showValue) {
+            EXPECT_EQ(f.Value().str(), e.value) << i;
+        }
         EXPECT_EQ(f.WidthChars(), e.size) << i;
         EXPECT_EQ(f.Checked(), e.checked) << i;
     }
@@ -383,8 +387,9 @@ TEST_F(ImportTest, TextAreasTakeTheirTextOnlyUpToTheirOwnClosingTag) {
         EXPECT_EQ(f.Columns(), c.columns) << c.html;
         EXPECT_EQ(f.Rows(), c.rows) << c.html;
         EXPECT_EQ(f.ShowValue(), c.text ? 1 : 0) << c.html;
-        if (c.text) EXPECT_EQ(*f.Block, std::string(c.text) + '\0') << c.html;
-        else EXPECT_FALSE(f.Block.has_value()) << c.html;
+        if (c.text) {
+            EXPECT_EQ(*f.Block, std::string(c.text) + '\0') << c.html;
+        } else EXPECT_FALSE(f.Block.has_value()) << c.html;
     }
 }
 

@@ -38,8 +38,9 @@ void ExpectEveryLineOnceInsideItsSheet(const TLineTable& t, const std::vector<Sh
         for (int i = p.FirstLine; i <= p.LastLine; ++i) {
             const bool alone = p.FirstLine == p.LastLine;
             EXPECT_GE(t.Lines[size_t(i)].Top - p.Offset, p.ClipTop) << "line " << i;
-            if (!alone)
+            if (!alone) {
                 EXPECT_LE(t.Lines[size_t(i)].Bottom - p.Offset, p.ClipBottom) << "line " << i;
+            }
         }
         expected = p.LastLine + 1;
     }

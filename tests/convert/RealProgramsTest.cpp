@@ -15,8 +15,8 @@
 #include <set>
 #include <thread>
 
+#include <csignal>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,7 +40,7 @@ bool OnPath(const std::string& program) {
 }
 
 #define REQUIRE_PROGRAM(name)                                                                      \
-    if (!OnPath(name)) GTEST_SKIP() << name << " is not installed (Debian package list names it)"
+    if (!OnPath(name)) GTEST_SKIP() << (name) << " is not installed (Debian package list names it)"
 
 // Runs a program without a shell, its output into `outputFile` (or nowhere), for
 // at most two minutes. True when it ended with status 0.

@@ -45,7 +45,9 @@ TEST_F(LoaderTest, APageFileIsReadUpToItsLimit) {
         ASSERT_GE(page, 0) << c.bytes;
         const std::string text = TextOf(page);
         EXPECT_EQ(std::count(text.begin(), text.end(), 'x'), std::ptrdiff_t(c.imported)) << c.bytes;
-        if (c.bytes == 0) EXPECT_EQ(text, "\n<BR>");
+        if (c.bytes == 0) {
+            EXPECT_EQ(text, "\n<BR>");
+        }
         ASSERT_EQ(sink.shown.size(), c.warned ? 1u : 0u) << c.bytes;
         if (c.warned) {
             EXPECT_EQ(sink.shown[0].kind, MessageKind::Warning);

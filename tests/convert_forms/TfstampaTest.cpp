@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 
 #include "ModalDriver.h"
+#include "RecordingEditorApplication.h"
 #include "Screenshots.h"
 #include "ScriptedMessageSink.h"
 #include "TempDir.h"
@@ -74,7 +75,7 @@ protected:
         }
     }
     std::unique_ptr<Tfstampa> Open(StampaPanel panel, int32_t current = 0) {
-        auto d = std::make_unique<Tfstampa>(panel);
+        auto d = std::make_unique<Tfstampa>(panel, editors.application);
         d->CurrentPage = current;
         d->RunSaveDialog = [this](const ExportSaveRequest& r) {
             saveRequests.push_back(r);
@@ -86,6 +87,7 @@ protected:
     }
 
     ScriptedMessageSink boxes;
+    RecordingEditorApplication editors;
     TempDir dir;
     std::vector<ExportSaveRequest> saveRequests;
     std::optional<std::string> saveAnswer;

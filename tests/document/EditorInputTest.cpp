@@ -1,5 +1,6 @@
 // Caret, keys, mouse and typing at the engine seam, with fixed-advance text.
 #include "FixedAdvanceMeasurer.h"
+#include "RecordingEditorSeams.h"
 #include "ScriptedMessageSink.h"
 
 #include "document/EditorEngine.h"
@@ -19,31 +20,7 @@
 namespace tavo {
 namespace {
 
-// Records what the editor asks of the screen, the application and the clipboard.
-struct Recorder : EditorScreen, EditorCommands, EditorClipboard {
-    std::vector<std::string> calls;
-    std::vector<Rect> invalidated;
-    std::vector<std::pair<int, int>> redrawn;
-    std::vector<int> popups;
-    std::vector<TCaretRecord> deleted; // the caret state each deletion saw
-    EditorEngine* editor = nullptr;
-    bool link = false;
-
-    void Invalidate(const Rect& r) override { invalidated.push_back(r); }
-    void RedrawLines(int a, int b, int) override { redrawn.emplace_back(a, b); }
-    void ShowEditorPopup(int kind, Point) override { popups.push_back(kind); }
-    void SetDocumentModified() override { calls.push_back("modified"); }
-    void FindNext() override { calls.push_back("find"); }
-    void EditObjectProperties() override { calls.push_back("properties"); }
-    bool FindLinkAround(int) override { return link; }
-    void DeleteSelection() override {
-        calls.push_back("delete");
-        deleted.push_back(editor->CaretState);
-    }
-    void PasteClipboard(int flag) override { calls.push_back("paste" + std::to_string(flag)); }
-    void CopySelection() override { calls.push_back("copy"); }
-    void CopyPlainText() override { calls.push_back("plain"); }
-};
+using Recorder = test::RecordingEditorSeams;
 
 class EditorInputTest : public ::testing::Test {
 protected:
@@ -54,10 +31,7 @@ protected:
         EXPECT_TRUE(editor.AllocateBuffers());
         editor.Setup.Mode = ModeEditor;
         editor.Setup.Editing = 1;
-        recorder.editor = &editor;
-        editor.Screen = &recorder;
-        editor.Commands = &recorder;
-        editor.Clipboard = &recorder;
+        recorder.Attach(editor);
         RefusedBlanks = 0;
         ProgramSettings.Virgolette = true;
         ProgramSettings.FastRedraw = true;
@@ -479,12 +453,7 @@ TEST_F(EditorInputTest, WithoutFastRedrawTypingInvalidatesFromLeftOfTheLine) {
 }
 
 TEST_F(EditorInputTest, TypingInNavigationAsksForWritingAndAFreePageBecomesText) {
-    struct Commands : EditorCommands {
-        EditorEngine* editor = nullptr;
-        void EnterWritingMode() override { editor->SetMode(ModeEditor, 1); }
-    } commands;
-    commands.editor = &editor;
-    editor.Commands = &commands;
+    recorder.onEnterWritingMode = [this] { editor.SetMode(ModeEditor, 1); };
     TPageRecord page;
     page.Status = 3;
     editor.PageRecord = &page;
@@ -581,16 +550,18 @@ TEST_F(EditorInputTest, MouseSelectsMarksTheDocumentAndChoosesThePopUp) {
     PaintBoxMouseDown(editor, MouseButton::Right, 0, 150, MidY(1));
     PaintBoxMouseUp(editor, MouseButton::Right, 0, 150, MidY(1));
     EXPECT_TRUE(editor.HasSelection);
-    EXPECT_EQ(recorder.popups, (std::vector<int>{5}));
+    EXPECT_EQ(recorder.popups, (std::vector<PopupKind>{PopupKind::MenuWriting}));
 
     struct Case {
         uint8_t mode, editing;
         MouseButton button;
-        int kind;
+        PopupKind kind;
     } cases[] = {
-        {ModeEditor, 1, MouseButton::Left, 4},      {ModeEditor, 0, MouseButton::Left, 2},
-        {ModeReaderView, 0, MouseButton::Left, 0},  {ModeEditor, 0, MouseButton::Right, 3},
-        {ModeReaderView, 0, MouseButton::Right, 1},
+        {ModeEditor, 1, MouseButton::Left, PopupKind::ClickWriting},
+        {ModeEditor, 0, MouseButton::Left, PopupKind::ClickNavigating},
+        {ModeReaderView, 0, MouseButton::Left, PopupKind::ClickOutsideEditor},
+        {ModeEditor, 0, MouseButton::Right, PopupKind::MenuNavigating},
+        {ModeReaderView, 0, MouseButton::Right, PopupKind::MenuOutsideEditor},
     };
     for (const auto& c : cases) {
         editor.HasSelection = false;
@@ -599,7 +570,7 @@ TEST_F(EditorInputTest, MouseSelectsMarksTheDocumentAndChoosesThePopUp) {
         editor.Setup.Editing = c.editing;
         PaintBoxMouseDown(editor, c.button, 0, 30, MidY(0));
         PaintBoxMouseUp(editor, c.button, 0, 30, MidY(0));
-        EXPECT_EQ(recorder.popups, std::vector<int>{c.kind}) << int(c.mode) << int(c.editing);
+        EXPECT_EQ(recorder.popups, std::vector<PopupKind>{c.kind}) << int(c.mode) << int(c.editing);
     }
 }
 

@@ -1,6 +1,7 @@
 // The editor model: frame placement, modes, stored frame specs, buffers and records measured for
 // layout.
 #include "FixedAdvanceMeasurer.h"
+#include "RecordingEditorSeams.h"
 #include "ScriptedMessageSink.h"
 
 #include "document/EditorEngine.h"
@@ -64,20 +65,19 @@ TEST(EditorPlacement, ChildFramesArePlacedByPercent) {
 }
 
 TEST(EditorModes, EditingIsKeptOnlyInEditorMode) {
-    static int hidden;
-    hidden = 0;
     EditorEngine editor;
-    editor.HideCaretMarks = [](EditorEngine&) { ++hidden; };
+    test::RecordingEditorSeams seams;
+    seams.Attach(editor);
     struct Case {
         uint8_t mode, editing, storedEditing;
-        int hides;
-    } cases[] = {{2, 1, 1, 0}, {1, 1, 0, 1}, {2, 0, 0, 1}, {3, 1, 0, 1}};
+        bool hides;
+    } cases[] = {{2, 1, 1, false}, {1, 1, 0, true}, {2, 0, 0, true}, {3, 1, 0, true}};
     for (const auto& c : cases) {
-        hidden = 0;
+        editor.CaretDrawn = editor.SelectionDrawn = true;
         editor.SetMode(c.mode, c.editing);
         EXPECT_EQ(editor.Setup.Mode, c.mode);
         EXPECT_EQ(editor.Setup.Editing, c.storedEditing) << int(c.mode);
-        EXPECT_EQ(hidden, c.hides) << int(c.mode);
+        EXPECT_EQ(!editor.CaretDrawn && !editor.SelectionDrawn, c.hides) << int(c.mode);
     }
 }
 

@@ -97,11 +97,10 @@ TEST(RecordLayout, SizesOfEveryKind) {
 
 // The hand-written defaults of each kind, field by field.
 std::vector<Span> DefaultLayout(uint8_t kind) {
-    const std::vector<Span> picture = {
-        {0, I32(0)},      {4, U8(3)},    {5, Title(75)},
-        {81, Fill(4, 0)}, {85, I16(0)},  {87, I16(0)},
-        {89, U8(4)},      {90, I32(0)},  {94, Str(75, 11, "default.gif")},
-        {170, I32(-2)},   {174, I32(-1)}};
+    std::vector<Span> picture = {{0, I32(0)},      {4, U8(3)},    {5, Title(75)},
+                                 {81, Fill(4, 0)}, {85, I16(0)},  {87, I16(0)},
+                                 {89, U8(4)},      {90, I32(0)},  {94, Str(75, 11, "default.gif")},
+                                 {170, I32(-2)},   {174, I32(-1)}};
     const std::vector<Span> head = {
         {0, I32(0)}, {4, U8(0)}, {5, I32(0)}, {9, I32(0)}, {13, I32(0)}};
     auto with = [&](std::vector<Span> rest) {
@@ -271,7 +270,7 @@ public:
     }
     uint8_t StrLenAt(size_t off) const { return bytes_[off]; }
 
-    void ExpectWrittenBackWithReferencesAt(std::vector<size_t> refs) const {
+    void ExpectWrittenBackWithReferencesAt(const std::vector<size_t>& refs) const {
         Bytes expected = bytes_;
         for (size_t r : refs) PutU32(expected.data(), r, 0);
         EXPECT_EQ(WriteOf(*rec_), expected) << "kind " << int(kind_);

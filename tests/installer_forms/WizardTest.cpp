@@ -36,7 +36,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <csignal>
 
 #include <chrono>
 #include <fstream>

@@ -302,10 +302,11 @@ TEST(DialogueScripted, AnEarlyAnswerDoesNotSpoilTheUpload) {
     for (auto& c : data) c = static_cast<char>('A' + rng() % 26);
     ScriptedDialogue t({{"HTTP/1.0 200 OK\r\n\r\nN vietato\r\n"}, true, data.size(), true});
     auto& [server, boxes, reactor, window, dialogue, temp] = t;
+    auto& d = dialogue; // lambdas capture a plain reference
     auto file = temp / "up.bin";
     std::ofstream(file, std::ios::binary) << data;
     UploadOutcome outcome = dialogue.UploadFile(file.string(), [&](std::int64_t size) {
-        dialogue.MemoTxBuf = {"POST /u HTTP/1.0", "Content-length:" + std::to_string(size), ""};
+        d.MemoTxBuf = {"POST /u HTTP/1.0", "Content-length:" + std::to_string(size), ""};
     });
     EXPECT_NE(outcome, UploadOutcome::Stopped);
     EXPECT_TRUE(server.body() == data.substr(0, server.body().size()))
@@ -319,22 +320,24 @@ TEST(DialogueScripted, StoppingAnUploadClosesItsFile) {
     // The server takes the head and then reads nothing, so the upload is still going.
     ScriptedDialogue t({{""}, true, 0, false, 300});
     auto& [server, boxes, reactor, window, dialogue, temp] = t;
+    auto& d = dialogue; // lambdas capture a plain reference
     auto file = temp / "big.bin";
     std::ofstream(file, std::ios::binary) << std::string(64 * 1024 * 1024, 'u');
+    const auto& path = file;
     auto isOpen = [&] {
         std::error_code ec;
         for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
-            if (std::filesystem::read_symlink(fd.path(), ec) == file) return true;
+            if (std::filesystem::read_symlink(fd.path(), ec) == path) return true;
         return false;
     };
     window.duringWait = [&](FakeDialogueWindow& w) {
-        if (!w.connectStopShown && dialogue.DialogueState() == 2) {
+        if (!w.connectStopShown && d.DialogueState() == 2) {
             EXPECT_TRUE(isOpen());
-            dialogue.StopPressed();
+            d.StopPressed();
         }
     };
     UploadOutcome outcome = dialogue.UploadFile(file.string(), [&](std::int64_t size) {
-        dialogue.MemoTxBuf = {"POST /u HTTP/1.0", "Content-length:" + std::to_string(size), ""};
+        d.MemoTxBuf = {"POST /u HTTP/1.0", "Content-length:" + std::to_string(size), ""};
     });
     EXPECT_EQ(outcome, UploadOutcome::Stopped);
     EXPECT_EQ(boxes.lastText(), "Interrotto dall'utente!");

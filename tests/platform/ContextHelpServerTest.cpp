@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override { ProgramSettings = DefaultProgramSettings(); }
     bool Ask(int page) {
-        client.ShowContextHelp(page);
+        client.ShowContextHelp("/w/selfhelp.kvx", page);
         return QTest::qWaitFor([this] { return !client.Busy(); }, 5000);
     }
     test::TempDir dir;
@@ -71,8 +71,8 @@ TEST_F(ContextHelpServerTest, MacrosAreCarriedOutOneAtATimeInOrder) {
     ContextHelpClient second;
     second.socketName = client.socketName;
     second.startReader = [] { return int64_t(0); };
-    client.ShowContextHelp(1);
-    QTimer::singleShot(100, [&] { second.ShowContextHelp(2); });
+    client.ShowContextHelp("/w/selfhelp.kvx", 1);
+    QTimer::singleShot(100, [&] { second.ShowContextHelp("/w/selfhelp.kvx", 2); });
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return steps.size() == 4 && !client.Busy() && !second.Busy(); }, 5000));
     EXPECT_EQ(steps, (std::vector<std::string>{"begin 1", "end 1", "begin 2", "end 2"}));

@@ -21,6 +21,7 @@
 namespace tavo {
 namespace {
 
+const std::string HelpFile = "/home/u/kvx/selfhelp.kvx";
 const char* const NoAnswer = "Non riesco ad avviare l'applicazione TAVOreader\r\n"
                              "per fornire l'help context-sensitive.\r\n"
                              "Controlla sia installata correttamente.";
@@ -58,14 +59,12 @@ private:
 class ContextHelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgramSettings.LavoroPath = "/home/u/kvx/";
         client.socketName = QString::fromStdString((dir / "help.sock").string());
         client.startWaitMs = 1500;
         client.answerWaitMs = 1500;
         client.startReader = [this] { return ++starts, int64_t(100 + starts); };
         client.stopReader = [this](int64_t pid) { stopped.push_back(pid); };
     }
-    void TearDown() override { ProgramSettings = DefaultProgramSettings(); }
     // Runs the event loop until the request has ended.
     bool WaitDone(int ms = 5000) {
         return QTest::qWaitFor([this] { return !client.Busy(); }, ms);
@@ -82,7 +81,7 @@ protected:
 TEST_F(ContextHelpTest, TheWindowGoesOnWhileTheRunningReaderAnswers) {
     HelpServer server(client.socketName, '1');
     ASSERT_TRUE(server.listening());
-    client.ShowContextHelp(14);
+    client.ShowContextHelp(HelpFile, 14);
     EXPECT_TRUE(client.Busy());
     EXPECT_TRUE(server.received.empty());
     ASSERT_TRUE(WaitDone());
@@ -99,7 +98,7 @@ TEST_F(ContextHelpTest, ARefusedOrUnansweredMacroIsReported) {
         SCOPED_TRACE(int(reply));
         sink.shown.clear();
         HelpServer server(client.socketName, reply);
-        client.ShowContextHelp(1);
+        client.ShowContextHelp(HelpFile, 1);
         ASSERT_TRUE(WaitDone());
         EXPECT_EQ(server.received.size(), 1u);
         ASSERT_EQ(sink.shown.size(), 1u);
@@ -119,10 +118,10 @@ TEST_F(ContextHelpTest, OneReaderIsStartedForRequestsMadeWhileItStarts) {
                            [&] { started = std::make_unique<HelpServer>(client.socketName, '1'); });
         return int64_t(4242);
     };
-    client.ShowContextHelp(51);
+    client.ShowContextHelp(HelpFile, 51);
     QTest::qWait(100);
-    client.ShowContextHelp(52);
-    client.ShowContextHelp(53);
+    client.ShowContextHelp(HelpFile, 52);
+    client.ShowContextHelp(HelpFile, 53);
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(starts, 1);
     ASSERT_TRUE(started);
@@ -132,8 +131,8 @@ TEST_F(ContextHelpTest, OneReaderIsStartedForRequestsMadeWhileItStarts) {
     EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 
     // Asked while the answer is awaited, the next page follows once it is in.
-    client.ShowContextHelp(60);
-    client.ShowContextHelp(61);
+    client.ShowContextHelp(HelpFile, 60);
+    client.ShowContextHelp(HelpFile, 61);
     ASSERT_TRUE(QTest::qWaitFor([&] { return started->received.size() == 3; }, 5000));
     ASSERT_TRUE(WaitDone());
     EXPECT_TRUE(started->received[1].endsWith(" 60"));
@@ -143,7 +142,7 @@ TEST_F(ContextHelpTest, OneReaderIsStartedForRequestsMadeWhileItStarts) {
 
 TEST_F(ContextHelpTest, AReaderThatNeverListensIsEndedAndNoneStartedIsReported) {
     client.startWaitMs = 300;
-    client.ShowContextHelp(5);
+    client.ShowContextHelp(HelpFile, 5);
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(stopped, std::vector<int64_t>{101});
@@ -151,7 +150,7 @@ TEST_F(ContextHelpTest, AReaderThatNeverListensIsEndedAndNoneStartedIsReported) 
 
     sink.shown.clear();
     client.startReader = [] { return int64_t(0); };
-    client.ShowContextHelp(5);
+    client.ShowContextHelp(HelpFile, 5);
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(sink.lastText(), "No open link!");
     EXPECT_EQ(stopped.size(), 1u);
@@ -166,7 +165,7 @@ TEST_F(ContextHelpTest, AStartedReaderThatNeverAnswersIsEnded) {
         silent->listen(client.socketName);
         return int64_t(777);
     };
-    client.ShowContextHelp(9);
+    client.ShowContextHelp(HelpFile, 9);
     ASSERT_TRUE(WaitDone());
     EXPECT_EQ(stopped, std::vector<int64_t>{777});
     EXPECT_EQ(sink.lastText(), NoAnswer);
@@ -183,7 +182,7 @@ TEST_F(ContextHelpTest, TheReaderProcessLeftWithoutAnswerIsEnded) {
         EXPECT_TRUE(StartProgram("sleep", {"30"}, nullptr, &pid));
         return pid;
     };
-    real.ShowContextHelp(3);
+    real.ShowContextHelp(HelpFile, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !real.Busy(); }, 5000));
     ASSERT_GT(pid, 0);
     auto gone = [pid] {

@@ -6,8 +6,8 @@
 #include "Loopback.h"
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,6 +1,8 @@
 // Painting a laid-out page on an image: backgrounds, boxes, pictures and transparency;
 // and moving pages between their records and an editor, with the embedded controls' handlers.
 #include "document/view/PagePainter.h"
+
+#include "RecordingEditorApplication.h"
 #include "document/CommonServices.h"
 #include "document/EditorEngine.h"
 #include "document/EditorInput.h"
@@ -34,7 +36,6 @@ QRgb Rgb(uint32_t colorRef) {
 class PagePainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallPageHandling();
         previousLoader = SetPictureLoader(&loader);
         ASSERT_TRUE(ObjectStore.AllocateArrays());
         ResetDocument();
@@ -54,7 +55,7 @@ protected:
     // Shows the page in an editor of 300 x 200 in `mode` and paints it; pictures
     // are read between two paints, as on the screen.
     QImage Paint(uint8_t mode = 1, uint8_t editing = 0) {
-        editor = std::make_unique<TKVEdit>();
+        editor = std::make_unique<TKVEdit>(app.application);
         TFrameSpec spec;
         spec.Page = page;
         TEditorSetup setup;
@@ -91,7 +92,7 @@ protected:
         r.Transparent = transparent;
         return i;
     }
-    int32_t NewTable(uint8_t border, std::vector<int32_t> cells) {
+    int32_t NewTable(uint8_t border, const std::vector<int32_t>& cells) {
         const int32_t t = AllocObjectSlot(tabellaHtml);
         TTableRecord& r = ObjectStore.Table(t);
         r.Status = 2;
@@ -114,6 +115,7 @@ protected:
     test::ScriptedMessageSink sink;
     PictureFileLoader loader;
     PictureLoader* previousLoader = nullptr;
+    test::RecordingEditorApplication app;
     std::unique_ptr<TKVEdit> editor;
     int32_t page = 0;
     int pictures = 0;
@@ -425,9 +427,9 @@ TEST_F(PagePainterTest, AFailedPaintHidesTheEditorAndTellsOnlyAfterThePaint) {
     Paint();
     editor->show();
     ActiveEditor = editor.get();
-    CaretMarksWanted = [](const TKVEdit&) -> bool { throw std::runtime_error("no handles left"); };
+    app.caretMarksFail = true;
     PaintOnce();
-    CaretMarksWanted = nullptr;
+    app.caretMarksFail = false;
     ActiveEditor = nullptr;
     EXPECT_TRUE(sink.shown.empty()) << "no box opens inside a paint";
     EXPECT_TRUE(editor->isVisible());
@@ -500,8 +502,6 @@ TEST_F(PagePainterTest, ALoopingClipPlaysItsRepeatsAndAClickPlaysItOnceMore) {
 TEST_F(PagePainterTest, ImageButtonsShiftWhilePressedAndSubmitOnRelease) {
     SetText("x");
     Paint();
-    static ObjectRef submitted = 0;
-    PageHooks.SubmitForm = [](ObjectRef ref, TKVEdit&, QPoint) { submitted = ref; };
     const int32_t i = AllocObjectSlot(bottoneCGI);
     ObjectStore.FormButton(i).Subtype = 2;
     ObjectStore.FormButton(i).Picture = NewPicture(10, 10, qRgb(9, 9, 9), qRgb(9, 9, 9));
@@ -523,8 +523,7 @@ TEST_F(PagePainterTest, ImageButtonsShiftWhilePressedAndSubmitOnRelease) {
     EXPECT_EQ(pressed.pixel(2, 2), qRgb(9, 9, 9));
     ButtonMouseUp(*editor, &button, QPoint(3, 3));
     EXPECT_EQ(editor->Engine().ImageButtonOffset, 0);
-    EXPECT_EQ(submitted, MakeObjectRef(bottoneCGI, uint32_t(i)));
-    PageHooks.SubmitForm = nullptr;
+    EXPECT_EQ(app.submitted, std::vector<ObjectRef>{MakeObjectRef(bottoneCGI, uint32_t(i))});
 }
 
 } // namespace

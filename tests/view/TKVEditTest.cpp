@@ -1,9 +1,11 @@
 // The editor control offscreen: placement, frame editors, activation, modes and a laid-out page.
-#include "document/view/TKVEdit.h"
+#include "RecordingEditorApplication.h"
+
 #include "document/Layout.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
 #include "document/view/QtTextMeasurer.h"
+#include "document/view/TKVEdit.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -15,6 +17,12 @@
 
 namespace tavo {
 namespace {
+
+// The application around the editors of these tests.
+test::RecordingEditorApplication& App() {
+    static test::RecordingEditorApplication app;
+    return app;
+}
 
 TFrameSpec Frame(uint8_t split, int position, int size, int mw = 2, int mh = 2) {
     TFrameSpec spec;
@@ -54,7 +62,7 @@ TEST(TKVEdit, MarginsInsetTheScrollBoxOnlyWhenBothAreSet) {
         bool framed;
     } cases[] = {{2, 2, QRect(2, 2, 295, 195), true}, {0, 5, QRect(0, 0, 300, 200), false}};
     for (const auto& c : cases) {
-        TKVEdit editor;
+        TKVEdit editor(App().application);
         editor.Configure(Frame(SplitMiddleColumn, 0, 100, c.mw, c.mh), nullptr, TEditorSetup{},
                          false);
         editor.SetTuttoCreato(true);
@@ -65,9 +73,9 @@ TEST(TKVEdit, MarginsInsetTheScrollBoxOnlyWhenBothAreSet) {
 }
 
 TEST(TKVEdit, FrameEditorsArePlacedByPercentAndFollowTuttoCreato) {
-    TKVEdit root;
-    auto* top = new TKVEdit(&root);
-    auto* bottom = new TKVEdit(&root);
+    TKVEdit root(App().application);
+    auto* top = new TKVEdit(App().application, &root);
+    auto* bottom = new TKVEdit(App().application, &root);
     top->Configure(Frame(SplitFirstRow, 0, 66), &root, TEditorSetup{}, false);
     bottom->Configure(Frame(SplitLastRow, 66, 34), &root, TEditorSetup{}, false);
     root.SetTuttoCreato(true);
@@ -94,30 +102,26 @@ TEST(TKVEdit, FrameEditorsArePlacedByPercentAndFollowTuttoCreato) {
 }
 
 TEST(TKVEdit, ActivatingTheActiveEditorAgainDoesNothing) {
-    TKVEdit a;
-    TKVEdit b;
-    int selected = 0;
-    static TKVEdit* lastMain;
-    lastMain = nullptr;
-    TKVEdit::MainEditorActivated = [](TKVEdit* e) { lastMain = e; };
-    a.OnSelect = [&](TKVEdit&) { ++selected; };
+    TKVEdit a(App().application);
+    TKVEdit b(App().application);
+    App().lastMainEditor = nullptr;
     TEditorSetup setup;
     setup.MainEditor = true;
     a.Configure(Frame(SplitMiddleColumn, 0, 100), nullptr, setup, false);
     a.Activate();
     EXPECT_EQ(ActiveEditor, &a);
-    EXPECT_EQ(lastMain, &a);
+    EXPECT_EQ(App().lastMainEditor, &a);
     EXPECT_EQ(a.BevelOuter(), Bevel::Lowered);
     EXPECT_EQ(a.BevelInner(), Bevel::Raised);
+    App().lastMainEditor = nullptr;
     a.Activate();
-    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(App().lastMainEditor, nullptr) << "the active editor is not activated again";
     b.Activate();
     EXPECT_EQ(ActiveEditor, &b);
     EXPECT_EQ(a.BevelOuter(), Bevel::None);
     EXPECT_EQ(a.BevelInner(), Bevel::None);
-    TKVEdit::MainEditorActivated = nullptr;
     {
-        TKVEdit c;
+        TKVEdit c(App().application);
         c.Activate();
     }
     EXPECT_EQ(ActiveEditor, nullptr);
@@ -134,7 +138,7 @@ TEST(TKVEdit, SampleLaidOutPageOffscreen) {
     table.ColumnWidths[0] = 30;
     table.ColumnWidths[1] = 70;
     table.CellColors = std::vector<int32_t>{0x00E0FFFF, -1, -1, 0x00FFE0E0};
-    TKVEdit editor;
+    TKVEdit editor(App().application);
     editor.Configure(Frame(SplitMiddleColumn, 0, 100), nullptr, TEditorSetup{nullptr, true, 2, 1},
                      false);
     editor.SetPageText(

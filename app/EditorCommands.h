@@ -1,0 +1,66 @@
+// The program's answers to what its editors ask: the tool bar, the objects under a click,
+// the clipboard, the editing helpers and the main window, all in one place.
+//
+// Commands whose part of the program is not built yet say so (ShowNotAvailableYet) or do
+// what the editor expects of a missing answer; ARCHITECTURE.md lists them.
+#pragma once
+
+#include "document/view/EditorApplication.h"
+
+namespace tavo {
+
+class TfPrinc;
+
+class ProgramEditorServices final : public EditorToolbar,
+                                    public EditorObjectActions,
+                                    public EditorClipboardCommands,
+                                    public EditorEditing,
+                                    public EditorWindow {
+public:
+    explicit ProgramEditorServices(TfPrinc& main);
+    ProgramEditorServices(const ProgramEditorServices&) = delete;
+    ProgramEditorServices& operator=(const ProgramEditorServices&) = delete;
+
+    // What every editor of the program is made with.
+    const EditorApplication& Application() const { return application_; }
+
+    // EditorToolbar
+    void UpdateToolbarState(TKVEdit& editor) override;
+    void ReadFormatAtCaret(TKVEdit& editor) override;
+    void DescribeObject(TKVEdit& editor) override;
+    void DescribeControl(ObjectRef ref) override;
+    void PageColoursLoaded(const TPageRecord& page) override;
+
+    // EditorObjectActions
+    void ShowEditorPopup(TKVEdit& editor, PopupKind kind, Point point) override;
+    void EditObjectProperties(TKVEdit& editor) override;
+    void SubmitForm(TKVEdit& editor, ObjectRef button, Point point) override;
+
+    // EditorClipboardCommands
+    void DeleteSelection(TKVEdit& editor) override;
+    void PasteClipboard(TKVEdit& editor, PasteObjects objects) override;
+    void CopySelection(TKVEdit& editor) override;
+    void CopyPlainText(TKVEdit& editor) override;
+    void SelectWordAtCaret(TKVEdit& editor) override;
+
+    // EditorEditing
+    bool FindLinkAround(TKVEdit& editor, int ch) override;
+    void NormalizeCaret(TKVEdit& editor) override;
+
+    // EditorWindow
+    void FindNext() override;
+    void EnterWritingMode() override;
+    void SetDocumentModified() override;
+    void ClearKeyToEdit3() override;
+    bool MainEditActive() override;
+    void FocusMainEdit() override;
+    void BringMainWindowToFront() override;
+    void MainEditorActivated(TKVEdit& editor) override;
+    bool CaretMarksWanted(const TKVEdit& editor) override;
+
+private:
+    TfPrinc& main_;
+    EditorApplication application_;
+};
+
+} // namespace tavo

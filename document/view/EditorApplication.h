@@ -1,0 +1,93 @@
+// What an editor asks of the application around it, split by the part of the program
+// that answers. Every editor is given all of them when it is made; the program's
+// implementation is ProgramEditorServices (app/EditorCommands.h), one object for all
+// editors, and tests of the widget alone use RecordingEditorApplication.
+#pragma once
+
+#include "document/EditorInput.h"
+#include "document/Geometry.h"
+#include "document/ObjectRef.h"
+
+namespace tavo {
+
+class TKVEdit;
+struct TPageRecord;
+
+// The tool bar: its buttons and read-outs after every caret move and edit, the
+// description line, the colours of a loaded page.
+class EditorToolbar {
+public:
+    virtual ~EditorToolbar() = default;
+    virtual void UpdateToolbarState(TKVEdit& editor) = 0;
+    virtual void ReadFormatAtCaret(TKVEdit& editor) = 0;
+    // The object under the caret or the mouse (editor mode).
+    virtual void DescribeObject(TKVEdit& editor) = 0;
+    // The mouse is over the control of form element `ref`.
+    virtual void DescribeControl(ObjectRef ref) = 0;
+    // The tool bar's colour shapes take a loaded page's colours.
+    virtual void PageColoursLoaded(const TPageRecord& page) = 0;
+};
+
+// What a click on the page or on one of its controls does with the object there.
+class EditorObjectActions {
+public:
+    virtual ~EditorObjectActions() = default;
+    // Follows what lies under a left click, or pops up the menu of a right click.
+    virtual void ShowEditorPopup(TKVEdit& editor, PopupKind kind, Point point) = 0;
+    // The properties dialog of the object at the caret (a link to a missing page).
+    virtual void EditObjectProperties(TKVEdit& editor) = 0;
+    // A form button was released at `point` of the editor.
+    virtual void SubmitForm(TKVEdit& editor, ObjectRef button, Point point) = 0;
+};
+
+// The editor clipboard, the deletion of the selection and the word selection.
+class EditorClipboardCommands {
+public:
+    virtual ~EditorClipboardCommands() = default;
+    virtual void DeleteSelection(TKVEdit& editor) = 0;
+    virtual void PasteClipboard(TKVEdit& editor, PasteObjects objects) = 0;
+    virtual void CopySelection(TKVEdit& editor) = 0;
+    virtual void CopyPlainText(TKVEdit& editor) = 0;
+    // A double click on the page.
+    virtual void SelectWordAtCaret(TKVEdit& editor) = 0;
+};
+
+// The tag searches and the caret normalisation that the editing commands share.
+class EditorEditing {
+public:
+    virtual ~EditorEditing() = default;
+    // Whether character `ch` of the page text lies inside a link.
+    virtual bool FindLinkAround(TKVEdit& editor, int ch) = 0;
+    virtual void NormalizeCaret(TKVEdit& editor) = 0;
+};
+
+// The main window: its edit that holds the keys, its modes and document state.
+class EditorWindow {
+public:
+    virtual ~EditorWindow() = default;
+    virtual void FindNext() = 0;
+    // Switches the program to writing; the editor's Editing becomes 1.
+    virtual void EnterWritingMode() = 0;
+    virtual void SetDocumentModified() = 0;
+    virtual void ClearKeyToEdit3() = 0;
+    // The main window's active control is its edit (the keyboard goes to the editor).
+    virtual bool MainEditActive() = 0;
+    virtual void FocusMainEdit() = 0;
+    virtual void BringMainWindowToFront() = 0;
+    // A main editor (one of the shown page, not a preview's) became the active one.
+    virtual void MainEditorActivated(TKVEdit& editor) = 0;
+    // Whether the editor's caret and selection belong on the screen: the window's edit
+    // holds the focus and the editor is the active one.
+    virtual bool CaretMarksWanted(const TKVEdit& editor) = 0;
+};
+
+// The whole of what an editor is given; the references outlive every editor made with them.
+struct EditorApplication {
+    EditorToolbar& toolbar;
+    EditorObjectActions& objects;
+    EditorClipboardCommands& clipboard;
+    EditorEditing& editing;
+    EditorWindow& window;
+};
+
+} // namespace tavo

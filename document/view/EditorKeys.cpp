@@ -1,8 +1,0 @@
-// The key handlers of the active editor.
-#include "document/view/EditorKeys.h"
-
-namespace tavo {
-
-EditorKeyHandlers EditorKeys;
-
-} // namespace tavo
