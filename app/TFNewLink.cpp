@@ -1,6 +1,7 @@
 // The object manager.
 #include "app/TFNewLink.h"
 
+#include "platform/StandardControls.h"
 #include "platform/Text.h"
 
 namespace tavo {
@@ -11,6 +12,7 @@ TFNewLink::TFNewLink(QWidget* parent) : QDialog(parent) {
     setObjectName("TFNewLink");
     setWindowTitle(ToQString("Gestione oggetti"));
     resize(600, 440);
+    ControlMetrics = MeasureStandardControls(this);
 }
 
 } // namespace tavo

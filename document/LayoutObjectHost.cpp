@@ -24,12 +24,7 @@ void MeasurePicture(EditorEngine& editor, uint8_t kind, int32_t index, uint32_t 
     const int w = std::max<int>(picture.Width, 0);
     const int h = std::max<int>(picture.Height, 0);
     m.width = w;
-    if (picture.VAlign == 4) {
-        m.ascent = std::max(m.ascent, h / 2);
-    } else if (picture.VAlign == 5) {
-        if (h > m.height) m.ascent = h - (m.height - m.ascent);
-    }
-    m.height = std::max(m.height, h);
+    MakePictureRoom(m, picture.VAlign, h);
 
     if (kind != mappaClic || !editor.InFullLayout) return;
     const auto& map = static_cast<TImageMapRecord&>(picture);
@@ -51,6 +46,12 @@ void MeasurePicture(EditorEngine& editor, uint8_t kind, int32_t index, uint32_t 
 }
 
 } // namespace
+
+void MakePictureRoom(ObjectMeasure& m, uint8_t verticalAlignment, int height) {
+    if (verticalAlignment == 4) m.ascent = std::max(m.ascent, height / 2);
+    else if (verticalAlignment == 5 && height > m.height) m.ascent += height - m.height;
+    m.height = std::max(m.height, height);
+}
 
 void LayoutObjectHost::MeasureObject(EditorEngine& editor, uint32_t ref, ObjectMeasure& m) {
     const uint8_t kind = static_cast<uint8_t>(ref >> 24);

@@ -15,6 +15,10 @@ public:
     int32_t CellBackground(uint32_t index, int cell) override;
 };
 
+// A picture `height` high in the line: with alignment 4 (middle) half of it lies above
+// the base line, with 5 (bottom) all of it; the line grows to hold it.
+void MakePictureRoom(ObjectMeasure& m, uint8_t verticalAlignment, int height);
+
 // The host editors use when none is given.
 LayoutObjectHost& DefaultObjectHost();
 

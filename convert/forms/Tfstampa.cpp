@@ -335,7 +335,7 @@ void Tfstampa::Progress(int percent) {
 bool Tfstampa::AbortRequested() { return abort_; }
 
 void Tfstampa::BStampaClick() {
-    ShowInfo("La stampa non \xE8 ancora disponibile in questa versione.");
+    ShowNotAvailableYet(); // printing comes with the canvas
 }
 
 bool Tfstampa::ChooseDestination(ExportRequest& request) {

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 
 #include "convert/forms/Tfstampa.h"
+#include "document/ControlMetrics.h"
 #include "platform/Text.h"
 
 #include "ModalDriver.h"
@@ -29,6 +30,9 @@ TEST_F(AppTest, TheFileMenuExportsTheChosenPagesThroughTheWindowsFileDialog) {
     Find<QAction>("Carica1")->trigger();
     ASSERT_EQ(fPrinc->DocumentPath(), sample);
     fPrinc->ShowPage(2, true, true, false);
+    // The object manager's form measured the controls that printing sizes fields with.
+    EXPECT_GT(ControlMetrics.EditHeight, 0);
+    EXPECT_EQ(ControlMetrics.ComboListHeight, 10 * ControlMetrics.ComboHeight);
     for (const char* name : {"Stampa1", "Predisponistampante1", "Esporta1"})
         EXPECT_TRUE(fPrinc->findChild<QAction*>(name)) << name;
 
