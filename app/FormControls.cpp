@@ -1,12 +1,17 @@
 // Controls of the application's dialogs.
 #include "app/FormControls.h"
 
+#include "platform/ListBoxWords.h"
 #include "platform/Text.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace tavo {
 
@@ -37,6 +42,29 @@ QGroupBox* NewGroupBox(QWidget* parent, const char* text, QRect geometry) {
     auto* group = new QGroupBox(ToQString(text), parent);
     group->setGeometry(geometry);
     return group;
+}
+
+QRadioButton* NewRadio(QWidget* parent, const char* name, const char* text, QRect geometry) {
+    auto* radio = new QRadioButton(ToQString(text), parent);
+    radio->setObjectName(name);
+    radio->setGeometry(geometry.left(), geometry.top(),
+                       std::min(radio->sizeHint().width(), geometry.width()), geometry.height());
+    return radio;
+}
+
+QListWidget* NewList(QWidget* parent, const char* name, QRect geometry) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setGeometry(geometry);
+    return list;
+}
+
+void FindEditWordInList(QLineEdit* edit, QListWidget* list, int maxLength) {
+    const QString typed = edit->text();
+    std::string word = FromQString(typed);
+    ListBoxWords words(list);
+    FindWordInList(word, static_cast<size_t>(maxLength), words);
+    edit->setText(typed);
 }
 
 } // namespace tavo

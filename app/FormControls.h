@@ -9,6 +9,8 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QListWidget;
+class QRadioButton;
 class QSpinBox;
 
 namespace tavo {
@@ -18,5 +20,12 @@ QCheckBox* NewCheckBox(QWidget* parent, const char* name, const char* text, QPoi
 QLineEdit* NewLineEdit(QWidget* parent, const char* name, int maxLength, QRect geometry);
 QSpinBox* NewSpinEdit(QWidget* parent, const char* name, int min, int max, QRect geometry);
 QGroupBox* NewGroupBox(QWidget* parent, const char* text, QRect geometry);
+// A radio button as wide as its text at most, so a click beside the text is no click on it.
+QRadioButton* NewRadio(QWidget* parent, const char* name, const char* text, QRect geometry);
+QListWidget* NewList(QWidget* parent, const char* name, QRect geometry);
+
+// The search button beside an object list: the next item holding the edit's word is
+// selected (FindWordInList), and the edit keeps the word as typed.
+void FindEditWordInList(QLineEdit* edit, QListWidget* list, int maxLength);
 
 } // namespace tavo

@@ -1,6 +1,7 @@
 // Program start: the long-lived forms and the message loop.
 #include "app/StartupForms.h"
 
+#include "app/ObjectCreation.h"
 #include "app/ProgramMode.h"
 #include "app/TFInsBmp.h"
 #include "app/TFNewLink.h"
@@ -17,6 +18,7 @@
 #include "app/Tfinp.h"
 #include "convert/DialogueFetcher.h"
 #include "convert/WebPageLoader.h"
+#include "document/ObjectStore.h"
 #include "net/forms/MemoDialogueLog.h"
 #include "net/forms/TfStoDial.h"
 #include "net/forms/UploadForms.h"
@@ -50,6 +52,14 @@ void CreateStartupForms(const QString& executablePath, const QStringList& argume
     fframes = new Tfframes;
     finp = new Tfinp;
     FInsBmp = new TFInsBmp;
+    // Page properties and new pages go through the page properties form.
+    fPrinc->RunPageProperties = [](int32_t page) {
+        return RunCreateDialog(testoHtml, ObjectStore.Page(page), page);
+    };
+    fPrinc->CreatePageObject = [](const std::string& name) {
+        std::string made = name;
+        return CreateObject(made, testoHtml);
+    };
     g_debugLog = std::make_unique<MemoDialogueLog>(fText_m->MdbTestLog);
     fStoDial->SetDebugLog(g_debugLog.get());
     // The publishing dialogs' "Configura..." buttons open the options on the server page.

@@ -2,6 +2,7 @@
 #include "app/TfEditt.h"
 
 #include "app/TfPrinc.h"
+#include "app/logic/TextFormats.h"
 #include "platform/Text.h"
 
 #include <QCloseEvent>
@@ -22,6 +23,13 @@ TfEditt::TfEditt(QWidget* parent) : QWidget(parent) {
     CBFormato->setEditable(true);
     CBFormato->setEditText(ToQString("[nessun formato]"));
     CBFormato->setGeometry(4, 4, 150, 22);
+}
+
+void TfEditt::FillFormatCombo() {
+    const QSignalBlocker quiet(CBFormato);
+    CBFormato->clear();
+    for (const std::string& name : TextFormats::FormatNames()) CBFormato->addItem(ToQString(name));
+    if (CBFormato->count() > 0) CBFormato->setCurrentIndex(0);
 }
 
 void TfEditt::closeEvent(QCloseEvent* event) {

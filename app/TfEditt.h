@@ -13,6 +13,10 @@ class TfEditt : public QWidget {
 public:
     explicit TfEditt(QWidget* parent = nullptr);
 
+    // The format list takes the names of all text formats, free ones too, so that item
+    // i is format i; the text shows the first.
+    void FillFormatCombo();
+
     QComboBox* CBFormato = nullptr;
     // 1 while the tool bar is shown in editor mode.
     uint8_t LeaveEditorOnClose = 0;

@@ -2,6 +2,7 @@
 // widget found under the control's centre, so a covered control is never pressed.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QPoint>
 #include <QTest>
@@ -13,6 +14,19 @@ namespace tavo::test {
 inline QWidget* ClickAtItsPlace(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
     QWidget* top = control->window();
     const QPoint at = control->mapTo(top, control->rect().center());
+    QWidget* under = top->childAt(at);
+    if (!under) under = top;
+    QTest::mouseClick(under, button, {}, under->mapFrom(top, at));
+    return under;
+}
+
+// An item of a list or table pressed at its place, the same way: the widget under the
+// item's centre gets the click.
+inline QWidget* ClickItemAtItsPlace(QAbstractItemView* view, const QModelIndex& item,
+                                    Qt::MouseButton button = Qt::LeftButton) {
+    view->scrollTo(item);
+    QWidget* top = view->window();
+    const QPoint at = view->viewport()->mapTo(top, view->visualRect(item).center());
     QWidget* under = top->childAt(at);
     if (!under) under = top;
     QTest::mouseClick(under, button, {}, under->mapFrom(top, at));
