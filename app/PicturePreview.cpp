@@ -11,14 +11,13 @@
 namespace tavo {
 
 namespace {
-constexpr uint8_t FreePictureMark = 3;
 constexpr int32_t NoTransparency = -2;
 constexpr int Inset = 8;
 
 const QImage* LoadedImage(int32_t index) {
     if (!ObjectStore.Has(immagine, index)) return nullptr;
     TImageRecord& r = ObjectStore.Image(index);
-    if (r.Status == FreePictureMark) return nullptr;
+    if (r.Status == FreePicture) return nullptr;
     if (r.CacheState <= 0 || !r.Picture)
         LoadImageIntoCache(MakeObjectRef(immagine, static_cast<uint32_t>(index)), r, r.SourcePath(),
                            r.Status);

@@ -24,7 +24,6 @@ namespace {
 constexpr size_t MaxAttributeText = 255;
 constexpr size_t MaxUrl = 255;
 constexpr size_t MaxTagName = 10;
-constexpr uint8_t FreePictureMark = 3;
 constexpr uint8_t FreeLinkMark = 5;
 constexpr uint8_t ImportedLinkMark = 4;
 
@@ -441,7 +440,7 @@ int32_t HtmlImporter::ImportImage(const std::string& address, const std::string&
     if (local.empty()) return -1;
     for (int32_t i = ObjectStore.Count(immagine) - 1; i >= 0; --i) {
         const TImageRecord& r = ObjectStore.Image(i);
-        if (r.Status != FreePictureMark && r.SourcePath() == local) {
+        if (r.Status != FreePicture && r.SourcePath() == local) {
             EvictImage(immagine, i);
             return i;
         }

@@ -10,8 +10,6 @@ namespace tavo {
 
 namespace {
 
-constexpr uint8_t FreePicture = 3;
-
 struct Size {
     int width = 0;
     int height = 0;

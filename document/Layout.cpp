@@ -1,6 +1,8 @@
 // The page layout: lines, x positions, lists, alignment, tables and map hot spots.
 #include "document/Layout.h"
 
+#include "document/TagEffects.h"
+
 #include "document/CommonServices.h"
 #include "document/EditorEngine.h"
 #include "document/EntityTable.h"
@@ -19,18 +21,6 @@ namespace {
 // Room kept at the end of the destination buffers: a token that would not fit
 // ends the layout instead of being written past them.
 constexpr int DestCapacity = TextBufferSize - 1;
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-// An object tag is "<$", eight hexadecimal digits and '>'; anything shorter or
-// malformed is laid out as an ordinary tag, so no digit is read past the text.
-bool IsObjectTag(const char* t) {
-    for (int i = 2; i < 10; ++i)
-        if (!IsHexDigit(t[i])) return false;
-    return t[10] == '>';
-}
 
 FontKey KeyOf(const LineWork& w) {
     return FontKey{static_cast<uint8_t>(w.rec.Style & (StyleBold | StyleItalic)), w.fixedFace,
@@ -250,102 +240,83 @@ void MeasureObjectTag(LineWork& w, const char* t) {
 }
 
 void MeasureTag(LineWork& w, const char* t) {
-    int len = TagLength(t);
-    const char c1 = t[1];
-    if (c1 == '$' && IsObjectTag(t)) {
+    const int len = TagLength(t);
+    const TagMeaning tag = DecodeTag(t, len);
+    switch (tag.effect) {
+    case TagEffect::Object:
         MeasureObjectTag(w, t);
         w.length = 11;
         return;
-    }
-    switch (c1) {
-    case '%':
+    case TagEffect::LinkEnd:
         w.rec.Style &= ~StyleUnderline;
         w.rec.Color = w.editor->PageTextColor();
         w.metricsStale = true;
         break;
-    case '/':
-        switch (t[2]) {
-        case 'B':
-            w.rec.Style &= ~StyleBold;
-            w.metricsStale = true;
-            break;
-        case 'I':
-            w.rec.Style &= ~StyleItalic;
-            w.metricsStale = true;
-            break;
-        case 'P':
-            w.rec.Face &= ~FacePre;
-            w.fixedFace = false;
-            w.metricsStale = true;
-            w.kind = TokenBreak;
-            break;
-        case 'T':
-            if (t[3] == 'T') {
-                w.rec.Face &= ~FaceTT;
-                w.fixedFace = false;
-                w.metricsStale = true;
-            }
-            break;
-        case 'U': w.kind = TokenListEnd; break;
-        default: break;
-        }
+    case TagEffect::Bold:
+        w.rec.Style |= StyleBold;
+        w.metricsStale = true;
         break;
-    case 'B':
-        if (t[2] == '>') {
-            w.rec.Style |= StyleBold;
-            w.metricsStale = true;
-        } else {
-            w.kind = TokenBreak;
-        }
+    case TagEffect::BoldEnd:
+        w.rec.Style &= ~StyleBold;
+        w.metricsStale = true;
         break;
-    case 'C':
-        w.rec.Alignment = AlignCentre;
-        w.kind = TokenBreak;
-        break;
-    case 'D':
-        w.rec.Alignment = (len > 11 && t[11] == 'R') ? AlignRight : AlignLeft;
-        w.kind = TokenBreak;
-        break;
-    case 'F':
-        // Sizes and colours come from the page text: only well-formed values count.
-        if (len > 11 && t[6] == 'S') {
-            const int size = t[11] - '1';
-            if (size >= 0 && size < FontSizeCount) {
-                w.rec.Size = static_cast<uint8_t>(size);
-                w.metricsStale = true;
-            }
-        } else if (len > 19 && t[6] == 'C') {
-            bool hex = true;
-            for (int i = 13; i < 19; ++i) hex = hex && IsHexDigit(t[i]);
-            if (hex) {
-                w.rec.Color = ParseHtmlColor(std::string_view(t + 13, 6));
-                w.metricsStale = true;
-            }
-        }
-        break;
-    case 'H': w.kind = TokenRule; break;
-    case 'I':
+    case TagEffect::Italic:
         w.rec.Style |= StyleItalic;
         w.metricsStale = true;
         break;
-    case 'L': w.kind = TokenBreak; break;
-    case 'P':
+    case TagEffect::ItalicEnd:
+        w.rec.Style &= ~StyleItalic;
+        w.metricsStale = true;
+        break;
+    case TagEffect::Teletype:
+        w.rec.Face |= FaceTT;
+        w.fixedFace = true;
+        w.metricsStale = true;
+        break;
+    case TagEffect::TeletypeEnd:
+        w.rec.Face &= ~FaceTT;
+        w.fixedFace = false;
+        w.metricsStale = true;
+        break;
+    case TagEffect::Pre:
         w.rec.Face |= FacePre;
         w.fixedFace = true;
         w.metricsStale = true;
         w.kind = TokenBreak;
         break;
-    case 'T':
-        if (t[2] == 'T') {
-            w.rec.Face |= FaceTT;
-            w.fixedFace = true;
-            w.metricsStale = true;
-        } else if (t[2] == 'F' || t[2] == 'E') {
-            CellEnd(w);
-        }
+    case TagEffect::PreEnd:
+        w.rec.Face &= ~FacePre;
+        w.fixedFace = false;
+        w.metricsStale = true;
+        w.kind = TokenBreak;
         break;
-    case 'U': w.kind = TokenListStart; break;
-    default: break;
+    case TagEffect::FontSize:
+        w.rec.Size = tag.size;
+        w.metricsStale = true;
+        break;
+    case TagEffect::FontColor:
+        w.rec.Color = tag.color;
+        w.metricsStale = true;
+        break;
+    case TagEffect::AlignCentre:
+        w.rec.Alignment = AlignCentre;
+        w.kind = TokenBreak;
+        break;
+    case TagEffect::AlignLeft:
+        w.rec.Alignment = AlignLeft;
+        w.kind = TokenBreak;
+        break;
+    case TagEffect::AlignRight:
+        w.rec.Alignment = AlignRight;
+        w.kind = TokenBreak;
+        break;
+    case TagEffect::Break:
+    case TagEffect::ListItem: w.kind = TokenBreak; break;
+    case TagEffect::Rule: w.kind = TokenRule; break;
+    case TagEffect::ListStart: w.kind = TokenListStart; break;
+    case TagEffect::ListEnd: w.kind = TokenListEnd; break;
+    case TagEffect::CellEnd: CellEnd(w); break;
+    case TagEffect::None: break;
     }
     w.length = len;
 }

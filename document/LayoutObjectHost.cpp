@@ -12,8 +12,6 @@ namespace tavo {
 
 namespace {
 
-constexpr uint8_t FreePicture = 3;
-
 void MeasurePicture(EditorEngine& editor, uint8_t kind, int32_t index, uint32_t ref,
                     ObjectMeasure& m) {
     m.kind = kind == mappaClic ? TokenMap : TokenText;

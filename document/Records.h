@@ -175,12 +175,16 @@ struct TKeywordRecord : ObjectRecord {
     uint8_t StatusByte() const override { return 0; }
 };
 
+// The free mark of a picture or map record, and its value for no transparent colour.
+constexpr uint8_t FreePicture = 3;
+constexpr int32_t NoTransparentColor = -2;
+
 // Kind 5: a picture. Also the first 178 bytes of a clickable map.
 struct TImageRecord : ObjectRecord {
     TImageRecord();
     static constexpr size_t Size = 178;
     int32_t DataOffset = 0;              // 0
-    uint8_t Status = 3;                  // 4: 3 free; used: 0 GIF, other values other files
+    uint8_t Status = FreePicture;        // 4: 3 free; used: 0 GIF, other values other files
     PString<75> Alias;                   // 5
     std::array<uint8_t, 4> Reserved81{}; // 81
     int16_t Width = 0;                   // 85
@@ -188,9 +192,9 @@ struct TImageRecord : ObjectRecord {
     uint8_t VAlign = 4;                  // 89: 3 top, 4 middle, 5 bottom
     // 90: reference to the loaded picture of the image cache.
     std::shared_ptr<LoadedPicture> Picture;
-    PString<75> Path;         // 94
-    int32_t Transparent = -2; // 170: -2 none
-    int32_t CacheState = -1;  // 174: memory -1/1; file: embedded size
+    PString<75> Path;                         // 94
+    int32_t Transparent = NoTransparentColor; // 170: -2 none
+    int32_t CacheState = -1;                  // 174: memory -1/1; file: embedded size
 
     ExtractedCopy Extracted; // memory only
     std::string SourcePath() const { return Extracted.SourceFor(Path.str()); }

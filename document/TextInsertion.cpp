@@ -1,6 +1,8 @@
 // Putting text into an editor's page, with the quick relayout of the paragraph being typed into.
 #include "document/TextInsertion.h"
 
+#include "document/TagEffects.h"
+
 #include "document/EditorEngine.h"
 #include "document/EditorInput.h"
 #include "document/Layout.h"
@@ -276,15 +278,7 @@ bool QuickInsertion(EditorEngine& e, std::string_view text) {
     return true;
 }
 
-bool IsObjectTagAt(const char* t) {
-    if (t[0] != '<' || t[1] != '$') return false;
-    for (int i = 2; i < 10; ++i) {
-        const char c = t[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
-            return false;
-    }
-    return t[10] == '>';
-}
+bool IsObjectTagAt(const char* t) { return t[0] == '<' && t[1] == '$' && IsObjectTag(t); }
 
 } // namespace
 

@@ -26,8 +26,6 @@ namespace tavo {
 
 namespace {
 
-constexpr uint8_t FreePicture = 3;
-
 int TextLength(const EditorEngine& e) { return e.Lines ? e.Lines->TextLength : 0; }
 
 } // namespace
@@ -106,7 +104,7 @@ void ImageButtonPaint(TKVEdit& editor, QWidget* sender, QPainter& canvas) {
     const int offset = editor.Engine().ImageButtonOffset;
     const auto* q = r.CacheState > 0 ? dynamic_cast<const QtPicture*>(r.Picture.get()) : nullptr;
     if (q && !q->Image().isNull()) {
-        if (r.Transparent == -2) canvas.drawImage(offset, offset, q->Image());
+        if (r.Transparent == NoTransparentColor) canvas.drawImage(offset, offset, q->Image());
         else DrawTransparent(canvas, offset, offset, q->Image());
         return;
     }
