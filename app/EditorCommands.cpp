@@ -1,10 +1,17 @@
 // The program's side of the editors' interfaces.
 #include "app/EditorCommands.h"
 
+#include "app/ObjectCreation.h"
+#include "app/ProgramMode.h"
 #include "app/SearchReplace.h"
 #include "app/TfPrinc.h"
+#include "app/Tfinp.h"
+#include "convert/DialogueFetcher.h"
+#include "convert/WebPageLoader.h"
 #include "document/Messages.h"
+#include "document/ObjectStore.h"
 #include "document/view/TKVEdit.h"
+#include "net/forms/TfStoDial.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -70,5 +77,38 @@ void ProgramEditorServices::MainEditorActivated(TKVEdit& editor) {
 bool ProgramEditorServices::CaretMarksWanted(const TKVEdit& editor) {
     return main_.Edit1 && main_.focusWidget() == main_.Edit1 && ActiveEditor == &editor;
 }
+
+TKVEdit* ProgramWindowServices::CreateFrameEditors(int32_t, QWidget*, const TEditorSetup&) {
+    return nullptr;
+}
+
+// Web pages load through the server dialogue into the main window's lists.
+int32_t ProgramWindowServices::LoadBrowsePage(const std::string* html) {
+    if (!fStoDial) return -1;
+    DialogueFetcher fetcher(fStoDial->Dialogue());
+    BrowseContext context{fetcher, main_.ResourceMap, main_.LoadedObjectList};
+    return tavo::LoadBrowsePage(context, BrowseUrl, html);
+}
+
+void ProgramWindowServices::ReleaseBrowseObjects() {
+    tavo::ReleaseBrowseObjects(main_.LoadedObjectList);
+}
+
+std::optional<std::string> ProgramWindowServices::RunHtmlAddressDialog() {
+    if (!finp) return std::nullopt;
+    return finp->AskAddress();
+}
+
+// Page properties and new pages go through the page properties form.
+bool ProgramWindowServices::RunPageProperties(int32_t page) {
+    return RunCreateDialog(testoHtml, ObjectStore.Page(page), page);
+}
+
+int32_t ProgramWindowServices::CreatePageObject(const std::string& name) {
+    std::string made = name;
+    return CreateObject(made, testoHtml);
+}
+
+void ProgramWindowServices::DescribePage(int32_t) {}
 
 } // namespace tavo

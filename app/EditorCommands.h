@@ -5,6 +5,7 @@
 // what the editor expects of a missing answer; ARCHITECTURE.md lists them.
 #pragma once
 
+#include "app/MainWindowServices.h"
 #include "document/view/EditorApplication.h"
 
 namespace tavo {
@@ -61,6 +62,25 @@ public:
 private:
     TfPrinc& main_;
     EditorApplication application_;
+};
+
+// The main window's side: the program's dialogs and the web page loader. Frame-set
+// editors and the tool bar's page description are still to come: a frame set's page
+// is shown alone meanwhile, and there is no description line to fill.
+class ProgramWindowServices : public MainWindowServices {
+public:
+    explicit ProgramWindowServices(TfPrinc& main) : main_(main) {}
+
+    TKVEdit* CreateFrameEditors(int32_t page, QWidget* parent, const TEditorSetup& setup) override;
+    int32_t LoadBrowsePage(const std::string* html) override;
+    void ReleaseBrowseObjects() override;
+    std::optional<std::string> RunHtmlAddressDialog() override;
+    bool RunPageProperties(int32_t page) override;
+    int32_t CreatePageObject(const std::string& name) override;
+    void DescribePage(int32_t page) override;
+
+private:
+    TfPrinc& main_;
 };
 
 } // namespace tavo

@@ -52,33 +52,11 @@ void CreateStartupForms(const QString& executablePath, const QStringList& argume
     fframes = new Tfframes;
     finp = new Tfinp;
     FInsBmp = new TFInsBmp;
-    // Page properties and new pages go through the page properties form.
-    fPrinc->RunPageProperties = [](int32_t page) {
-        return RunCreateDialog(testoHtml, ObjectStore.Page(page), page);
-    };
-    fPrinc->CreatePageObject = [](const std::string& name) {
-        std::string made = name;
-        return CreateObject(made, testoHtml);
-    };
     g_debugLog = std::make_unique<MemoDialogueLog>(fText_m->MdbTestLog);
     fStoDial->SetDebugLog(g_debugLog.get());
     // The publishing dialogs' "Configura..." buttons open the options on the server page.
     ShowServerOptions = [](QWidget* parent) { RunProgramOptions(parent, TfOpzProg::ServerPage); };
     DialogInitialDir.clear();
-    WireWebPageLoader();
-}
-
-void WireWebPageLoader() {
-    // Web pages load through the server dialogue into the main window's lists.
-    fPrinc->LoadBrowsePage = [](const std::string* html) -> int32_t {
-        if (!fStoDial || !fPrinc) return -1;
-        DialogueFetcher fetcher(fStoDial->Dialogue());
-        BrowseContext context{fetcher, fPrinc->ResourceMap, fPrinc->LoadedObjectList};
-        return LoadBrowsePage(context, BrowseUrl, html);
-    };
-    fPrinc->ReleaseBrowseObjects = [] {
-        if (fPrinc) ReleaseBrowseObjects(fPrinc->LoadedObjectList);
-    };
 }
 
 namespace {

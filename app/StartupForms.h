@@ -11,7 +11,6 @@ namespace tavo {
 void CreateStartupForms(const QString& executablePath, const QStringList& arguments);
 // Points the main window's web browsing at the web page loader, its transfers at the
 // server dialogue.
-void WireWebPageLoader();
 // Frees them, the main window last.
 void DestroyStartupForms();
 

@@ -400,6 +400,8 @@ void TfPrinc::FormCreate(const QString& executablePath) {
         IsEditorProgram = 0;
     }
     editorServices_ = std::make_unique<ProgramEditorServices>(*this);
+    programServices_ = std::make_unique<ProgramWindowServices>(*this);
+    windowServices_ = programServices_.get();
     static PictureFileLoader pictureFiles;
     previousLoader_ = SetPictureLoader(&pictureFiles);
     // The application's activation, beside the window's own (changeEvent).

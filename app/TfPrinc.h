@@ -52,6 +52,7 @@ using FileDialogRunner = std::function<std::optional<std::string>(const FileDial
 std::optional<std::string> RunDefaultFileDialog(const FileDialogRequest& request);
 
 class ProgramEditorServices;
+class MainWindowServices;
 
 class TfPrinc : public QMainWindow, public DocumentHost, public DocumentFileHost {
     Q_OBJECT
@@ -249,22 +250,10 @@ public:
     // The file dialogs; a test puts its own runner here.
     FileDialogRunner RunFileDialog;
 
-    // What other parts of the program provide; unset, each does nothing.
-    // Builds the editor tree of a page's frame set under `parent`; nullptr when it cannot.
-    std::function<TKVEdit*(int32_t page, QWidget* parent, const TEditorSetup& setup)>
-        CreateFrameEditors;
-    // Loads the web page of BrowseUrl (or `html`) as a page; its index, negative on failure.
-    std::function<int32_t(const std::string* html)> LoadBrowsePage;
-    // Releases the objects of the browsed page.
-    std::function<void()> ReleaseBrowseObjects;
-    // The HTML address dialog: the address entered, nothing when cancelled.
-    std::function<std::optional<std::string>()> RunHtmlAddressDialog;
-    // The page properties dialog: true when the page changed.
-    std::function<bool(int32_t page)> RunPageProperties;
-    // Creates a page object named `name`; its index, negative when none was made.
-    std::function<int32_t(const std::string& name)> CreatePageObject;
-    // The tool bar describes the shown page.
-    std::function<void(int32_t page)> DescribePage;
+    // What the window asks of the rest of the program (the program's own unless a test
+    // put a stand-in in its place for the window's life).
+    MainWindowServices& Services() { return *windowServices_; }
+    void ReplaceServices(MainWindowServices& services) { windowServices_ = &services; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -303,6 +292,8 @@ private:
         int32_t* tag_;
     };
     std::unique_ptr<ProgramEditorServices> editorServices_;
+    std::unique_ptr<MainWindowServices> programServices_;
+    MainWindowServices* windowServices_ = nullptr;
     std::unique_ptr<JumpTimer> linkJump_;
     std::unique_ptr<JumpTimer> selfLinkJump_;
     int32_t selfLinkTag_ = 0;

@@ -5,6 +5,8 @@
 #include "app/TfEditt.h"
 #include "app/TfKeyy.h"
 #include "app/TfPrinc.h"
+
+#include "app/MainWindowServices.h"
 #include "app/Tfinp.h"
 
 #include "convert/UrlResolve.h"
@@ -148,7 +150,7 @@ void TfPrinc::Modolettore1Click() {
     }
     switch (ProgramMode) {
     case WebBrowsing:
-        if (ReleaseBrowseObjects) ReleaseBrowseObjects();
+        Services().ReleaseBrowseObjects();
         BrowseUrl.clear();
         ShowPage(PageBeforeBrowse, false, false, false);
         ProgramMode = ModeBeforeBrowse;
@@ -176,8 +178,8 @@ void TfPrinc::OpenWebPage(const std::string* html) {
     Eurl->repaint();
     if (ProgramMode == WebBrowsing) {
         UrlHistory.push_back(BrowseUrl);
-        if (ReleaseBrowseObjects) ReleaseBrowseObjects();
-        const int32_t page = LoadBrowsePage ? LoadBrowsePage(html) : -1;
+        Services().ReleaseBrowseObjects();
+        const int32_t page = Services().LoadBrowsePage(html);
         if (page < 0) BPrecedModoBrowseClick();
         else ShowPage(page, false, false, true);
         return;
@@ -193,7 +195,7 @@ void TfPrinc::OpenWebPage(const std::string* html) {
     if (!BBrowseOn->isChecked()) BBrowseOn->setChecked(true);
     UrlHistory.push_back(BrowseUrl);
     ForgetBrowseBase();
-    const int32_t page = LoadBrowsePage ? LoadBrowsePage(html) : -1;
+    const int32_t page = Services().LoadBrowsePage(html);
     if (page < 0) {
         const std::string typed = FromQString(Eurl->text());
         BPrecedModoBrowseClick();
@@ -208,9 +210,7 @@ void TfPrinc::BBrowseOnClick() {
         Modolettore1Click();
         return;
     }
-    std::optional<std::string> address;
-    if (RunHtmlAddressDialog) address = RunHtmlAddressDialog();
-    else if (finp) address = finp->AskAddress();
+    const std::optional<std::string> address = Services().RunHtmlAddressDialog();
     if (!address) {
         BBrowseOn->setChecked(false);
         return;

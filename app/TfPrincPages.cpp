@@ -2,6 +2,8 @@
 #include "app/ProgramMode.h"
 #include "app/TfPrinc.h"
 
+#include "app/MainWindowServices.h"
+
 #include "document/DocumentHeader.h"
 #include "document/EditorInput.h"
 #include "document/Messages.h"
@@ -95,7 +97,7 @@ void TfPrinc::ShowPage(int32_t page, bool pushHistory, bool storeShown, bool sin
         PageView = nullptr;
     }
     FramePageShown = ObjectStore.Page(page).Multitext != -1 ? 1 : 0;
-    if (DescribePage) DescribePage(page);
+    Services().DescribePage(page);
 
     TEditorSetup setup;
     setup.NavigationTimer = linkJump_.get();
@@ -105,7 +107,7 @@ void TfPrinc::ShowPage(int32_t page, bool pushHistory, bool storeShown, bool sin
 
     const bool frames =
         FramePageShown && !singleView && (ProgramMode != EditorMode || BFrame->isChecked());
-    if (frames && CreateFrameEditors) PageView = CreateFrameEditors(page, Panel1, setup);
+    if (frames) PageView = Services().CreateFrameEditors(page, Panel1, setup);
     if (PageView) {
         ActiveEditor = nullptr;
         LastActiveEditor = nullptr;
@@ -276,12 +278,12 @@ void TfPrinc::BriformattaClick() {
 void TfPrinc::BproClick() {
     if (ProgramMode != EditorMode) return;
     const int32_t p = CurrentPageId();
-    if (p >= 0 && p < PageCount() && RunPageProperties && RunPageProperties(p)) BriformattaClick();
+    if (p >= 0 && p < PageCount() && Services().RunPageProperties(p)) BriformattaClick();
 }
 
 void TfPrinc::BNewPageScollegClick() {
     const std::string name = "Pagina " + std::to_string(PageCount());
-    const int32_t index = CreatePageObject ? CreatePageObject(name) : -1;
+    const int32_t index = Services().CreatePageObject(name);
     if (index >= 0) ShowPage(index, true, true, true);
 }
 

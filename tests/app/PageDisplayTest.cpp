@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "Screenshots.h"
 
+#include "app/EditorCommands.h"
 #include "app/ProgramMode.h"
 #include "app/TfEditt.h"
 #include "document/DocumentHeader.h"
@@ -26,8 +27,30 @@ constexpr int CoverPage = 0;
 constexpr int PicturePage = 1;
 constexpr int TablePage = 2;
 
+// The program's own window services with the network left out: web pages and the
+// address dialog come from the test where it gives them.
+struct OfflineServices : ProgramWindowServices {
+    using ProgramWindowServices::ProgramWindowServices;
+    std::function<int32_t(const std::string*)> load;
+    std::function<std::optional<std::string>()> address;
+    int32_t LoadBrowsePage(const std::string* html) override {
+        return load ? load(html) : ProgramWindowServices::LoadBrowsePage(html);
+    }
+    std::optional<std::string> RunHtmlAddressDialog() override {
+        return address ? address() : ProgramWindowServices::RunHtmlAddressDialog();
+    }
+};
+
 class PageDisplayTest : public AppTest {
 protected:
+    OfflineServices& Offline(TfPrinc& w) {
+        if (!offline) {
+            offline = std::make_unique<OfflineServices>(w);
+            w.ReplaceServices(*offline);
+        }
+        return *offline;
+    }
+    std::unique_ptr<OfflineServices> offline;
     void SetUp() override {
         AppTest::SetUp();
         sample = (dir / "sample.kvx").string();
@@ -335,7 +358,7 @@ TEST_F(LinkToAnotherHypertext, OutsideEditorModeAModifiedDocumentIsNotDroppedWit
     ASSERT_EQ(ProgramMode, EditorMode) << "an opened hypertext is shown for editing";
 
     // A browse loader that shows the address as a new page of the hypertext.
-    w.LoadBrowsePage = [](const std::string*) -> int32_t {
+    Offline(w).load = [](const std::string*) -> int32_t {
         const int32_t p = AppendObjectSlot(testoHtml);
         ObjectStore.Page(p).Status = 0;
         ObjectStore.Page(p).SetStoredText(BrowseUrl + '\0');
@@ -439,7 +462,7 @@ protected:
     TfPrinc& Browse() {
         TfPrinc& w = Open();
         // A browse loader that shows the address as a new page of the hypertext.
-        w.LoadBrowsePage = [this](const std::string*) -> int32_t {
+        Offline(w).load = [this](const std::string*) -> int32_t {
             loads.push_back(BrowseUrl);
             if (BrowseUrl.find("rotto") != std::string::npos) return -1;
             const int32_t p = AppendObjectSlot(testoHtml);
@@ -455,7 +478,7 @@ protected:
 TEST_F(WebBrowsingTest, BrowsingShowsThePagesAndBackReturnsToThePageBefore) {
     TfPrinc& w = Browse();
     w.ShowPage(TablePage, true, true, false);
-    w.RunHtmlAddressDialog = [] { return std::optional<std::string>("http://www.example.org"); };
+    Offline(w).address = [] { return std::optional<std::string>("http://www.example.org"); };
     Click("BBrowseOn");
     EXPECT_EQ(ProgramMode, WebBrowsing);
     EXPECT_EQ(loads, std::vector<std::string>{"http://www.example.org/"});
@@ -483,13 +506,13 @@ TEST_F(WebBrowsingTest, AFirstPageThatCannotBeReadRestoresTheModeAndSaysSo) {
     TfPrinc& w = Browse();
     Click("BModoEdit");
     ASSERT_EQ(ProgramMode, ReaderView);
-    w.RunHtmlAddressDialog = [] { return std::optional<std::string>("http://rotto/x"); };
+    Offline(w).address = [] { return std::optional<std::string>("http://rotto/x"); };
     Click("BBrowseOn");
     EXPECT_EQ(ProgramMode, ReaderView);
     EXPECT_EQ(CurrentPage, CoverPage);
     EXPECT_EQ(sink.lastText(), "Non riesco a interpretare: http://rotto/x");
 
-    w.RunHtmlAddressDialog = [] { return std::optional<std::string>(); };
+    Offline(w).address = [] { return std::optional<std::string>(); };
     Click("BBrowseOn"); // cancelled: the button comes up again
     EXPECT_FALSE(Find<QToolButton>("BBrowseOn")->isChecked());
     EXPECT_EQ(ProgramMode, ReaderView);
