@@ -162,11 +162,15 @@ void HtmlImporter::ParseAttributes(size_t tag) {
         if (s.size() < MaxAttributeText) s += c;
     };
     std::string name, value;
-    bool quoted = false, afterEquals = false;
+    bool quoted = false, afterEquals = false, valueQuoted = false;
     for (size_t q = p; q <= gt; ++q) {
         const char c = input_[q];
         if (c == '"') {
             quoted = !quoted;
+            valueQuoted = valueQuoted || afterEquals;
+        } else if (c == '/' && q + 1 == gt && !quoted && (!afterEquals || valueQuoted)) {
+            // The closing slash of an empty element ("<img src="a.png"/>") is no part of
+            // the attribute before it; in a value without quotes it is ("HREF=http://x/>").
         } else if (separator(c)) {
             if (quoted && c != '>') {
                 append(value, c);
@@ -185,6 +189,7 @@ void HtmlImporter::ParseAttributes(size_t tag) {
             attributeNames_.push_back(UpperCp1252(name));
             value.clear();
             afterEquals = true;
+            valueQuoted = false;
         } else {
             append(afterEquals ? value : name, c);
         }
@@ -319,7 +324,9 @@ void HtmlImporter::HandleTag() {
         if (n < MaxTagName) name[n] = UpperAscii(At(p));
     if (n > MaxTagName || n == 0) return;
     nameEnd_ = p;
-    const char next = At(p);
+    // The closing slash of today's empty elements ("<br/>", "<hr/>") ends the name as the
+    // '>' after it would.
+    const char next = At(p) == '/' && At(p + 1) == '>' ? '>' : At(p);
     for (const TagRule& rule : KnownTagTable) {
         if (std::strcmp(rule.name, name.data()) != 0) continue;
         const bool follows = rule.follow == Follow::Any ||

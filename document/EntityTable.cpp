@@ -1,7 +1,11 @@
 // Character entities of page markup: the name table, decoding, escaping of typed text.
 #include "document/EntityTable.h"
 
+#include "document/CommonServices.h"
+#include "platform/core/Windows1252.h"
+
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -33,17 +37,28 @@ unsigned char DecodeEntity(const char* text, int& length) {
     unsigned char c = ' ';
     length = 1;
     if (text[1] == '#') {
-        // A '#' without a digit after it converts to nothing: treated as an
-        // unknown name, so only the '&' is consumed.
-        int value = 0, digits = 0;
-        while (digits < 3 && text[2 + digits] >= '0' && text[2 + digits] <= '9') {
-            value = value * 10 + (text[2 + digits] - '0');
-            ++digits;
+        // A numeric reference, decimal or (as web pages of today write them) hexadecimal
+        // after 'x', names a code point: up to 255 it is that byte, as the documents'
+        // code page has it; above, the code page's byte for it where there is one (the
+        // quotes and dashes of typeset text), else a blank in its place. A '#' without
+        // a digit after it is taken as an unknown name: only the '&' is consumed.
+        const bool hex = text[2] == 'x' || text[2] == 'X';
+        const int first = hex ? 3 : 2;
+        const int base = hex ? 16 : 10;
+        // Seven decimal or six hexadecimal digits reach the last code point; more stay text.
+        const int most = hex ? 6 : 7;
+        uint32_t value = 0;
+        int digits = 0;
+        for (; digits < most; ++digits) {
+            const char d = text[first + digits];
+            if (!(hex ? std::isxdigit(static_cast<unsigned char>(d)) : d >= '0' && d <= '9')) break;
+            value = value * uint32_t(base) + uint32_t(HexDigitValue(d));
         }
         if (digits > 0) {
-            // Code 0 (&#0;, &#256;) stays a blank: a NUL would end the text it is put in.
-            if (value % 256 != 0) c = static_cast<unsigned char>(value % 256);
-            length = 2 + digits;
+            // Code 0 stays a blank: a NUL would end the text it is put in.
+            if (value >= 1 && value <= 255) c = static_cast<unsigned char>(value);
+            else if (const int byte = UnicodeToWindows1252(value); byte > 0) c = uint8_t(byte);
+            length = first + digits;
         }
     } else {
         // No name is empty, so only the names with the text's first letter can match,

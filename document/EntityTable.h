@@ -20,9 +20,9 @@ unsigned char EntityCharacter(int entry);
 
 // `text` points at a '&' in zero-terminated text. Returns the character and sets
 // `length` to the characters consumed, '&' and a closing ';' included. Numeric
-// forms take up to three decimal digits (value modulo 256); names match as a
-// prefix of the text, case-sensitively, in table order. Anything else is a
-// blank of length 1 (2 when a ';' follows the '&').
+// forms (&#233; or &#xE9;) give their code's byte in Windows-1252, a blank for a
+// code it lacks; names match as a prefix of the text, case-sensitively, in table
+// order. Anything else is a blank of length 1 (2 when a ';' follows the '&').
 unsigned char DecodeEntity(const char* text, int& length);
 
 // The markup form of one typed character: & < > as entities, control

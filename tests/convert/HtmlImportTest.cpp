@@ -51,8 +51,12 @@ TEST_F(ImportTest, TextAndFormattingTags) {
                                    "<FONT SIZE=3><BR>d<BR>"},
         {"<PRE>a\r\nb\r\n</PRE>c\r\nd\re\n", "\n<PRE>a<BR>b<BR></PRE>c de <BR>"},
         {"<LISTING>x\ny</LISTING>z", "\n<PRE>x<BR>y</PRE>z<BR>"},
-        // Known entities stay; an unknown one is a blank and the rest of its name.
-        {"&amp; &eacute; &bogus; &#32;x &#x41;", "\n&amp; &eacute;  bogus;  x  #x41;<BR>"},
+        // Known entities stay; an unknown one is a blank and the rest of its name. Numeric
+        // ones stay when the code page has their character, else they are a blank.
+        {"&amp; &eacute; &bogus; &#32;x &#x41;", "\n&amp; &eacute;  bogus;  x &#x41;<BR>"},
+        {"l&#8217;anno &#x2013; &#x4E2D;&#1234;.", "\nl&#8217;anno &#x2013;   .<BR>"},
+        // The empty elements of today's pages.
+        {"a<br/>b<br />c<hr/>d<p/>e<BR/ >f", "\na<BR>\nb<BR>\nc<BR><HR>\nd<BR>ef<BR>"},
         {"a<!-- nota -->b<SPAN CLASS=\"x\">c</SPAN><LI CLASS=y>d<H7>e", "\nabcde<BR>"},
         {"<!-- a > b -->c", "\n b -->c<BR>"},
         {"<thead><tbody><tr>x", "\nx<BR>"}, // only whole names count, and TR needs a table
@@ -144,6 +148,19 @@ TEST_F(ImportTest, PicturesAreFetchedSharedOrReplacedByTheirAltText) {
     EXPECT_EQ(sink.lastText(), "Problemi nel caricamento immagine");
     EXPECT_EQ(loaded,
               (std::vector<ObjectRef>{MakeObjectRef(immagine, 0), MakeObjectRef(immagine, 1)}));
+}
+
+TEST_F(ImportTest, TheClosingSlashOfAnEmptyElementIsNoPartOfItsAttributes) {
+    SetBrowseBase("http://h/p.htm");
+    fetcher.Serve("/img/a.gif", SmallGif(3, 2, true));
+    EXPECT_EQ(Import("<img src=\"img/a.gif\" alt=\"A\"/><img src=\"img/a.gif\" /><IMG "
+                     "SRC=img/a.gif><a href=\"uno.htm\"/>1</a><A HREF=http://h/dir/>2</A>"),
+              "\n" + Tag(immagine, 0) + Tag(immagine, 0) + Tag(immagine, 0) + Tag(internetLink, 0) +
+                  "1<%>" + Tag(internetLink, 1) + "2<%><BR>");
+    EXPECT_EQ(ObjectStore.Image(0).Alias.str(), "A");
+    EXPECT_EQ(fetcher.requests.size(), 1u);
+    EXPECT_EQ(ObjectStore.Url(0).Address(), "http://h:80/uno.htm");
+    EXPECT_EQ(ObjectStore.Url(1).Address(), "http://h/dir/") << "a value without quotes keeps it";
 }
 
 TEST_F(ImportTest, PicturesOfALongWorkFolderKeepTheirWholePath) {

@@ -262,7 +262,10 @@ TEST_F(BrowseServerTest, AModernPageInLowerCase) {
     ASSERT_GE(page, 0) << sink.lastText();
     const std::string text = ObjectStore.Page(page).Markup();
     EXPECT_EQ(ObjectStore.Page(page).Title.str(), "Pagina moderna");
-    EXPECT_NE(text.find("La lettera  #x41; e il <B>grassetto</B>"), std::string::npos) << text;
+    EXPECT_NE(text.find("La lettera &#x41; e il <B>grassetto</B>"), std::string::npos) << text;
+    EXPECT_NE(text.find("Prima riga<BR>\nseconda riga, l&#8217;ultima."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(MakeObjectTag(MakeObjectRef(immagine, 0))), std::string::npos) << text;
     EXPECT_NE(text.find("immagine remota"), std::string::npos) << "an https picture is not fetched";
     EXPECT_EQ(counting.gets.size(), 2u) << "the page and its own picture";
     EXPECT_EQ(counting.gets.count("/web/moderno/foto.png"), 1u);

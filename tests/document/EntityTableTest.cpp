@@ -78,13 +78,13 @@ TEST(EntityTable, Decode) {
         {"&agrave;", 224, 8},
         {"&AGRAVE;", ' ', 1},
         {"&#65;", 'A', 5},
-        {"&#1234;", 123, 5},
-        {"&#300;", 44, 6},
+        {"&#0065;", 'A', 7},
         {"&#9", 9, 3},
         {"&foo;", ' ', 1},
         {"&ampere", '&', 4},
         {"&#;", ' ', 1},
-        {"&#x41;", ' ', 1},
+        {"&#x;", ' ', 1},
+        {"&#xg1;", ' ', 1},
         {"&;", ' ', 2},
         {"&", ' ', 1},
         // Code 0 would put a NUL into the text: a blank takes its place.
@@ -92,6 +92,22 @@ TEST(EntityTable, Decode) {
         {"&#000", ' ', 5},
         {"&#256;", ' ', 6},
         {"&#512", ' ', 5},
+        // Codes of today's pages: hexadecimal, and above 255 the code page's own byte
+        // or, without one, a blank over the whole reference.
+        {"&#x41;", 'A', 6},
+        {"&#X41", 'A', 5},
+        {"&#xe9;", 0xE9, 6},
+        {"&#xE8;x", 0xE8, 6},
+        {"&#8217;", 0x92, 7},
+        {"&#x2019;", 0x92, 8},
+        {"&#x20AC;", 0x80, 8},
+        {"&#8364;", 0x80, 7},
+        {"&#x0;", ' ', 5},
+        {"&#1234;", ' ', 7},
+        {"&#300;", ' ', 6},
+        {"&#x4E2D;", ' ', 8},
+        {"&#x1F600;", ' ', 9},
+        {"&#12345678;", ' ', 9},
     };
     for (const auto& r : rows) {
         int length = -1;
