@@ -45,7 +45,7 @@ void CreateStartupForms(const QString& executablePath, const QStringList& argume
     fConnect = new TfConnect;
     fCerca = new TfCerca;
     fYesNoPos = new TfYesNoPos;
-    fKeyy = new TfKeyy;
+    fKeyy = new TfKeyy(fPrinc->EditorServices());
     FNewLink = new TFNewLink;
     fText_m = new TfText_m;
     FParsNewText = new TFParsNewText;

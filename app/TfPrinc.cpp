@@ -295,6 +295,7 @@ void TfPrinc::BuildControls() {
     connect(Bcarica, &QToolButton::clicked, this, &TfPrinc::Carica1Click);
     for (QFrame* panel : {Plettore, PAvInd, Pbrowse}) panel->installEventFilter(this);
     BuildNavigation();
+    BuildObjectCommands();
 }
 
 void TfPrinc::BuildMenus() {

@@ -141,6 +141,10 @@ public:
     void BNewPageScollegClick();
     void TimLinkTimer();
     void TimNewHyperTimer();
+
+    // Objects: the keyword manager and the search for the pages that use an object.
+    void BGestKeyClick();
+    void BCercaOggClick();
     // The navigation timers as the editors arm them: TimLink for the page view,
     // TimSelfLink for floating frames whose links stay inside them.
     PageJumpTimer* LinkTimer() const { return linkJump_.get(); }
@@ -276,6 +280,7 @@ private:
     void Help1Click();
     void BuildHelpAndTools();
     void BuildNavigation();
+    void BuildObjectCommands();
     void ForwardKey(QEvent* event);
 
     // The timers' side of the editors' deferred page jumps.

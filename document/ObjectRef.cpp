@@ -102,4 +102,10 @@ int32_t FindObjectByName(std::string& name, size_t maxLength, uint8_t kind) {
     return found;
 }
 
+std::string ObjectListName(uint8_t kind, int32_t index) {
+    if (!HasNameField(kind) || !ObjectStore.HasArrays() || !ObjectStore.Has(kind, index)) return {};
+    std::string name = NameOf(kind, index);
+    return name.substr(0, name.find('\0'));
+}
+
 } // namespace tavo

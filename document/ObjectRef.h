@@ -86,6 +86,11 @@ int CountToChar(const char* text, char stop);
 // (10-18, 20 and above) never match.
 int32_t FindObjectByName(std::string& name, size_t maxLength, uint8_t kind);
 
+// The name (a keyword's text, a page's title) of object `index` of `kind` as lists
+// show it: up to its first NUL, the padding of a default name left out. Empty for
+// kinds without a name field and for indices not in the store.
+std::string ObjectListName(uint8_t kind, int32_t index);
+
 template <size_t N> int32_t FindObjectByName(PString<N>& name, uint8_t kind) {
     std::string s = name.str();
     int32_t r = FindObjectByName(s, N, kind);

@@ -15,10 +15,7 @@ namespace {
 
 constexpr int Slots = TPageRecord::KeywordSlots;
 
-std::string KeywordText(int32_t index) {
-    if (!ObjectStore.Has(keyword, index)) return {};
-    return ObjectStore.Keyword(index).Keyword.shown();
-}
+std::string KeywordText(int32_t index) { return ObjectListName(keyword, index); }
 
 // The typed text as a keyword is compared and stored: the record's length, and the
 // markup characters replaced. An existing keyword of that text: its index.
