@@ -57,17 +57,17 @@ void RunSearchDialog(TfPrinc& main) {
     SearchAllPages = 0;
     const int result = fCerca->exec();
     switch (result) {
-    case 1:
-    case 5:
+    case SearchOnPage:
+    case SearchEverywhere:
         SearchText = fCerca->EscapedSearchText;
         ReplacementText.assign("");
-        SearchAllPages = result == 5 ? 1 : 0;
+        SearchAllPages = result == SearchEverywhere ? 1 : 0;
         break;
-    case 4:
-    case 3:
+    case ReplaceOnPage:
+    case ReplaceEverywhere:
         SearchText = fCerca->EscapedSearchText;
         ReplacementText = fCerca->EscapedReplaceText;
-        SearchAllPages = result == 3 ? 1 : 0;
+        SearchAllPages = result == ReplaceEverywhere ? 1 : 0;
         break;
     default: return;
     }

@@ -24,6 +24,7 @@
 #include "net/forms/UploadForms.h"
 #include "platform/QtMessageSink.h"
 #include "platform/QtTranslation.h"
+#include "platform/Text.h"
 
 #include <QApplication>
 #include <memory>
@@ -93,7 +94,7 @@ int RunEditorProgram(int argc, char** argv) {
     QtMessageSink boxes;
     QStringList args = app.arguments();
     // argv[0] as started, not the resolved file: tavord is a link to this program.
-    QString executable = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
+    QString executable = argc > 0 ? PathToQString(argv[0]) : QString();
     if (!args.isEmpty()) args.removeFirst();
     CreateStartupForms(executable, args);
     fPrinc->show();

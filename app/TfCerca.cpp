@@ -44,10 +44,10 @@ TfCerca::TfCerca(QWidget* parent) : QDialog(parent) {
     Ecerca->setObjectName("Ecerca");
     Ecerca->setMaxLength(127);
     Ecerca->setGeometry(10, 30, 225, 22);
-    BChiudi = Button(this, "BChiudi", "&Cerca", 1, this, 245, 10);
+    BChiudi = Button(this, "BChiudi", "&Cerca", SearchOnPage, this, 245, 10);
     BChiudi->setDefault(true);
-    Button3 = Button(this, "Button3", "Cerca &globale", 5, this, 245, 40);
-    Button2 = Button(this, "Button2", "&Annulla", 2, this, 245, 70);
+    Button3 = Button(this, "Button3", "Cerca &globale", SearchEverywhere, this, 245, 40);
+    Button2 = Button(this, "Button2", "&Annulla", SearchCancelled, this, 245, 70);
 
     PSost = new QFrame(this);
     PSost->setObjectName("PSost");
@@ -60,8 +60,8 @@ TfCerca::TfCerca(QWidget* parent) : QDialog(parent) {
     Esost->setObjectName("Esost");
     Esost->setMaxLength(127);
     Esost->setGeometry(10, 20, 225, 22);
-    BSost = Button(PSost, "BSost", "&Sostituisci", 4, this, 245, 18);
-    BSostG = Button(PSost, "BSostG", "Sost. g&lobale", 3, this, 245, 48);
+    BSost = Button(PSost, "BSost", "&Sostituisci", ReplaceOnPage, this, 245, 18);
+    BSostG = Button(PSost, "BSostG", "Sost. g&lobale", ReplaceEverywhere, this, 245, 48);
     CB = new QCheckBox(ToQString("Non chiedere conf."), PSost);
     CB->setObjectName("CB");
     CB->setChecked(true);

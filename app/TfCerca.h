@@ -14,6 +14,15 @@ class QPushButton;
 
 namespace tavo {
 
+// What the search dialog closes with: the button pressed.
+enum SearchResult : int {
+    SearchOnPage = 1,      // "Cerca"
+    SearchCancelled = 2,   // "Annulla"
+    ReplaceEverywhere = 3, // "Sost. globale"
+    ReplaceOnPage = 4,     // "Sostituisci"
+    SearchEverywhere = 5,  // "Cerca globale"
+};
+
 class TfCerca : public QDialog {
     Q_OBJECT
 public:

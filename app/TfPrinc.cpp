@@ -70,9 +70,6 @@ const char* const Tips[] = {
     "51,Nel modo lettore i clic sui collegamenti portano alle pagine collegate.",
 };
 
-std::string LocalBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString FromLocalBytes(const std::string& path) { return QFile::decodeName(path.c_str()); }
-
 QFrame* MakePanel(QWidget* parent, const char* name) {
     auto* p = new QFrame(parent);
     p->setObjectName(name);
@@ -117,7 +114,7 @@ QString QtFilter(const std::string& filter) {
 } // namespace
 
 std::optional<std::string> RunDefaultFileDialog(const FileDialogRequest& r) {
-    QFileDialog dialog(nullptr, ToQString(r.title), FromLocalBytes(r.initialDir),
+    QFileDialog dialog(nullptr, ToQString(r.title), PathToQString(r.initialDir),
                        QtFilter(r.filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (r.folder) {
@@ -132,9 +129,9 @@ std::optional<std::string> RunDefaultFileDialog(const FileDialogRequest& r) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (!r.fileName.empty()) dialog.selectFile(FromLocalBytes(ToLocalPath(r.fileName)));
+    if (!r.fileName.empty()) dialog.selectFile(PathToQString(ToLocalPath(r.fileName)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return LocalBytes(dialog.selectedFiles().first());
+    return PathFromQString(dialog.selectedFiles().first());
 }
 
 TfPrinc::TfPrinc(const QString& executablePath, const QStringList& arguments, QWidget* parent)
@@ -385,7 +382,7 @@ void TfPrinc::FormCreate(const QString& executablePath) {
     ResourceMap.clear();
     ImageCache.clear();
 
-    if (!IsReaderExecutable(LocalBytes(executablePath))) {
+    if (!IsReaderExecutable(PathFromQString(executablePath))) {
         ProgramMode = EditorMode;
         IsEditorProgram = 1;
         SetProgramName("TAVOedit");
@@ -472,7 +469,7 @@ void TfPrinc::FormShow() {
             if (IsEditorProgram) ProgramMode = ReaderView;
             EnterReaderView();
         } else {
-            OpenDocument(LocalBytes(arguments_.first()), 1);
+            OpenDocument(PathFromQString(arguments_.first()), 1);
         }
     }
     ShowTipOfTheDay();

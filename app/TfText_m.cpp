@@ -234,7 +234,7 @@ void TfText_m::New1Click() {
 void TfText_m::FileOpenClick() {
     std::optional<std::string> chosen = AskFile(false);
     if (!chosen) return;
-    QFile file(QFile::decodeName(chosen->c_str()));
+    QFile file(PathToQString(*chosen));
     if (!file.open(QIODevice::ReadOnly)) {
         ShowInfo("Non riesco a leggere il file " + *chosen);
         return;
@@ -255,7 +255,7 @@ bool TfText_m::SaveMemo(const std::string& fileName) {
     std::string bytes;
     for (const QString& line : CurrentMemo->toPlainText().split('\n'))
         bytes += FromQString(line) + "\r\n";
-    QSaveFile file(QFile::decodeName(fileName.c_str()));
+    QSaveFile file(PathToQString(fileName));
     const bool saved = file.open(QIODevice::WriteOnly) &&
                        file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
                            static_cast<qint64>(bytes.size()) &&

@@ -54,7 +54,7 @@ std::optional<std::string> Tfinp::AskAddress() {
     // A file's name is given as the file system stores it; an address is Windows-1252.
     const QString text = Edit1->text();
     if (text.startsWith(FileScheme))
-        return "file://" + QFile::encodeName(text.mid(FileScheme.size())).toStdString();
+        return "file://" + PathFromQString(text.mid(FileScheme.size()));
     return FromQString(text);
 }
 
@@ -68,7 +68,7 @@ void Tfinp::BSfogliaClick() {
     // Cancelling the file dialog leaves this one open, its address as it was.
     const std::optional<std::string> chosen = fPrinc->RunFileDialog(request);
     if (!chosen) return;
-    Edit1->setText(FileScheme + QFile::decodeName(chosen->c_str()));
+    Edit1->setText(FileScheme + PathToQString(*chosen));
     accept();
 }
 

@@ -81,7 +81,8 @@ int32_t LoadBrowsePage(BrowseContext& context, const std::string& browseUrl,
     } catch (...) {
         ShowInfo(BrowsePageFailedMessage);
         // The slot stays free, without what the page's text had set in it.
-        if (page >= 0 && ObjectStore.Has(testoHtml, page) && ObjectStore.Page(page).Status == 3)
+        if (page >= 0 && ObjectStore.Has(testoHtml, page) &&
+            ObjectStore.Page(page).Status == FreePage)
             ResetObjectRecord(testoHtml, ObjectStore.Page(page), page);
         return -1;
     }

@@ -9,6 +9,8 @@ const char* const TitleInfo = "TAVOtool-KR: informazione";
 const char* const TitleWarning = "TAVOtool-KR: attenzione";
 const char* const TitleError = "TAVOtool-KR: errore";
 const char* const NotAvailableYetMessage = "Funzione non ancora disponibile.";
+const char* const ResourcesMessage =
+    "Le risorse a 16bit sono finite.\rSalva ed esci.\rSarebbe buona cosa usare la versione 32bit.";
 
 namespace {
 

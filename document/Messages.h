@@ -45,6 +45,9 @@ void ShowError(std::string_view text);
 int AskYesNo(std::string_view text);       // IDYES or IDNO
 int AskYesNoCancel(std::string_view text); // IDYES, IDNO or IDCANCEL
 
+// "Le risorse a 16bit sono finite...": a window or a paint that the system could not make.
+extern const char* const ResourcesMessage;
+
 // "Funzione non ancora disponibile.": what a command says whose part of the program is
 // still to come. Each use stands in for one command and goes when the command is built.
 extern const char* const NotAvailableYetMessage;

@@ -90,11 +90,11 @@ void ResetObjectsOfText(const std::string& text) {
 }
 
 void ResetImagePart(TImageRecord& r) {
-    r.Status = 3;
+    r.Status = FreePicture;
     r.CacheState = -1;
     r.Width = 0;
     r.Height = 0;
-    r.Transparent = -2;
+    r.Transparent = NoTransparentColor;
     r.VAlign = 4;
     r.Alias.assignPadded(DefaultObjectTitle);
     r.Path.assign(DefaultPicturePath);
@@ -112,15 +112,15 @@ bool KindHasRecords(uint8_t kind) {
 uint8_t FreeMarkOfKind(uint8_t kind) {
     switch (kind) {
     case testoHtml:
+    case testoHtmlRtf: return FreePage;
     case immagine:
-    case mappaClic:
-    case testoHtmlRtf: return 3;
+    case mappaClic: return FreePicture;
     case internetLink:
     case zipLink:
-    case genLink: return 5;
-    case programma:
-    case mappaFrame: return 1;
-    default: return 0;
+    case genLink: return FreeLink;
+    case programma: return FreeProgram;
+    case mappaFrame: return FreeFrameSet;
+    default: return FreeRecord;
     }
 }
 

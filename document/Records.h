@@ -45,6 +45,16 @@ protected:
     ObjectRecord& operator=(const ObjectRecord&) = default;
 };
 
+// The free marks: the byte at offset 4 of a record that no object uses.
+constexpr uint8_t FreePage = 3;
+constexpr uint8_t FreeLink = 5;    // internet links and links to files
+constexpr uint8_t FreePicture = 3; // pictures and maps
+constexpr uint8_t FreeProgram = 1;
+constexpr uint8_t FreeFrameSet = 1;
+constexpr uint8_t FreeRecord = 0; // tables, text formats, form elements, clips
+// A picture's value for no transparent colour.
+constexpr int32_t NoTransparentColor = -2;
+
 // Kind 0: a text page, a popup window or the base page of a frame set.
 struct TPageRecord : ObjectRecord {
     TPageRecord();
@@ -52,7 +62,7 @@ struct TPageRecord : ObjectRecord {
     static constexpr int KeywordSlots = 20;
 
     int32_t DataOffset = 0;                       // 0
-    uint8_t Status = 3;                           // 4: 0 text, 1 popup, 2 frame-set base, 3 free
+    uint8_t Status = FreePage;                    // 4: 0 text, 1 popup, 2 frame-set base, 3 free
     PString<75> Title;                            // 5
     int32_t Multitext = -1;                       // 81
     int32_t Background = -1;                      // 85
@@ -85,9 +95,9 @@ struct TPageRecord : ObjectRecord {
 struct TUrlRecord : ObjectRecord {
     TUrlRecord();
     static constexpr size_t Size = 133;
-    int32_t DataOffset = 0; // 0
-    uint8_t Status = 5;     // 4: 5 free, 0 used
-    PString<127> Url;       // 5
+    int32_t DataOffset = 0;    // 0
+    uint8_t Status = FreeLink; // 4: 5 free, 0 used
+    PString<127> Url;          // 5
 
     // Memory only: the whole address of a link made from one longer than the
     // field. It counts while the field still holds its first characters.
@@ -144,10 +154,10 @@ struct ExtractedCopy {
 struct TFileLinkRecord : ObjectRecord {
     TFileLinkRecord();
     static constexpr size_t Size = 89;
-    int32_t DataOffset = 0; // 0
-    uint8_t Status = 5;     // 4: 5 free, 0 used
-    PString<79> FileName;   // 5: source file; after opening, as read (Extracted has the copy)
-    int32_t FileSize = 0;   // 85: embedded bytes, 0 none
+    int32_t DataOffset = 0;    // 0
+    uint8_t Status = FreeLink; // 4: 5 free, 0 used
+    PString<79> FileName;      // 5: source file; after opening, as read (Extracted has the copy)
+    int32_t FileSize = 0;      // 85: embedded bytes, 0 none
 
     ExtractedCopy Extracted; // memory only
     std::string SourcePath() const { return Extracted.SourceFor(FileName.str()); }
@@ -174,10 +184,6 @@ struct TKeywordRecord : ObjectRecord {
     void Write(uint8_t* p) const override;
     uint8_t StatusByte() const override { return 0; }
 };
-
-// The free mark of a picture or map record, and its value for no transparent colour.
-constexpr uint8_t FreePicture = 3;
-constexpr int32_t NoTransparentColor = -2;
 
 // Kind 5: a picture. Also the first 178 bytes of a clickable map.
 struct TImageRecord : ObjectRecord {
@@ -240,11 +246,11 @@ struct TImageMapRecord : TImageRecord {
 struct TProgramRecord : ObjectRecord {
     TProgramRecord();
     static constexpr size_t Size = 465;
-    int32_t DataOffset = 0;    // 0
-    uint8_t Status = 1;        // 4: 1 free, 2 used
-    PString<75> Description;   // 5
-    PString<127> CommandLine;  // 81
-    PString<255> WebReference; // 209
+    int32_t DataOffset = 0;       // 0
+    uint8_t Status = FreeProgram; // 4: 1 free, 2 used
+    PString<75> Description;      // 5
+    PString<127> CommandLine;     // 81
+    PString<255> WebReference;    // 209
 
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
@@ -257,9 +263,9 @@ struct TTableRecord : ObjectRecord {
     TTableRecord();
     static constexpr size_t Size = 219;
     static constexpr int MaxColumns = 100;
-    int32_t DataOffset = -1; // 0
-    uint8_t Status = 0;      // 4: 0 free, 1 read-only table of an old document, 2 normal
-    PString<75> Name;        // 5
+    int32_t DataOffset = -1;     // 0
+    uint8_t Status = FreeRecord; // 4: 0 free, 1 read-only table of an old document, 2 normal
+    PString<75> Name;            // 5
     // 81: reference to the cell backgrounds, one value per cell, row by row
     // (-1 none). Written non-zero exactly when the array is stored.
     std::optional<std::vector<int32_t>> CellColors;
@@ -301,7 +307,7 @@ struct TMultitextRecord : ObjectRecord {
     static constexpr size_t Size = 112;
     static constexpr int32_t StoredFrameSpecSize = 56;
     int32_t DataOffset = 0;                      // 0: the stored frame tree
-    uint8_t Status = 1;                          // 4: 1 free, 2 used
+    uint8_t Status = FreeFrameSet;               // 4: 1 free, 2 used
     PString<79> Name;                            // 5
     int32_t FrameSpecBytes = 0;                  // 85
     int32_t FrameSpecSize = StoredFrameSpecSize; // 89
@@ -323,8 +329,8 @@ struct TTextFormatRecord : ObjectRecord {
     static constexpr size_t Size = 75;
     enum : uint8_t { StyleBold = 1, StyleItalic = 2 };
     enum : uint8_t { FaceFixed = 2 };
-    int32_t DataOffset = 0; // 0
-    uint8_t Status = 0;     // 4: 0 free, 1 used
+    int32_t DataOffset = 0;      // 0
+    uint8_t Status = FreeRecord; // 4: 0 free, 1 used
     // 5 and 9: references never used by this system, written as 0.
     int32_t DataBlockSize = 0;           // 13
     PString<40> Name;                    // 17

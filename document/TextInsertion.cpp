@@ -339,7 +339,7 @@ void InsertTypedText(EditorEngine& e, std::string_view typed) {
     }
     HideCaretMarks(e);
     if (!e.AllocateTypingBuffers()) return;
-    if (e.PageRecord && e.PageRecord->Status == 3) e.PageRecord->Status = 0;
+    if (e.PageRecord && e.PageRecord->Status == FreePage) e.PageRecord->Status = 0;
 
     TCaretRecord& c = e.CaretState;
     c.CaretChar = static_cast<int16_t>(ClampPosition(e, c.CaretChar));

@@ -1,6 +1,7 @@
 // The installer's system on this desktop.
 #include "installer/DesktopInstallPlatform.h"
 
+#include "document/CommonServices.h"
 #include "document/ProgramSettings.h"
 #include "net/ServerDialogue.h"
 #include "platform/core/InstanceFolders.h"
@@ -25,8 +26,7 @@ int DesktopInstallPlatform::FetchServerText(const std::string& path,
     dialogue_.WorkFolder = ProgramSettings.LavoroPath;
     int status = dialogue_.FetchServerText(path, lines);
     // Nothing of the transfer is left among the installed files.
-    fs::path folder =
-        fs::path(ToLocalPath(ProgramSettings.LavoroPath)) / ServerDialogue::InstanceFolderName();
+    fs::path folder = fs::path(ToLocalPath(ProgramSettings.LavoroPath)) / InstanceHexId();
     EmptyInstanceFolder(folder.string());
     return status;
 }

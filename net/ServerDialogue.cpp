@@ -1,8 +1,10 @@
 // The transfer engine of the server dialogue: request out, answer in, through two modal waits.
 #include "net/ServerDialogue.h"
 
+#include "document/CommonServices.h"
 #include "document/Messages.h"
 #include "platform/core/InstanceFolders.h"
+#include "platform/core/Paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,11 +19,6 @@
 namespace tavo {
 
 namespace {
-
-std::string LocalPath(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
 
 mode_t CurrentUmask() {
     mode_t mask = ::umask(0);
@@ -83,12 +80,6 @@ void ServerDialogue::ShowDialogueError(std::string_view text) {
     ShowMessage(MessageKind::Error, TitleError, text, false);
 }
 
-std::string ServerDialogue::InstanceFolderName() {
-    char name[16];
-    std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(::getpid()));
-    return name;
-}
-
 void ServerDialogue::PrepareSockets() {
     active_ = true;
     for (TClientSocket* s : {&ClientSocketDialoga, &ClientSocketBin, &ClientSocketGB}) {
@@ -120,7 +111,7 @@ void ServerDialogue::LoadSendBuffer(const MemoLines* request) {
     }
     sentCount_ = 0;
     sendTotal_ = static_cast<int>(std::strlen(sendBuffer_.get()));
-    state_ = 2;
+    state_ = TransferState::Sending;
 }
 
 void ServerDialogue::CloseQuietly(TClientSocket& s) {
@@ -171,7 +162,7 @@ int ServerDialogue::Wait() {
 
 ServerDialogue::Outcome ServerDialogue::RunExchange(TClientSocket& s, Kind kind, MemoLines* answer,
                                                     const MemoLines* request) {
-    state_ = 0;
+    state_ = TransferState::Opening;
     kind_ = kind;
     if (answer) answerMemo_ = answer;
     text_.Reset();
@@ -222,9 +213,9 @@ ServerDialogue::Outcome ServerDialogue::RunExchange(TClientSocket& s, Kind kind,
         EndDialogue();
     } catch (const std::exception&) {
         if (kind == Kind::Upload) {
-            if (state_ < 3) {
+            if (state_ < TransferState::AnswerAwaited) {
                 ShowDialogueError("Probabile accesso negato.");
-                state_ = 6;
+                state_ = TransferState::EarlyAnswer;
             }
         } else if (active_) {
             std::string message =
@@ -252,7 +243,8 @@ void ServerDialogue::OnConnect(TSocket&) {
 }
 
 void ServerDialogue::OnDisconnect(TSocket& socket) {
-    if (kind_ != Kind::Download && answerMemo_ && (state_ == 4 || state_ == 7))
+    if (kind_ != Kind::Download && answerMemo_ &&
+        (state_ == TransferState::ReceivingLines || state_ == TransferState::ReceivingEarlyLines))
         text_.Close(*answerMemo_);
     window_.SetStatusText("Connessione conclusa.");
     socket.Owner()->CloseConnection();
@@ -264,20 +256,22 @@ void ServerDialogue::TextWrite(TSocket& socket) {
     if (sentCount_ < sendTotal_) {
         sentCount_ += socket.SendData(sendBuffer_.get() + sentCount_, sendTotal_ - sentCount_);
         window_.SetGauge(GaugePercent(sentCount_, sendTotal_));
-        if (sentCount_ >= sendTotal_) state_ = 3;
-    } else if (state_ == 2) {
-        state_ = 3; // nothing to send
+        if (sentCount_ >= sendTotal_) state_ = TransferState::AnswerAwaited;
+    } else if (state_ == TransferState::Sending) {
+        state_ = TransferState::AnswerAwaited; // nothing to send
     }
 }
 
 void ServerDialogue::TextRead(TSocket& socket) {
-    if (state_ == 3 || state_ == 6) {
+    if (state_ == TransferState::AnswerAwaited || state_ == TransferState::EarlyAnswer) {
         window_.SetStatusText("Sto ricevendo...");
         text_.Reset();
         if (answerMemo_) answerMemo_->clear();
-        ++state_;
+        state_ = state_ == TransferState::AnswerAwaited ? TransferState::ReceivingLines
+                                                        : TransferState::ReceivingEarlyLines;
     }
-    if (state_ != 4 && state_ != 7) return;
+    if (state_ != TransferState::ReceivingLines && state_ != TransferState::ReceivingEarlyLines)
+        return;
     int received = socket.ReceiveData(receiveBuffer_.get(), LineBufferSize);
     if (received <= 0) return;
     MemoLines ignored;
@@ -286,18 +280,22 @@ void ServerDialogue::TextRead(TSocket& socket) {
 }
 
 void ServerDialogue::DropShortAnswer(Outcome outcome) {
-    if (!answerMemo_ || (state_ != 4 && state_ != 7) || !text_.Stream().CutShort()) return;
+    if (!answerMemo_ ||
+        (state_ != TransferState::ReceivingLines && state_ != TransferState::ReceivingEarlyLines) ||
+        !text_.Stream().CutShort())
+        return;
     answerMemo_->clear();
     if (outcome == Outcome::Done)
         ShowDialogueInfo("Problema nella connessione. Controllare i parametri.");
 }
 
 void ServerDialogue::UploadRead(TSocket& socket) {
-    if (state_ == 0) {
-        state_ = 1;
+    if (state_ == TransferState::Opening) {
+        state_ = TransferState::EarlyData;
         return;
     }
-    if (state_ == 1 || state_ == 2) state_ = 6;
+    if (state_ == TransferState::EarlyData || state_ == TransferState::Sending)
+        state_ = TransferState::EarlyAnswer;
     TextRead(socket);
 }
 
@@ -321,14 +319,16 @@ void ServerDialogue::WriteToFile(const char* data, size_t n) {
 
 void ServerDialogue::DownloadRead(TSocket& socket) {
     try {
-        if (state_ == 3) {
+        if (state_ == TransferState::AnswerAwaited) {
             download_.Reset();
-            state_ = 4;
+            state_ = TransferState::ReceivingLines;
             window_.SetGauge(0);
         }
-        if (state_ != 4 && state_ != 5) return;
-        int received = socket.ReceiveData(receiveBuffer_.get(),
-                                          state_ == 4 ? LineBufferSize : ReceiveBufferSize);
+        if (state_ != TransferState::ReceivingLines && state_ != TransferState::ReceivingFile)
+            return;
+        int received = socket.ReceiveData(
+            receiveBuffer_.get(),
+            state_ == TransferState::ReceivingLines ? LineBufferSize : ReceiveBufferSize);
         if (received <= 0) return;
         download_.Feed(
             receiveBuffer_.get(), static_cast<size_t>(received), [](std::string&&) {},
@@ -336,8 +336,8 @@ void ServerDialogue::DownloadRead(TSocket& socket) {
                 bytesWritten_ += static_cast<std::int64_t>(n);
                 WriteToFile(data, n);
             });
-        if (state_ == 4) window_.SetStatusText("Sto ricevendo...");
-        if (download_.HeaderDone()) state_ = 5;
+        if (state_ == TransferState::ReceivingLines) window_.SetStatusText("Sto ricevendo...");
+        if (download_.HeaderDone()) state_ = TransferState::ReceivingFile;
     } catch (const EInOutError&) {
         ShowDialogueInfo("Errore in scrittura file!");
     }
@@ -353,7 +353,7 @@ int ServerDialogue::DownloadToFile(std::string_view path, const std::string& loc
     if (localFile.empty()) return 0;
 
     // The answer goes to a file beside the destination, which it replaces only when whole.
-    std::string target = LocalPath(localFile);
+    std::string target = ToLocalPath(localFile);
     std::string temp = target + ".partXXXXXX";
     downloadFd_ = ::mkstemp(temp.data());
     if (downloadFd_ < 0) {
@@ -385,9 +385,7 @@ int ServerDialogue::DownloadToFile(std::string_view path, const std::string& loc
 }
 
 int ServerDialogue::FetchServerText(std::string_view path, MemoLines& memo) {
-    std::string folder = LocalPath(WorkFolder);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    folder += InstanceFolderName();
+    const std::string folder = JoinPath(ToLocalPath(WorkFolder), InstanceHexId());
     ClaimInstanceFolder(folder);
     std::error_code ec;
     std::string file = folder + "/tmp.gtf";
@@ -463,14 +461,14 @@ void ServerDialogue::UploadWrite(TSocket& socket) {
         }
     }
     // An answer that began early keeps its state, so its first lines are not cleared.
-    if (state_ == 2) state_ = 3;
+    if (state_ == TransferState::Sending) state_ = TransferState::AnswerAwaited;
     CloseUploadFile();
 }
 
 UploadOutcome ServerDialogue::UploadFile(const std::string& localPath,
                                          const std::function<void(std::int64_t)>& composeHead) {
     CloseUploadFile();
-    uploadFile_ = std::fopen(LocalPath(localPath).c_str(), "rb");
+    uploadFile_ = std::fopen(ToLocalPath(localPath).c_str(), "rb");
     struct stat st {};
     if (!uploadFile_ || ::fstat(::fileno(uploadFile_), &st) != 0 || !S_ISREG(st.st_mode)) {
         CloseUploadFile();

@@ -32,6 +32,18 @@ enum class KeepAnswer {
     Any,     // any answer that arrived whole (a scratch file whose caller shows error pages too)
 };
 
+// Where a transfer stands. Receiving follows each of its two waiting states: 3 to 4, 6 to 7.
+enum class TransferState : uint8_t {
+    Opening = 0,
+    EarlyData = 1,      // answer data on the upload socket before sending began
+    Sending = 2,        // the request loaded and being sent
+    AnswerAwaited = 3,  // request (and file) wholly sent
+    ReceivingLines = 4, // answer lines (a download's header lines)
+    ReceivingFile = 5,  // a download's body going to its file
+    EarlyAnswer = 6,    // an upload's answer arriving before the upload was done
+    ReceivingEarlyLines = 7,
+};
+
 class ServerDialogue {
 public:
     static constexpr int SendBufferSize = 32640;
@@ -88,9 +100,8 @@ public:
 
     void ShowDialogueInfo(std::string_view text);
     void ShowDialogueError(std::string_view text);
-    static std::string InstanceFolderName();
 
-    int DialogueState() const { return state_; }
+    TransferState DialogueState() const { return state_; }
     bool DialogueActive() const { return active_; }
     std::string PendingMessage;
 
@@ -131,7 +142,7 @@ private:
     MemoLines* answerMemo_ = nullptr;
     Kind kind_ = Kind::Text;
     bool active_ = false;
-    int state_ = 0;
+    TransferState state_ = TransferState::Opening;
     int sendTotal_ = 0;
     int sentCount_ = 0;
 

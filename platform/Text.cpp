@@ -3,6 +3,8 @@
 
 #include "platform/core/Windows1252.h"
 
+#include <QFile>
+
 namespace tavo {
 
 QString ToQString(std::string_view cp1252) {
@@ -21,5 +23,11 @@ std::string FromQString(const QString& text) {
     }
     return out;
 }
+
+QString PathToQString(std::string_view path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string PathFromQString(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 } // namespace tavo

@@ -68,7 +68,7 @@ Tfpath::Tfpath(QWidget* parent) : QDialog(parent) {
 int Tfpath::TallClientHeight() const { return Label6->geometry().bottom() + 1; }
 
 void Tfpath::SetFolder(const std::string& folder) {
-    DirectoryListBox1->SetDirectory(QFile::decodeName(folder.c_str()));
+    DirectoryListBox1->SetDirectory(PathToQString(folder));
 }
 
 void Tfpath::showEvent(QShowEvent* event) {
@@ -85,7 +85,7 @@ void Tfpath::BokClick() {
     // A folder that exists already, or a name that cannot be one, is no matter here:
     // the export that follows tells its own errors.
     if (!folder.isEmpty()) QDir().mkpath(folder);
-    ChosenFolder = QFile::encodeName(folder).toStdString();
+    ChosenFolder = PathFromQString(folder);
     if (ChosenFolder.empty() || ChosenFolder.back() != '/') ChosenFolder += '/';
     done(QDialog::Accepted);
 }

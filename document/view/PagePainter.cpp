@@ -128,9 +128,6 @@ private:
     TKVEdit& editor_;
 };
 
-constexpr const char* PaintResourcesMessage =
-    "Le risorse a 16bit sono finite.\rSalva ed esci.\rSarebbe buona cosa usare la versione 32bit.";
-
 void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
     EditorEngine& e = editor.Engine();
     if (!PaintEnabled || !e.PageLoaded || !e.Lines || !e.Text) return;
@@ -167,7 +164,7 @@ void PaintPage(TKVEdit& editor, QPainter& p, const QRect& area) {
         QPointer<TKVEdit> failed(&editor);
         QTimer::singleShot(0, QCoreApplication::instance(), [failed] {
             if (failed) failed->hide();
-            ShowInfo(PaintResourcesMessage);
+            ShowInfo(ResourcesMessage);
         });
     }
 }

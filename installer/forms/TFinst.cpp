@@ -462,8 +462,7 @@ void TFinst::FormShow() {
 
     if (CustomInstall) {
         Memo2->clear();
-        QFile contents(
-            QString::fromStdString(FindFileNoCase(ToLocalPath(source), "contents").string()));
+        QFile contents(PathToQString(FindFileNoCase(ToLocalPath(source), "contents").string()));
         if (contents.open(QIODevice::ReadOnly)) {
             QString text = Q(contents.readAll().toStdString());
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

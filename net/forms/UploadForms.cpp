@@ -217,17 +217,17 @@ void FolderChooser::Build(QWidget* parent) {
     for (int column = 1; column < model->columnCount(); ++column)
         DirectoryListBox1->hideColumn(column);
     QObject::connect(DriveComboBox1, &QComboBox::currentTextChanged, parent,
-                     [this](const QString& drive) { SetFolder(drive.toStdString()); });
-    SetFolder(QDir::homePath().toStdString());
+                     [this](const QString& drive) { SetFolder(PathFromQString(drive)); });
+    SetFolder(PathFromQString(QDir::homePath()));
 }
 
 std::string FolderChooser::Folder() const {
     QModelIndex index = DirectoryListBox1->currentIndex();
-    return (index.isValid() ? model->filePath(index) : QDir::homePath()).toStdString();
+    return PathFromQString(index.isValid() ? model->filePath(index) : QDir::homePath());
 }
 
 void FolderChooser::SetFolder(const std::string& folder) {
-    QModelIndex index = model->index(QString::fromStdString(folder));
+    QModelIndex index = model->index(PathToQString(folder));
     DirectoryListBox1->setCurrentIndex(index);
     DirectoryListBox1->scrollTo(index);
     DirectoryListBox1->expand(index);

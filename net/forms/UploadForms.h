@@ -88,8 +88,4 @@ struct FolderChooser {
 // "/" added when missing: the folder and a name give a path.
 std::string WithSlash(std::string folder);
 
-// The 16-bit resources message of dialogs that could not be made.
-inline constexpr const char* ResourcesMessage =
-    "Le risorse a 16bit sono finite.\rSalva ed esci.\rSarebbe buona cosa usare la versione 32bit.";
-
 } // namespace tavo

@@ -98,7 +98,8 @@ TEST_F(DialogueTest, TwentyMegabytesWithTheGaugeReachingAHundred) {
     server->AddFile("big.bin", big);
     std::vector<int> seen;
     window.duringWait = [&](FakeDialogueWindow& w) {
-        if (dialogue.DialogueState() == 5 && (seen.empty() || seen.back() != w.gauge))
+        if (dialogue.DialogueState() == TransferState::ReceivingFile &&
+            (seen.empty() || seen.back() != w.gauge))
             seen.push_back(w.gauge);
     };
     auto dest = temp / "big.bin";
@@ -146,7 +147,8 @@ TEST_F(DialogueTest, StopWhileConnectingAndWhileReceiving) {
     server->AddFile("stop.bin", std::string(8 * 1024 * 1024, 's'));
     boxes.shown.clear();
     window.duringWait = [&](FakeDialogueWindow& w) {
-        if (!w.connectStopShown && dialogue.DialogueState() == 5) dialogue.StopPressed();
+        if (!w.connectStopShown && dialogue.DialogueState() == TransferState::ReceivingFile)
+            dialogue.StopPressed();
     };
     EXPECT_EQ(dialogue.DownloadToFile("/stop.bin", dest.string()), 0);
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Interrotto dall'utente!"}));
@@ -331,7 +333,7 @@ TEST(DialogueScripted, StoppingAnUploadClosesItsFile) {
         return false;
     };
     window.duringWait = [&](FakeDialogueWindow& w) {
-        if (!w.connectStopShown && d.DialogueState() == 2) {
+        if (!w.connectStopShown && d.DialogueState() == TransferState::Sending) {
             EXPECT_TRUE(isOpen());
             d.StopPressed();
         }
