@@ -1,9 +1,11 @@
-// What the publish, delete and fetch dialogs share: the server behind the dialogue form,
-// password and folder edits, the course lists and the hooks into the main window.
+// What the publish, delete and fetch dialogs share: the course lists and their rights and
+// indexes (with the server adapter, the controls and the folder chooser beside them).
 #pragma once
 
-#include "net/CoursePublisher.h"
 #include "net/UserRights.h"
+#include "net/forms/FolderChooser.h"
+#include "net/forms/FormPublishServer.h"
+#include "net/forms/FormWidgets.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,36 +23,6 @@ class QFileSystemModel;
 namespace tavo {
 
 class TfStoDial;
-
-// The one dialogue form; throws std::runtime_error when the program has none.
-TfStoDial& DialogueForm();
-
-// Publishing's server: the dialogue form, its work folder and the upload script.
-class FormPublishServer : public PublishServer {
-public:
-    int FetchServerText(const std::string& path, MemoLines& memo) override;
-    bool PutFile(const std::string& localPath, const std::string& folder,
-                 const std::string& remoteName) override;
-    bool DeleteServerFile(const std::string& folder, const std::string& name) override;
-};
-
-// Set by the main window: the program options on their server page. Without it the
-// "Configura" buttons only read the rights again.
-extern std::function<void(QWidget* parent)> ShowServerOptions;
-
-// Controls placed as the forms place them, named after their components.
-QLabel* NewLabel(QWidget* parent, const char* text, QRect geometry, const char* name = nullptr);
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text, QRect geometry);
-// The lists and memos the dialogs keep out of sight.
-QComboBox* NewHiddenCombo(QWidget* parent, const char* name);
-QPlainTextEdit* NewHiddenMemo(QWidget* parent, const char* name);
-
-// A password edit that shows "#" for every character.
-QLineEdit* NewPasswordEdit(QWidget* parent, const char* name);
-// An edit that keeps its text in lower case (at most `maxLength` characters).
-QLineEdit* NewLowerCaseEdit(QWidget* parent, const char* name, int maxLength);
-QPlainTextEdit* NewMemo(QWidget* parent, const char* name);
-void SetMemoLines(QPlainTextEdit* memo, const MemoLines& lines);
 
 // The three parallel lists of the courses.
 struct CourseLists {
@@ -70,22 +42,5 @@ void LoadCourseRights(CourseLists& courses, QLineEdit* Eutente, QPlainTextEdit* 
 // a course or an index; `tellMissing` then says so).
 void LoadCourseIndex(const CourseLists& courses, QListWidget* Ltavo, MemoLines& index,
                      QPlainTextEdit* MemoTavoIndx, bool tellMissing);
-
-// Sets the dialogue form's server from the settings Server and Porta.
-void UseSettingsServer();
-
-// A local folder list: the folders below the chosen drive, one selected.
-struct FolderChooser {
-    QComboBox* DriveComboBox1;
-    QTreeView* DirectoryListBox1;
-    QFileSystemModel* model;
-    void Build(QWidget* parent);
-    std::string Folder() const;
-    void SetFolder(const std::string& folder);
-    void Refresh();
-};
-
-// "/" added when missing: the folder and a name give a path.
-std::string WithSlash(std::string folder);
 
 } // namespace tavo
