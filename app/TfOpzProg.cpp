@@ -102,8 +102,10 @@ void TfOpzProg::BuildGeneralPage(QWidget* page) {
     QGroupBox* local =
         NewGroupBox(page, "Configurazione locale:", QRect(6, 44, PageWidth - 12, 80));
     NewLabel(local, "Directory di lavoro:", QRect(10, 24, 300, 18));
-    Elavoro =
-        NewLineEdit(local, "Elavoro", MaxOptionsPath, QRect(10, 44, PageWidth - 140, EditHeight));
+    // The work folder is used whole even when the settings file cannot hold it (a long
+    // data folder, a deep folder chosen): cut by the box, it would name another folder.
+    Elavoro = NewLineEdit(local, "Elavoro", MaxWorkFolderText,
+                          QRect(10, 44, PageWidth - 140, EditHeight));
     Button5 =
         NewButton(local, "Button5", "&Sfoglia...", QRect(PageWidth - 122, 42, 95, ButtonHeight));
     connect(Button5, &QPushButton::clicked, this, &TfOpzProg::Button5Click);

@@ -12,8 +12,9 @@ namespace {
 // A folder typed in the dialog ends with a separator: the one of this system when it
 // has none of either kind.
 std::string WithFinalSeparator(std::string folder) {
+    // Never cut: without its end, or without the separator, it would name another folder.
     if (!EndsWithSeparator(folder)) folder += '/';
-    return folder.substr(0, MaxOptionsPath);
+    return folder;
 }
 } // namespace
 

@@ -29,6 +29,8 @@ constexpr int MaxReminderBox = 50;
 constexpr int MaxPort = 65535;
 // Lengths of the edits: paths and addresses, the user name, the passwords.
 constexpr int MaxOptionsPath = 127;
+// The work folder's box: a whole path of the file system.
+constexpr int MaxWorkFolderText = 4096;
 constexpr int MaxOldPassword = 79;
 constexpr int MaxNewPassword = 16;
 constexpr int MinNewPassword = 5;

@@ -291,6 +291,33 @@ TEST_F(ProgramOptionsTest, ARelativeWorkFolderIsRefusedAndTheDialogStays) {
     EXPECT_NE(ProgramSettings.LavoroPath, before);
 }
 
+// A work folder too long for the settings file (a long data folder, or one chosen) is used
+// whole: the box never cuts it into a folder beside it.
+TEST_F(ProgramOptionsTest, ALongWorkFolderIsNeitherCutByTheBoxNorByOK) {
+    const std::string longFolder = (dir / std::string(140, 'l')).string() + "/";
+    ProgramSettings.LavoroPath = longFolder;
+    const std::string chosenFolder = (dir / std::string(150, 'c')).string();
+    modal.Then([&](QWidget* w) {
+        TfOpzProg* d = Options(w);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->Elavoro->text().toStdString(), longFolder);
+        PressToClose(d->BChiudi);
+    });
+    Open(TfOpzProg::GeneralPage);
+    EXPECT_EQ(ProgramSettings.LavoroPath, longFolder);
+
+    chosen = chosenFolder;
+    modal.Then([&](QWidget* w) {
+        TfOpzProg* d = Options(w);
+        ASSERT_TRUE(d);
+        ClickAt(d->Button5);
+        EXPECT_EQ(d->Elavoro->text().toStdString(), chosenFolder);
+        PressToClose(d->BChiudi);
+    });
+    Open(TfOpzProg::GeneralPage);
+    EXPECT_EQ(ProgramSettings.LavoroPath, chosenFolder + "/");
+}
+
 TEST_F(ProgramOptionsTest, TheReminderAsksAfterItsPeriodAndAgainAfterTheAnswer) {
     const fs::path saved = dir / "promemoria.kvx";
     chosen = saved.string();

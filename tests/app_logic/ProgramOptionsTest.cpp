@@ -56,6 +56,10 @@ TEST(ProgramOptions, OkMakesTheTypedValuesSettings) {
          [](auto& s, auto&) { return s.LavoroPath == "/srv/kvx/"; }},
         {"a separator is not doubled", [](auto& f) { f.LavoroPath = "/srv/kvx/"; },
          [](auto& s, auto&) { return s.LavoroPath == "/srv/kvx/"; }},
+        // Cut to the settings' 127, it would lose its separator and name "...xcache".
+        {"a folder of 127 characters keeps its separator",
+         [](auto& f) { f.LavoroPath = "/" + std::string(126, 'x'); },
+         [](auto& s, auto&) { return s.LavoroPath == "/" + std::string(126, 'x') + "/"; }},
         {"upload folders get a final slash",
          [](auto& f) {
              f.TavoBaseDir = "/tavo";
