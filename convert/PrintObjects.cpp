@@ -10,14 +10,14 @@ namespace tavo {
 
 namespace {
 
-struct Size {
+struct FieldArea {
     int width = 0;
     int height = 0;
 };
 
 // A field's printed size; a file field prints as the edit box it shows, and what has no
 // shape on paper (a program field, a floating frame) takes no room.
-Size FieldSize(TFormFieldRecord& f, const TControlMetrics& c) {
+FieldArea FieldSize(TFormFieldRecord& f, const TControlMetrics& c) {
     switch (f.Subtype) {
     case 1:
     case 2:
@@ -60,7 +60,7 @@ void PrintObjectHost::MeasureObject(EditorEngine&, uint32_t ref, ObjectMeasure& 
     case inputStat: {
         m.kind = TokenFormElement;
         if (!ObjectStore.Has(inputStat, index)) return;
-        const Size size = FieldSize(ObjectStore.FormField(index), Metrics);
+        const FieldArea size = FieldSize(ObjectStore.FormField(index), Metrics);
         m.width = size.width;
         if (size.height > 0) MakeRoom(m, size.height);
         return;

@@ -155,11 +155,13 @@ void EditorEngine::SetMode(uint8_t mode, uint8_t editing) {
 }
 
 uint32_t EditorEngine::PageTextColor() const {
-    return PageRecord ? static_cast<uint32_t>(PageRecord->TextColor) : DefaultTextColor;
+    return (PageRecord ? static_cast<uint32_t>(PageRecord->TextColor) : DefaultTextColor) &
+           Rules.ColorMask;
 }
 
 uint32_t EditorEngine::PageLinkColor() const {
-    return PageRecord ? static_cast<uint32_t>(PageRecord->LinkColor) : DefaultLinkColor;
+    return (PageRecord ? static_cast<uint32_t>(PageRecord->LinkColor) : DefaultLinkColor) &
+           Rules.ColorMask;
 }
 
 void TFrameSpec::Read(const uint8_t* p) {

@@ -94,6 +94,7 @@ public:
     int32_t ScrollPosition = 0;
 
     // Layout state.
+    LayoutRules Rules;
     bool LayoutComplete = false;
     std::vector<HotSpot> LayoutHotSpots; // the hot spots the last full layout placed
     std::vector<int> LineHotSpots;       // indexes into LayoutHotSpots, -1 closes a map's group

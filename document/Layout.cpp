@@ -88,7 +88,7 @@ void TableStart(LineWork& w, uint32_t index) {
             for (int c = cols - 1; c >= 0; --c) {
                 const int32_t pct = t.columnWidths[c];
                 int32_t cellW = cw * pct / 100;
-                acc += (cw * pct) % 100;
+                if (ed.Rules.CarryColumnRemainder) acc += (cw * pct) % 100;
                 if (acc > 100) {
                     ++cellW;
                     acc -= 100;
@@ -295,7 +295,7 @@ void MeasureTag(LineWork& w, const char* t) {
         w.metricsStale = true;
         break;
     case TagEffect::FontColor:
-        w.rec.Color = tag.color;
+        if (w.editor->Rules.FontColors) w.rec.Color = tag.color;
         w.metricsStale = true;
         break;
     case TagEffect::AlignCentre:
@@ -407,7 +407,8 @@ bool LayoutLine(const LineBuffers& b, LinePositions& p, EditorEngine& ed) {
     if (src[s] == '\n') ++s;
     if (!(w.rec.Face & FacePre) && src[s] == ' ') ++s;
 
-    while (src[s] != 0 && !ended && !wrapped && d < LayoutTextLimit) {
+    const int indent = ed.Rules.ListIndent;
+    while (src[s] != 0 && !ended && !wrapped && d < ed.Rules.TextLimit) {
         const unsigned char c = static_cast<unsigned char>(src[s]);
         if (c == ' ' && !(w.rec.Face & FacePre) &&
             (s == 0 || src[s - 1] == '\n' || src[s - 1] == ' ')) {
@@ -450,10 +451,10 @@ bool LayoutLine(const LineBuffers& b, LinePositions& p, EditorEngine& ed) {
             ed.AfterTableBreak = false;
             break;
         case TokenListStart:
-            if (w.rec.Width - ListIndent >= 0) {
-                w.rec.Width -= ListIndent;
+            if (w.rec.Width - indent >= 0) {
+                w.rec.Width -= indent;
                 ++w.rec.ListLevel;
-                w.rec.Left += ListIndent;
+                w.rec.Left += indent;
             }
             w.rec.Top += w.height;
             ended = true;
@@ -462,8 +463,8 @@ bool LayoutLine(const LineBuffers& b, LinePositions& p, EditorEngine& ed) {
         case TokenListEnd:
             if (w.rec.ListLevel > 0) {
                 --w.rec.ListLevel;
-                w.rec.Left -= ListIndent;
-                w.rec.Width += ListIndent;
+                w.rec.Left -= indent;
+                w.rec.Width += indent;
             }
             w.rec.Top += w.height;
             ended = true;
@@ -602,11 +603,16 @@ void LayoutPage(EditorEngine& ed, const char* source, char* dest, const int16_t*
     const int W = ed.ScrollBoxClientWidth;
     int width = W - 2 * PageMargin;
     int left = PageMargin;
-    if (2 * PageMargin > width) {
-        width = W;
-        left = 0;
+    if (ed.Rules.PaperWidth > 0) {
+        width = ed.Rules.PaperWidth - 2 * ed.Rules.SideMargin;
+        left = ed.Rules.SideMargin;
+    } else {
+        if (2 * PageMargin > width) {
+            width = W;
+            left = 0;
+        }
+        if (2 * PageMargin > width) width = 2 * PageMargin;
     }
-    if (2 * PageMargin > width) width = 2 * PageMargin;
     first.Width = Clamp16(width);
     first.Left = Clamp16(left);
 
@@ -615,7 +621,7 @@ void LayoutPage(EditorEngine& ed, const char* source, char* dest, const int16_t*
     int line = 0;
     bool end = false;
     const int limit = std::clamp(maxLines, 0, MaxLayoutLines);
-    while (!end && pos.dest < LayoutTextLimit && line < limit) {
+    while (!end && pos.dest < ed.Rules.TextLimit && line < limit) {
         LineBuffers b{&lines, line, source, dest, sourceX, destX};
         end = LayoutLine(b, pos, ed);
         ++line;

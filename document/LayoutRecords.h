@@ -25,6 +25,19 @@ constexpr int ListIndent = 40;
 constexpr int PageMargin = 20;
 constexpr int FirstLineTop = 5;
 
+// What a layout for paper does otherwise than the screen's; the defaults are the screen's.
+struct LayoutRules {
+    uint32_t ColorMask = 0xFFFFFFFF;  // ANDed with the page's text and link colours
+    bool FontColors = true;           // FONT COLOR changes the colour of the text after it
+    bool CarryColumnRemainder = true; // columns share what their percentages leave over
+    int ListIndent = tavo::ListIndent;
+    int TextLimit = LayoutTextLimit;
+    // Above 0: line 0 starts at SideMargin and is PaperWidth - 2 x SideMargin wide, with
+    // no fallback for margins wider than the paper.
+    int PaperWidth = 0;
+    int SideMargin = 0;
+};
+
 enum Alignment : uint8_t { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
 
 struct TLineRecord {

@@ -1,7 +1,11 @@
 // The print and export dialog.
 #include "convert/forms/Tfstampa.h"
 
+#include "convert/PrintLayout.h"
 #include "convert/forms/PagePreview.h"
+#include "convert/forms/PrintJob.h"
+#include "convert/forms/PrinterCanvas.h"
+#include "convert/forms/PrinterSetup.h"
 #include "convert/forms/Tfpath.h"
 #include "document/CommonServices.h"
 #include "document/Messages.h"
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -219,6 +224,7 @@ void Tfstampa::FormShow() {
     helpExport_ = false;
     CBtipo->setCurrentIndex(std::clamp(ExportType, 0, ExportTypeCount - 1));
     ApplyExportType();
+    if (panel_ == StampaPanel::Print) Escala->setValue(PrinterImageScale(ProgramPrinter()));
     FormResize();
     PreviewListedPage(CurrentPage, true);
 }
@@ -335,7 +341,26 @@ void Tfstampa::Progress(int percent) {
 bool Tfstampa::AbortRequested() { return abort_; }
 
 void Tfstampa::BStampaClick() {
-    ShowNotAvailableYet(); // printing comes with the canvas
+    const int32_t imageScale = Escala->value();
+    ProgramSettings.PrintFontSizeTable =
+        PrintFontSizes(ProgramSettings.FontSizeTable, Escalatxt->value());
+    const std::vector<int32_t> pages = SelectedPages();
+    if (pages.empty()) return; // no page, no job
+    BStampa->setEnabled(false);
+    abort_ = false;
+    Gauge1->setValue(0);
+    Pinterr->show();
+    Pinterr->raise();
+    QPrinter& printer = ProgramPrinter();
+    printer.setDocName(ToQString("TAVOStampa:-)" + DocumentPath));
+    PrintRequest request;
+    request.Pages = pages;
+    request.ImageScale = imageScale;
+    request.SavePaper = CBrisparmia->isChecked();
+    request.DocumentPath = DocumentPath;
+    PrintPages(printer, request, *this);
+    Pinterr->hide();
+    BStampa->setEnabled(true);
 }
 
 bool Tfstampa::ChooseDestination(ExportRequest& request) {

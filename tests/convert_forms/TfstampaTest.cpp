@@ -17,6 +17,15 @@
 #include "Screenshots.h"
 #include "ScriptedMessageSink.h"
 #include "TempDir.h"
+#include "Tools.h"
+
+#include "convert/forms/PrinterSetup.h"
+#include "document/ImageCache.h"
+#include "document/KvxFile.h"
+#include "platform/PictureFile.h"
+
+#include <QPrinter>
+#include <regex>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -274,6 +284,128 @@ TEST_F(TfstampaTest, TheHelpCompilerIsStartedOnTheProjectWhenTheUserAgrees) {
     std::string argument;
     std::getline(in, argument);
     EXPECT_EQ(argument, (dir / "out" / "manual.v2.HPJ").string());
+}
+
+// Printing into a PDF file through the program's printer, the print button pressed with the
+// mouse; what the PDF holds is read back by poppler's tools.
+class TfstampaPrintTest : public TfstampaTest {
+protected:
+    TfstampaPrintTest() {
+        ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+        ProgramPrinter().setOutputFileName(QString::fromStdString(pdf.string()));
+    }
+    ~TfstampaPrintTest() override { ProgramPrinter().setOutputFileName(QString()); }
+    // Prints the chosen pages; pdfinfo's page count, or -1.
+    int Print(Tfstampa& d, bool savePaper) {
+        if (d.CBrisparmia->isChecked() != savePaper) ClickAt(d.CBrisparmia);
+        fs::remove(pdf);
+        ClickAt(d.BStampa);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.BStampa->isEnabled());
+        EXPECT_FALSE(d.Pinterr->isVisible());
+        const fs::path info = dir / "info.txt";
+        if (RunTool({"pdfinfo", pdf.string()}, "", info.string()) != 0) return -1;
+        std::ifstream in(info);
+        std::string title;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("Title:", 0) == 0)
+                lastTitle = line.substr(line.find_first_not_of(' ', 6));
+            if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
+        }
+        return -1;
+    }
+    std::string Text() {
+        const fs::path text = dir / "text.txt";
+        EXPECT_EQ(RunTool({"pdftotext", "-layout", pdf.string(), text.string()}), 0);
+        std::ifstream in(text);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static int Count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+    // Headers as pdftotext lays them out (it widens the blanks between their parts).
+    static int Headers(const std::string& text, const std::string& pattern) {
+        const std::regex r(pattern);
+        return int(std::distance(std::sregex_iterator(text.begin(), text.end(), r),
+                                 std::sregex_iterator()));
+    }
+    fs::path pdf = dir / "stampa.pdf";
+    std::string lastTitle;
+};
+
+TEST_F(TfstampaPrintTest, ThirtyPagesOnTheirOwnSheetsOrSharingThem) {
+    if (RunTool({"sh", "-c", "command -v pdfinfo"}) != 0) GTEST_SKIP() << "poppler-utils missing";
+    Pages(30);
+    auto d = Open(StampaPanel::Print);
+    d->DocumentPath = "/home/utente/corso.kvx";
+    // The image scale follows the printer: a 1,200-dot printer takes an inch for 100 pixels.
+    EXPECT_NEAR(d->Escala->value(), ProgramPrinter().resolution(),
+                ProgramPrinter().resolution() / 10);
+    ClickAt(d->Btutto);
+    ASSERT_EQ(d->SelectedPages().size(), 30u);
+
+    EXPECT_EQ(Print(*d, false), 30);
+    EXPECT_EQ(lastTitle, "TAVOStampa:-)/home/utente/corso.kvx");
+    std::string text = Text();
+    for (int sheet : {1, 2, 17, 30})
+        EXPECT_EQ(Headers(text, "Pag\\." + std::to_string(sheet) + " +\"Pagina " +
+                                    std::to_string(sheet - 1) + "\"\\(" +
+                                    std::to_string(sheet - 1) +
+                                    "\\) +\\[/home/utente/corso\\.kvx\\]"),
+                  1)
+            << sheet;
+    EXPECT_EQ(Count(text, "qvz* :-)"), 0);
+    EXPECT_EQ(Count(text, "Testo della pagina 29"), 1);
+
+    // Sharing sheets: short pages go below one another, their headers without a number.
+    const int shared = Print(*d, true);
+    EXPECT_GT(shared, 0);
+    EXPECT_LT(shared, 10);
+    text = Text();
+    EXPECT_EQ(Headers(text, "Pag\\.[0-9]+ +\""), shared);
+    // The others' headers have no number; their "qvz* :-)" lies past the paper's edge once
+    // the path is long, as it did.
+    EXPECT_EQ(Headers(text, "\n +\"Pagina [0-9]+\"\\([0-9]+\\) +\\["), 30 - shared);
+    EXPECT_GT(Count(text, "qvz* :-)"), 0);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(Count(text, "Testo della pagina " + std::to_string(i) + "\n"), 1) << i;
+
+    // Nothing chosen: no job at all.
+    ClickAt(d->Btutto);
+    ASSERT_TRUE(d->SelectedPages().empty());
+    EXPECT_EQ(Print(*d, true), -1);
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(TfstampaPrintTest, TheSampleHypertextOnPaper) {
+    if (RunTool({"sh", "-c", "command -v pdftoppm"}) != 0) GTEST_SKIP() << "poppler-utils missing";
+    ProgramSettings.LavoroPath = dir.path().string() + "/";
+    PictureFileLoader pictures;
+    PictureLoader* previous = SetPictureLoader(&pictures);
+    const std::string sample = std::string(TAVO_BINARY_DIR) + "/samples/sample.kvx";
+    ASSERT_EQ(LoadDocument(sample, 0), 1);
+    auto d = Open(StampaPanel::Print);
+    d->DocumentPath = sample;
+    ClickAt(d->Btutto);
+    EXPECT_EQ(Print(*d, false), 3);
+    const std::string text = Text();
+    EXPECT_EQ(Headers(text, "Pag\\.1 +\"Copertina\"\\(0\\)"), 1);
+    EXPECT_EQ(Headers(text, "Pag\\.3 +\"Una tabella\"\\(2\\)"), 1);
+    EXPECT_EQ(Count(text, "Benvenuti"), 1);
+    EXPECT_EQ(Count(text, "Buona lettura!"), 1);
+    // Two sheets as pictures, to look at.
+    const fs::path shots = fs::path(TAVO_BINARY_DIR) / "screenshots";
+    fs::create_directories(shots);
+    EXPECT_EQ(RunTool({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "2", pdf.string(),
+                       (shots / "print_sample").string()}),
+              0);
+    fs::copy_file(pdf, shots / "print_sample.pdf", fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText();
+    ResetDocument();
+    SetPictureLoader(previous);
 }
 
 } // namespace
