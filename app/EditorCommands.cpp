@@ -10,6 +10,7 @@
 #include "convert/WebPageLoader.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
+#include "document/TagSearch.h"
 #include "document/view/TKVEdit.h"
 #include "net/forms/TfStoDial.h"
 
@@ -45,10 +46,15 @@ void ProgramEditorServices::CopySelection(TKVEdit&) { ShowNotAvailableYet(); }
 void ProgramEditorServices::CopyPlainText(TKVEdit&) { ShowNotAvailableYet(); }
 void ProgramEditorServices::SelectWordAtCaret(TKVEdit&) { ShowNotAvailableYet(); }
 
-// Until the link searches are built no character counts as inside a link, and the caret
-// stays where the edit left it.
-bool ProgramEditorServices::FindLinkAround(TKVEdit&, int) { return false; }
-void ProgramEditorServices::NormalizeCaret(TKVEdit&) {}
+bool ProgramEditorServices::FindLinkAround(TKVEdit& editor, int ch) {
+    int start = 0;
+    int end = 0;
+    return tavo::FindLinkAround(editor.Engine(), ch, start, end);
+}
+
+void ProgramEditorServices::NormalizeCaret(TKVEdit& editor) {
+    tavo::NormalizeCaret(editor.Engine());
+}
 
 void ProgramEditorServices::FindNext() { tavo::FindNext(main_); }
 void ProgramEditorServices::EnterWritingMode() { main_.EnterWritingMode(); }

@@ -291,6 +291,7 @@ private:
             if (tag_) *tag_ = tag;
             timer_->start();
         }
+        bool Pending() const override { return timer_->isActive(); }
 
     private:
         QTimer* timer_;

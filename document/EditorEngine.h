@@ -164,6 +164,10 @@ public:
     TPageRecord* PageRecord = nullptr;
     // Where the page's image buttons draw their picture: 2 while one is pressed.
     int16_t ImageButtonOffset = 0;
+    // The text positions of the object tag and of the enclosing link's tag under the
+    // last click (-1: none), which the pop-up menus' commands act on.
+    int16_t PopupObjectChar = -1;
+    int16_t PopupLinkChar = -1;
 
 private:
     EditorScreen* screen_ = nullptr;

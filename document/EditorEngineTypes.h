@@ -61,6 +61,8 @@ class PageJumpTimer {
 public:
     virtual ~PageJumpTimer() = default;
     virtual void Arm(int32_t tag) = 0;
+    // Whether a jump is armed and has not happened yet.
+    virtual bool Pending() const = 0;
 };
 
 // Program modes an editor can be in; 3 is the preview panel's read-only editor.

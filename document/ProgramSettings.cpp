@@ -164,11 +164,15 @@ void WriteSettings(ProfileFile& ini, WindowPositions* positions) {
     ini.WriteString(Rete, "TavoBaseDir2", Cut(s.TavoBaseDir2, MaxSettingPath));
     ini.WriteString(Rete, "Utente", Cut(s.Utente, MaxSettingUser));
 
-    // Rows with no extension are left alone, so their old keys stay in the file.
+    // A row whose extension was cleared loses its keys: left in the file, they would
+    // bring the row back at the next start.
     for (int i = 1; i <= ExtensionRows; ++i) {
         const ExtensionRow& r = s.Extensions[i];
-        if (r.ext.empty()) continue;
         std::string n = std::to_string(i);
+        if (r.ext.empty()) {
+            for (const char* key : {"ext", "comm", "path"}) ini.DeleteKey(Extensions, key + n);
+            continue;
+        }
         ini.WriteString(Extensions, "ext" + n, r.ext);
         ini.WriteString(Extensions, "comm" + n, r.comm);
         ini.WriteString(Extensions, "path" + n, r.path);

@@ -101,7 +101,8 @@ WindowPositions ReadWindowPositions(const std::filesystem::path& fileName);
 WindowPositions ReadWindowPositions(const ProfileFile& ini);
 
 // Writes ProgramSettings (all of [Opzioni] but Virgolette) and the extension rows
-// whose extension is not empty, keeping every other key of the file. With
+// whose extension is not empty (the keys of the others are removed), keeping every
+// other key of the file. With
 // `positions`, a main window whose Top is above 600 is moved to Top 0 and one whose
 // Left is above 800 to Left 0 (in *positions too, for the caller to apply), then
 // [EditPos], [ToolPos] and File1 are written (empty for a document path longer than

@@ -10,6 +10,7 @@
 #include "document/ObjectStore.h"
 #include "document/ProgramSettings.h"
 #include "document/Records.h"
+#include "document/TagSearch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -278,8 +279,6 @@ bool QuickInsertion(EditorEngine& e, std::string_view text) {
     return true;
 }
 
-bool IsObjectTagAt(const char* t) { return t[0] == '<' && t[1] == '$' && IsObjectTag(t); }
-
 } // namespace
 
 void RelayoutEditor(EditorEngine& e) {
@@ -305,7 +304,7 @@ int16_t FindParagraphBound(const EditorEngine& e, int line, bool forward, int& c
             int q = p;
             while (q > floor && e.Text[q] != '<') --q;
             if (e.Text[q] == '<') {
-                if (IsObjectTagAt(e.Text + q)) {
+                if (IsObjectTagText(e.Text + q)) {
                     int32_t index = 0;
                     uint8_t kind = 0;
                     DecodeObjectRef(e.Text + q + 1, index, kind);

@@ -8,6 +8,7 @@
 #include "document/NormalizeMarkup.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
+#include "document/TagSearch.h"
 #include "document/view/EmbeddedControl.h"
 #include "document/view/PagePainter.h"
 #include "document/view/TKVEdit.h"
@@ -66,24 +67,7 @@ void RelayoutAndPaint(TKVEdit& editor) {
 
 void SelectAll(TKVEdit& editor) { SelectRange(editor, 1, TextLength(editor.Engine()) - 1); }
 
-void SelectRange(TKVEdit& editor, int from, int to) {
-    EditorEngine& e = editor.Engine();
-    if (!e.Lines) return;
-    ClearSelection(e);
-    TCaretRecord& c = e.CaretState;
-    c.CaretChar = static_cast<int16_t>(to);
-    c.CaretLine = LineOfChar(e, to);
-    StepCaret(e, c.CaretChar, c.CaretLine);
-    c.AnchorChar = c.CaretChar;
-    c.AnchorLine = c.CaretLine;
-    ShowCaret(e, false);
-    c.AnchorChar = static_cast<int16_t>(from);
-    c.AnchorLine = LineOfChar(e, from);
-    StepCaret(e, c.AnchorChar, c.AnchorLine);
-    e.Selecting = true;
-    ShowCaret(e, false);
-    FinishSelection(e);
-}
+void SelectRange(TKVEdit& editor, int from, int to) { SelectRange(editor.Engine(), from, to); }
 
 void PaintBoxDblClick(TKVEdit& editor) { editor.Application().clipboard.SelectWordAtCaret(editor); }
 

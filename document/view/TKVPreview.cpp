@@ -71,6 +71,8 @@ void TKVPreview::PreviewJump::Arm(int32_t tag) {
     preview_.timer_->start();
 }
 
+bool TKVPreview::PreviewJump::Pending() const { return preview_.timer_->isActive(); }
+
 TKVPreview::TKVPreview(const EditorApplication& application, QWidget* owner)
     : QFrame(owner), application_(application), jump_(*this), timer_(new QTimer(this)),
       paintBox_(new PaintArea(*this)) {

@@ -92,6 +92,7 @@ private:
     public:
         explicit PreviewJump(TKVPreview& preview) : preview_(preview) {}
         void Arm(int32_t tag) override;
+        bool Pending() const override;
 
     private:
         TKVPreview& preview_;

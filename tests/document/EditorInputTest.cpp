@@ -519,6 +519,7 @@ TEST_F(EditorInputTest, PageJumpsAreDeferredOrOpenThePropertiesForAMissingPage) 
     struct Timer : PageJumpTimer {
         std::vector<int32_t> tags;
         void Arm(int32_t tag) override { tags.push_back(tag); }
+        bool Pending() const override { return false; }
     } timer;
     ResetDocument();
     ASSERT_TRUE(ObjectStore.HasArrays() || ObjectStore.AllocateArrays());

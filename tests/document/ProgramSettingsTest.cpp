@@ -176,14 +176,14 @@ TEST_F(ProgramSettingsTest, ReaderProgramDoesNotTakeTheLastDocument) {
     EXPECT_EQ(ProgramSettings.DocumentPath, "/x/a.kvx");
 }
 
-TEST_F(ProgramSettingsTest, WriteKeepsUnknownKeysBackslashesAndClearedRows) {
+TEST_F(ProgramSettingsTest, WriteKeepsUnknownKeysAndBackslashesAndForgetsClearedRows) {
     auto path = dir / "tavoedit.ini";
     std::ofstream(path, std::ios::binary) << "[Opzioni]\r\nVirgolette=0\r\nMine=a\\b\\\r\n"
                                              "[Extensions]\r\next2=.old\r\ncomm2=old one\r\n"
                                              "path2=c:\\old.exe\r\n[Other]\r\nz=1\r\n";
     ReadSettings(path, true);
     ProgramSettings.HcpPath = "c:\\hcp\\hc.exe";
-    ProgramSettings.Extensions[2].ext.clear(); // cleared in the grid: row not written
+    ProgramSettings.Extensions[2].ext.clear(); // cleared in the grid: its keys go
     ProgramSettings.Extensions[5] = {".wav", "suoni", "/usr/bin/play"};
     ProgramSettings.Virgolette = true; // never written
     ProgramSettings.DocumentPath = "";
@@ -199,7 +199,8 @@ TEST_F(ProgramSettingsTest, WriteKeepsUnknownKeysBackslashesAndClearedRows) {
     EXPECT_EQ(back.ReadString("Opzioni", "Virgolette", ""), "0");
     EXPECT_EQ(back.ReadString("Opzioni", "HcpPath", ""), "c:\\hcp\\hc.exe");
     EXPECT_EQ(back.ReadString("Other", "z", ""), "1");
-    EXPECT_EQ(back.ReadString("Extensions", "ext2", ""), ".old");
+    for (const char* key : {"ext2", "comm2", "path2"})
+        EXPECT_FALSE(back.KeyExists("Extensions", key)) << key;
     EXPECT_EQ(back.ReadString("Extensions", "path5", ""), "/usr/bin/play");
     EXPECT_FALSE(back.KeyExists("Extensions", "ext1"));
     EXPECT_EQ(back.ReadString("EditPos", "Top", ""), "0");
@@ -207,7 +208,8 @@ TEST_F(ProgramSettingsTest, WriteKeepsUnknownKeysBackslashesAndClearedRows) {
     EXPECT_EQ(Slurp(path).find("Virgolette=1"), std::string::npos);
 
     ReadSettings(path, true);
-    EXPECT_EQ(ProgramSettings.Extensions[2].ext, ".old"); // back at the next start
+    EXPECT_EQ(ProgramSettings.Extensions[2].ext, ""); // not back at the next start
+    EXPECT_EQ(ProgramSettings.Extensions[2].path, "");
     EXPECT_FALSE(ProgramSettings.Virgolette);
 }
 
