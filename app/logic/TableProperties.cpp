@@ -117,9 +117,18 @@ TableProperties::Sketch TableProperties::GridSketch(int headerLeft, int headerWi
     int x = headerLeft;
     s.columnLines.push_back(x);
     for (int w : SectionWidths(headerWidth)) s.columnLines.push_back(x += w);
+    // Rows share the height; where they are too many to tell apart, lines closer than a
+    // few pixels to the one before are left out, so the sketch stays a grid.
     const int rows = std::max<int>(WorkTable.Rows, 1);
-    const int rowHeight = sketchHeight / rows;
-    for (int r = 1; r <= rows; ++r) s.rowLines.push_back(sketchTop + r * rowHeight);
+    for (int r = 1; r <= rows; ++r) {
+        const int y = sketchTop + r * sketchHeight / rows;
+        const int previous = s.rowLines.empty() ? sketchTop : s.rowLines.back();
+        if (y - previous >= MinRowLineGap || r == rows) s.rowLines.push_back(y);
+    }
+    // The bottom line stays; one too near above it goes.
+    if (s.rowLines.size() > 1 &&
+        s.rowLines.back() - s.rowLines[s.rowLines.size() - 2] < MinRowLineGap)
+        s.rowLines.erase(s.rowLines.end() - 2);
     return s;
 }
 

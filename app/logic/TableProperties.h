@@ -38,6 +38,8 @@ public:
     static constexpr int MaxColumns = TTableRecord::MaxColumns;
     // The header bar is never narrower, so each percent has a pixel to itself.
     static constexpr int MinHeaderWidth = 100;
+    // The sketch draws no two row lines nearer than this.
+    static constexpr int MinRowLineGap = 4;
 
     void PrepareNewTable() { TableIndex = -1; }
     void SetTableIndex(int32_t index) { TableIndex = index; }
@@ -76,7 +78,8 @@ public:
     bool SizeSection(int column, int pixels, int headerWidth, const TableForm& form);
 
     // The grid sketch below the header: x of the vertical lines (the header's left and
-    // each column boundary) and y of the horizontal lines (one per row).
+    // each column boundary) and y of the horizontal lines (one below each row, as long as
+    // the rows leave room to tell them apart; the last always).
     struct Sketch {
         std::vector<int> columnLines;
         std::vector<int> rowLines;

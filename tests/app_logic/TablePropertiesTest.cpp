@@ -189,6 +189,14 @@ TEST_F(TablePropertiesTest, SectionsAndSketchFollowThePercentages) {
     const TableProperties::Sketch s = d.GridSketch(10, 300, 20, 100);
     EXPECT_EQ(s.columnLines, (Widths{10, 109, 208, 310}));
     EXPECT_EQ(s.rowLines, (Widths{45, 70, 95, 120}));
+    // 60 rows in 120 pixels: lines 4 pixels apart at least, the bottom one kept.
+    d.RowsChanged(60);
+    const TableProperties::Sketch many = d.GridSketch(0, 300, 0, 120);
+    EXPECT_EQ(many.rowLines.size(), 30u);
+    EXPECT_EQ(many.rowLines.front(), 4);
+    EXPECT_EQ(many.rowLines.back(), 120);
+    for (size_t i = 1; i < many.rowLines.size(); ++i)
+        EXPECT_GE(many.rowLines[i] - many.rowLines[i - 1], TableProperties::MinRowLineGap);
 }
 
 } // namespace
