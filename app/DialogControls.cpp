@@ -38,40 +38,12 @@ void AllowLength(QLineEdit* edit, qsizetype length) {
 
 } // namespace
 
-QLabel* NewLabel(QWidget* parent, const char* text, QRect at, const char* name) {
-    auto* label = new QLabel(ToQString(text), parent);
-    if (name) label->setObjectName(name);
-    label->setGeometry(at);
-    return label;
-}
-
-QLabel* NewNote(QWidget* parent, const char* text, QRect at, const char* name) {
-    QLabel* label = NewLabel(parent, text, at, name);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text, QRect at) {
-    auto* button = new QPushButton(ToQString(text), parent);
-    button->setObjectName(name);
-    button->setGeometry(at);
-    return button;
-}
-
 QToolButton* NewToolButton(QWidget* parent, const char* name, const char* text, QRect at) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(ToQString(text));
     button->setGeometry(at);
     return button;
-}
-
-QCheckBox* NewCheck(QWidget* parent, const char* name, const char* text, QRect at) {
-    auto* box = new QCheckBox(ToQString(text), parent);
-    box->setObjectName(name);
-    box->setGeometry(at);
-    return box;
 }
 
 QLineEdit* NewEdit(QWidget* parent, const char* name, const char* text, QRect at, int typingLimit) {
@@ -83,11 +55,8 @@ QLineEdit* NewEdit(QWidget* parent, const char* name, const char* text, QRect at
 }
 
 QSpinBox* NewSpin(QWidget* parent, const char* name, int low, int high, int value, QRect at) {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(low, high);
+    QSpinBox* box = NewSpinEdit(parent, name, low, high, at);
     box->setValue(value);
-    box->setGeometry(at);
     return box;
 }
 

@@ -1,7 +1,10 @@
-// Controls of the object dialogs, made as the dialogs' forms place them: labels, edits
-// whose typing limit never cuts text the dialog puts in them, spin boxes that hold any
-// stored value, radio groups read by index, and the notebook of pages with tabs in rows.
+// Controls of the object dialogs beside the application's shared ones (FormControls):
+// edits whose typing limit never cuts text the dialog puts in them, spin boxes that hold
+// any stored value, memos that give back untouched text as it was, radio groups read by
+// index, and the notebook of pages with tabs in rows.
 #pragma once
+
+#include "app/FormControls.h"
 
 #include <QFrame>
 #include <QRect>
@@ -27,12 +30,7 @@ class QToolButton;
 
 namespace tavo::form {
 
-QLabel* NewLabel(QWidget* parent, const char* text, QRect at, const char* name = nullptr);
-// A label whose text wraps within its place.
-QLabel* NewNote(QWidget* parent, const char* text, QRect at, const char* name = nullptr);
-QPushButton* NewButton(QWidget* parent, const char* name, const char* text, QRect at);
 QToolButton* NewToolButton(QWidget* parent, const char* name, const char* text, QRect at);
-QCheckBox* NewCheck(QWidget* parent, const char* name, const char* text, QRect at);
 // An edit that takes at most `typingLimit` typed characters (0: no limit).
 QLineEdit* NewEdit(QWidget* parent, const char* name, const char* text, QRect at,
                    int typingLimit = 0);

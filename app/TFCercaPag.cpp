@@ -5,7 +5,6 @@
 #include "app/logic/ObjectUsage.h"
 #include "document/ObjectStore.h"
 #include "document/view/TKVPreview.h"
-#include "platform/ListBoxWords.h"
 #include "platform/Text.h"
 
 #include <QComboBox>
@@ -35,12 +34,6 @@ bool ShownInPreview(uint8_t kind) {
     return kind == testoHtml || kind == immagine || kind == mappaClic;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, QRect at) {
-    QPushButton* b = NewButton(parent, name, text, at);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFCercaPag::TFCercaPag(const EditorApplication& editors, QWidget* parent) : QDialog(parent) {
@@ -53,7 +46,7 @@ TFCercaPag::TFCercaPag(const EditorApplication& editors, QWidget* parent) : QDia
     LTipoOgg->setGeometry(8, 8, 360, 26);
     for (const char* item : UsageSearchKinds) LTipoOgg->addItem(ToQString(item));
     Etitolo = NewEdit(this, "Etitolo", "", {8, 40, 270, 26}, 254);
-    BCercaOgg = Button(this, "BCercaOgg", "Cerca", {282, 40, 86, 26});
+    BCercaOgg = NewButton(this, "BCercaOgg", "Cerca", {282, 40, 86, 26});
     BCercaOgg->setToolTip(ToQString("Cerca oggetto con nome simile al testo in casella"));
     LNomeOgg = new QListWidget(this);
     LNomeOgg->setObjectName("LNomeOgg");
@@ -61,12 +54,12 @@ TFCercaPag::TFCercaPag(const EditorApplication& editors, QWidget* parent) : QDia
     LNomeOgg->setFlow(QListView::TopToBottom);
     KVPreview1 = new TKVPreview(editors, this);
     KVPreview1->setGeometry(8, ObjectPreviewTop, 360, ObjectPreviewBottom - ObjectPreviewTop);
-    BPrecedente = Button(this, "BPrecedente", "<", {8, 484, 32, 28});
+    BPrecedente = NewButton(this, "BPrecedente", "<", {8, 484, 32, 28});
     BPrecedente->setToolTip(ToQString("Pagina precedente"));
     KVPreview1->SetBackButton(BPrecedente);
     KVPreview1->SetListaOggetti(LNomeOgg);
 
-    BCerca = Button(this, "BCerca", "Inizia ricerca", {380, 8, 140, 26});
+    BCerca = NewButton(this, "BCerca", "Inizia ricerca", {380, 8, 140, 26});
     PRicerca = new QFrame(this);
     PRicerca->setObjectName("PRicerca");
     PRicerca->setGeometry(528, 8, 224, 26);
@@ -74,7 +67,7 @@ TFCercaPag::TFCercaPag(const EditorApplication& editors, QWidget* parent) : QDia
     Gauge1->setObjectName("Gauge1");
     Gauge1->setGeometry(0, 0, 128, 26);
     Gauge1->setRange(0, 100);
-    BInterrompi = Button(PRicerca, "BInterrompi", "Interrompi...", {132, 0, 92, 26});
+    BInterrompi = NewButton(PRicerca, "BInterrompi", "Interrompi...", {132, 0, 92, 26});
     PRicerca->hide();
     NewLabel(this, "Pagine trovate:", {380, 40, 372, 20});
     ListaPag = new QListWidget(this);
@@ -91,11 +84,11 @@ TFCercaPag::TFCercaPag(const EditorApplication& editors, QWidget* parent) : QDia
     KVPreview2->setGeometry(Panel1->geometry());
     KVPreview2->hide();
 
-    Beditor = Button(this, "Beditor", "Editor", {380, 484, 96, 28});
+    Beditor = NewButton(this, "Beditor", "Editor", {380, 484, 96, 28});
     Beditor->setToolTip(ToQString("Mostra nell'editor la pagina trovata"));
-    BEditPP = Button(this, "BEditPP", "Pagina scelta", {484, 484, 110, 28});
+    BEditPP = NewButton(this, "BEditPP", "Pagina scelta", {484, 484, 110, 28});
     BEditPP->setToolTip(ToQString("Mostra nell'editor la pagina scelta a sinistra"));
-    BChiudi = Button(this, "BChiudi", "Chiudi", {672, 484, 80, 28});
+    BChiudi = NewButton(this, "BChiudi", "Chiudi", {672, 484, 80, 28});
 
     connect(LTipoOgg, &QComboBox::activated, this, &TFCercaPag::LTipoOggChange);
     connect(LNomeOgg, &QListWidget::itemClicked, this, [this] { RefreshChosenObject(true); });
@@ -236,12 +229,8 @@ void TFCercaPag::BEditPPClick() {
 }
 
 void TFCercaPag::BCercaOggClick() {
-    const QString typed = Etitolo->text();
-    std::string word = FromQString(typed);
-    ListBoxWords objects(LNomeOgg);
-    FindWordInList(word, 254, objects);
+    FindEditWordInList(Etitolo, LNomeOgg, 254);
     RefreshChosenObject(true);
-    Etitolo->setText(typed);
 }
 
 } // namespace tavo

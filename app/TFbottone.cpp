@@ -8,7 +8,6 @@
 #include "document/ObjectStore.h"
 #include "document/view/TKVPreview.h"
 #include "platform/ContextHelp.h"
-#include "platform/ListBoxWords.h"
 #include "platform/Text.h"
 
 #include <QComboBox>
@@ -54,10 +53,8 @@ TFbottone::TFbottone(const EditorApplication& editors, QWidget* parent) : QDialo
     LImmSfondo->viewport()->installEventFilter(this);
     Edit1 = NewEdit(this, "Edit1", "", {284, 164, 190, 26}, 254);
     BCerca = NewButton(this, "BCerca", "Cerca", {478, 164, 84, 26});
-    BCerca->setAutoDefault(false);
     BCerca->setToolTip(ToQString("Cerca oggetto con nome simile al testo in casella"));
     BImportImmagine = NewButton(this, "BImportImmagine", "Nuova immagine...", {284, 196, 150, 28});
-    BImportImmagine->setAutoDefault(false);
     KVPreview1 = new TKVPreview(editors, this);
     KVPreview1->setGeometry(284, 230, 278, 190);
     KVPreview1->SetListaOggetti(LImmSfondo);
@@ -195,11 +192,7 @@ void TFbottone::BImportImmagineClick() {
 }
 
 void TFbottone::BCercaClick() {
-    const QString typed = Edit1->text();
-    std::string word = FromQString(typed);
-    ListBoxWords pictures(LImmSfondo);
-    FindWordInList(word, 254, pictures);
-    Edit1->setText(typed);
+    FindEditWordInList(Edit1, LImmSfondo, 254);
     LImmSfondoClick();
 }
 

@@ -106,16 +106,16 @@ TFdinam::TFdinam(QWidget* parent) : QDialog(parent) {
     TNcreadin =
         new TabbedNotebook(this, "TNcreadin", {"Da file", "Da blackbox"}, {8, 28, 748, 200}, 2);
     QWidget* file = TNcreadin->Page(0);
-    NewNote(file,
-            "In questo modo di funzionamento TAVO riempie l'elemento scelto leggendo il file "
-            "seguente:",
-            {8, 6, 728, 20});
+    NewLabel(file,
+             "In questo modo di funzionamento TAVO riempie l'elemento scelto leggendo il file "
+             "seguente:",
+             {8, 6, 728, 20});
     Efile = NewEdit(file, "Efile", "", {8, 28, 728, 24}, FillFieldLength);
-    NewNote(file,
-            "E' possibile specificare l'equivalente indirizzo http del file (ove disponibile), "
-            "sar\xE0 utilizzato nella versione windows dell'ipertesto, e sar\xE0 utile nella fase "
-            "di test:",
-            {8, 60, 728, 36});
+    NewLabel(file,
+             "E' possibile specificare l'equivalente indirizzo http del file (ove disponibile), "
+             "sar\xE0 utilizzato nella versione windows dell'ipertesto, e sar\xE0 utile nella fase "
+             "di test:",
+             {8, 60, 728, 36});
     Etest = NewEdit(file, "Etest", "", {8, 98, 728, 24}, FillFieldLength);
 
     QWidget* box = TNcreadin->Page(1);
@@ -161,15 +161,15 @@ TFdinam::TFdinam(QWidget* parent) : QDialog(parent) {
     EValueCS = Identifier(TNote1->Page(4), "EValueCS", "Valore ON:", "on", 220);
     EnameList = Identifier(TNote1->Page(5), "EnameList", "Identificatore:", "idlista", 8);
     ERows = Spin(TNote1->Page(5), "ERows", "Righe:", 1, 254, 2, 220);
-    CBMultiple =
-        NewCheck(TNote1->Page(5), "CBMultiple", "Permetti multiselezione", {300, 28, 200, 24});
+    CBMultiple = NewCheckBox(TNote1->Page(5), "CBMultiple", "Permetti multiselezione", {300, 28});
     EnameCombo = Identifier(TNote1->Page(6), "EnameCombo", "Identificatore:", "idcombo", 8);
     Ecols = Spin(TNote1->Page(7), "Ecols", "Colonne:", 1, 254, 2, 8);
     EnameRadio = Identifier(TNote1->Page(8), "EnameRadio", "Identificatore:", "islistaradio", 8);
-    NewNote(TNote1->Page(9),
-            "Il valore di una casella segnata \xE8 \"on\"; l'identificatore di ogni casella arriva "
-            "con i dati.",
-            {8, 8, 660, 40});
+    NewLabel(
+        TNote1->Page(9),
+        "Il valore di una casella segnata \xE8 \"on\"; l'identificatore di ogni casella arriva "
+        "con i dati.",
+        {8, 8, 660, 40});
     Espaces = Spin(TNote1->Page(10), "Espaces", "Spazio tra righe:", 0, 254, 1, 8);
     EnumRemarks = Spin(TNote1->Page(10), "EnumRemarks", "Righe di commento:", 0, 254, 1, 150);
 
@@ -230,10 +230,10 @@ TFdinam::TFdinam(QWidget* parent) : QDialog(parent) {
             break;
         }
         case 10:
-            preview = NewNote(page, "<u>Pagina principale</u><br>Il sito dell'esempio", at);
+            preview = NewLabel(page, "<u>Pagina principale</u><br>Il sito dell'esempio", at);
             static_cast<QLabel*>(preview)->setTextFormat(Qt::RichText);
             break;
-        case 11: preview = NewNote(page, FreeOutputPreview, at); break;
+        case 11: preview = NewLabel(page, FreeOutputPreview, at); break;
         }
         if (preview) {
             preview->move(at.topLeft());

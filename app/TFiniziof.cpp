@@ -32,12 +32,12 @@ TFiniziof::TFiniziof(QWidget* parent) : QDialog(parent) {
     Razione->SetItemIndex(0);
     NewLabel(this, "CGI o mailto:::(dove applicabile):", {8, 116, 454, 20});
     Eazione = NewEdit(this, "Eazione", "", {8, 136, 454, 24}, 255);
-    CBputEncType = NewCheck(this, "CBputEncType", "Seleziona codifica ENCTYPE", {8, 170, 220, 22});
+    CBputEncType = NewCheckBox(this, "CBputEncType", "Seleziona codifica ENCTYPE", {8, 170});
     Eenctype = NewEdit(this, "Eenctype", "", {232, 168, 230, 24}, 79);
-    NewNote(this,
-            "Il modulo finisce alla fine della pagina, o al primo marcatore successivo di inizio "
-            "modulo presente sulla stessa pagina.",
-            {8, 202, 454, 40});
+    NewLabel(this,
+             "Il modulo finisce alla fine della pagina, o al primo marcatore successivo di inizio "
+             "modulo presente sulla stessa pagina.",
+             {8, 202, 454, 40});
     Bok = NewButton(this, "Bok", "&Ok", {206, 260, 80, 30});
     Bok->setDefault(true);
     BAnnulla = NewButton(this, "BAnnulla", "&Annulla", {294, 260, 80, 30});

@@ -80,10 +80,10 @@ TFstatic::TFstatic(QWidget* parent) : QDialog(parent) {
     setWindowTitle(ToQString(StaticElementCaption));
     setFixedSize(668, 530);
 
-    NewNote(this,
-            "Identificatore da passare al CGI o alla pagina successiva (Per i \"Bottoni radio\" "
-            "\xE8 l'identificatore del gruppo di bottoni):",
-            {8, 6, 652, 36});
+    NewLabel(this,
+             "Identificatore da passare al CGI o alla pagina successiva (Per i \"Bottoni radio\" "
+             "\xE8 l'identificatore del gruppo di bottoni):",
+             {8, 6, 652, 36});
     Ename = NewEdit(this, "Ename", "identificatore", {8, 42, 320, 24}, FieldLength);
     KeepFiltered(Ename, FieldIdentifier);
 
@@ -110,8 +110,7 @@ TFstatic::TFstatic(QWidget* parent) : QDialog(parent) {
                               "Contenuto iniziale:", "eventuale contenuto iniziale", 12);
         NewLabel(page, "Larghezza in caratteri:", {12, 72, 170, 22});
         Sizes[t] = NewSpin(page, sizeNames[t], 1, 254, 20, {186, 70, 70, 24});
-        ShowFlags[t] =
-            NewCheck(page, showNames[t], "Visualizza contenuto iniziale", {12, 104, 400, 22});
+        ShowFlags[t] = NewCheckBox(page, showNames[t], "Visualizza contenuto iniziale", {12, 104});
         ShowFlags[t]->setChecked(true);
     }
 
@@ -120,8 +119,7 @@ TFstatic::TFstatic(QWidget* parent) : QDialog(parent) {
     Ecols = NewSpin(memoPage, "Ecols", 3, 100, 40, {84, 12, 64, 24});
     NewLabel(memoPage, "Righe:", {166, 14, 60, 22});
     Erows = NewSpin(memoPage, "Erows", 2, 254, 10, {228, 12, 64, 24});
-    CBPutValue3 =
-        NewCheck(memoPage, "CBPutValue3", "Visualizza contenuto iniziale", {12, 44, 400, 22});
+    CBPutValue3 = NewCheckBox(memoPage, "CBPutValue3", "Visualizza contenuto iniziale", {12, 44});
     CBPutValue3->setChecked(true);
     MemoMemo = NewMemo(memoPage, "MemoMemo", "eventuale testo iniziale", {12, 74, 556, 238});
 
@@ -130,20 +128,20 @@ TFstatic::TFstatic(QWidget* parent) : QDialog(parent) {
     QWidget* radioPage = note->Page(5);
     Evalue5 =
         FieldEdit(radioPage, "Evalue5", "Identificatore del bottone:", "identificatorebottone", 12);
-    CBChecked = NewCheck(radioPage, "CBChecked", "Inizialmente segnato", {12, 72, 300, 22});
-    NewNote(radioPage,
-            "E' importante assegnare l'identificatore del gruppo di bottoni radio (casella "
-            "\"Identificatore da passare al CGI...\"). Se due o pi\xF9 bottoni radio appartengono "
-            "allo stesso gruppo, solo uno pu\xF2 risultare premuto.",
-            {12, 108, 556, 60});
+    CBChecked = NewCheckBox(radioPage, "CBChecked", "Inizialmente segnato", {12, 72});
+    NewLabel(radioPage,
+             "E' importante assegnare l'identificatore del gruppo di bottoni radio (casella "
+             "\"Identificatore da passare al CGI...\"). Se due o pi\xF9 bottoni radio appartengono "
+             "allo stesso gruppo, solo uno pu\xF2 risultare premuto.",
+             {12, 108, 556, 60});
 
     QWidget* checkPage = note->Page(6);
     EValue6 = FieldEdit(checkPage, "EValue6", "Valore ON del bottone", "on", 12);
-    CBChecked6 = NewCheck(checkPage, "CBChecked6", "Inizialmente segnato", {12, 72, 300, 22});
+    CBChecked6 = NewCheckBox(checkPage, "CBChecked6", "Inizialmente segnato", {12, 72});
 
     QWidget* listPage = note->Page(7);
-    CBmultiple = NewCheck(listPage, "CBmultiple", "Abilita scelta di pi\xF9 voci in contemporanea",
-                          {12, 10, 420, 22});
+    CBmultiple = NewCheckBox(listPage, "CBmultiple",
+                             "Abilita scelta di pi\xF9 voci in contemporanea", {12, 10});
     NewLabel(listPage, "Righe visualizzate:", {12, 40, 140, 22});
     Esize7 = NewSpin(listPage, "Esize7", 1, 254, 10, {152, 38, 64, 24});
     NewLabel(listPage, "Righe totali:", {240, 40, 100, 22});
@@ -157,20 +155,21 @@ TFstatic::TFstatic(QWidget* parent) : QDialog(parent) {
     connect(Erows7, &QSpinBox::valueChanged, this, &TFstatic::Erows7Change);
     connect(Erows8, &QSpinBox::valueChanged, this, &TFstatic::Erows8Change);
 
-    NewNote(note->Page(9),
-            "Il testo seguente sar\xE0 inserito nell'HTML come commento: se il server lo supporta "
-            "\xE8 possibile inserire comandi mascherati. I caratteri < e > non sono disponibili.",
-            {12, 8, 556, 40});
+    NewLabel(note->Page(9),
+             "Il testo seguente sar\xE0 inserito nell'HTML come commento: se il server lo supporta "
+             "\xE8 possibile inserire comandi mascherati. I caratteri < e > non sono disponibili.",
+             {12, 8, 556, 40});
     MemoComm = NewMemo(note->Page(9), "MemoComm", "", {12, 52, 556, 260});
-    NewNote(note->Page(10),
-            "Il testo seguente sar\xE0 inserito nell'HTML direttamente. E' necessario fare molta "
-            "attenzione a cosa si scrive, perch\xE9 il layout della parte di pagina che seguir\xE0 "
-            "questo testo potrebbe essere negativamente influenzato da comandi errati.",
-            {12, 8, 556, 56});
+    NewLabel(
+        note->Page(10),
+        "Il testo seguente sar\xE0 inserito nell'HTML direttamente. E' necessario fare molta "
+        "attenzione a cosa si scrive, perch\xE9 il layout della parte di pagina che seguir\xE0 "
+        "questo testo potrebbe essere negativamente influenzato da comandi errati.",
+        {12, 8, 556, 56});
     MemoHtml = NewMemo(note->Page(10), "MemoHtml", "", {12, 68, 556, 244});
-    NewNote(note->Page(11),
-            "Inserisci il path del programma che il server deve lanciare, ed eventuali parametri:",
-            {12, 12, 556, 40});
+    NewLabel(note->Page(11),
+             "Inserisci il path del programma che il server deve lanciare, ed eventuali parametri:",
+             {12, 12, 556, 40});
     Edit1 = NewEdit(note->Page(11), "Edit1", "", {12, 56, 556, 24});
 
     Bok = NewButton(this, "Bok", "&Ok", {404, 490, 80, 30});

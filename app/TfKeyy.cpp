@@ -33,20 +33,6 @@ constexpr int SizeBarHeight = 14;
 constexpr int PreviewTop = 190;
 constexpr size_t TypedKeywordLength = 80;
 
-QPushButton* PanelButton(QWidget* parent, const char* name, const char* text, QRect at) {
-    QPushButton* b = NewButton(parent, name, text, at);
-    // Enter belongs to the edits' searches, never to a default button.
-    b->setAutoDefault(false);
-    return b;
-}
-
-QListWidget* NewList(QWidget* parent, const char* name, QRect at) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setGeometry(at);
-    return list;
-}
-
 } // namespace
 
 TfKeyy::TfKeyy(const EditorApplication& editors, QWidget* parent) : QDialog(parent) {
@@ -68,33 +54,33 @@ TfKeyy::TfKeyy(const EditorApplication& editors, QWidget* parent) : QDialog(pare
     PanelBTN->setObjectName("PanelBTN");
     PanelBTN->resize(190, 88);
     Etitolo = NewEdit(PanelBTN, "Etitolo", "Parola chiave", {0, 0, 190, 24}, 127);
-    BCreaNuova = PanelButton(PanelBTN, "BCreaNuova", "Aggiungi", {0, 30, 92, 26});
-    BCerca = PanelButton(PanelBTN, "BCerca", "Cerca", {98, 30, 92, 26});
-    BReplGlobKey = PanelButton(PanelBTN, "BReplGlobKey", "Rinomina", {0, 60, 150, 26});
-    SpeedButton1 = PanelButton(PanelBTN, "SpeedButton1", "!", {156, 60, 34, 26});
+    BCreaNuova = NewButton(PanelBTN, "BCreaNuova", "Aggiungi", {0, 30, 92, 26});
+    BCerca = NewButton(PanelBTN, "BCerca", "Cerca", {98, 30, 92, 26});
+    BReplGlobKey = NewButton(PanelBTN, "BReplGlobKey", "Rinomina", {0, 60, 150, 26});
+    SpeedButton1 = NewButton(PanelBTN, "SpeedButton1", "!", {156, 60, 34, 26});
     BCreaNuova->setToolTip(ToQString("Aggiungi la parola chiave scritta nella casella"));
     BReplGlobKey->setToolTip(ToQString("Cambia il testo della parola chiave selezionata"));
     SpeedButton1->setToolTip(ToQString("Rimetti nella casella il nome prima dell'ultima modifica"));
 
     NewLabel(PanelFree, "Pagina:", {206, 6, 200, 18});
     Edit1 = NewEdit(PanelFree, "Edit1", "", {206, 26, 118, 24}, 254);
-    BCercaPag = PanelButton(PanelFree, "BCercaPag", "Cerca", {328, 26, 46, 24});
-    BPrecedente = PanelButton(PanelFree, "BPrecedente", "<", {378, 26, 28, 24});
+    BCercaPag = NewButton(PanelFree, "BCercaPag", "Cerca", {328, 26, 46, 24});
+    BPrecedente = NewButton(PanelFree, "BPrecedente", "<", {378, 26, 28, 24});
     BPrecedente->setToolTip(ToQString("Pagina precedente"));
     CBPage = NewList(PanelFree, "CBPage", {206, 54, 200, 128});
 
     NewLabel(PanelFree, "Parole chiave della pagina:", {414, 6, 176, 18});
     LPageKey = NewList(PanelFree, "LPageKey", {414, 26, 170, 156});
-    BInsPageKey = PanelButton(PanelFree, "BInsPageKey", "Aggiungi", {590, 26, 92, 26});
-    BReplPageKey = PanelButton(PanelFree, "BReplPageKey", "Cambia", {590, 56, 92, 26});
-    BCancLocKey = PanelButton(PanelFree, "BCancLocKey", "Elimina", {590, 86, 92, 26});
+    BInsPageKey = NewButton(PanelFree, "BInsPageKey", "Aggiungi", {590, 26, 92, 26});
+    BReplPageKey = NewButton(PanelFree, "BReplPageKey", "Cambia", {590, 56, 92, 26});
+    BCancLocKey = NewButton(PanelFree, "BCancLocKey", "Elimina", {590, 86, 92, 26});
     BInsPageKey->setToolTip(ToQString("Assegna alla pagina la parola chiave selezionata"));
     BReplPageKey->setToolTip(ToQString("Sostituisci con la parola chiave selezionata"));
     BCancLocKey->setToolTip(ToQString("Togli la parola chiave dalla pagina"));
-    CBAnteprima = NewCheck(PanelFree, "CBAnteprima", "Anteprima", {590, 120, 92, 22});
+    CBAnteprima = NewCheckBox(PanelFree, "CBAnteprima", "Anteprima", {590, 120});
     CBAnteprima->setChecked(true);
-    BDomanda = PanelButton(PanelFree, "BDomanda", "?", {590, 150, 34, 26});
-    BChiudi = PanelButton(PanelFree, "BChiudi", "Chiudi", {628, 150, 54, 26});
+    BDomanda = NewButton(PanelFree, "BDomanda", "?", {590, 150, 34, 26});
+    BChiudi = NewButton(PanelFree, "BChiudi", "Chiudi", {628, 150, 54, 26});
 
     KVPreview1 = new TKVPreview(editors, PanelFree);
     KVPreview1->setGeometry(206, PreviewTop, 476, 300);
@@ -274,23 +260,12 @@ void TfKeyy::LPageKeyDblClick() {
     SelectGlobal(FindKeyword(FromQString(item->text())));
 }
 
-void TfKeyy::BCercaClick() {
-    const QString typed = Etitolo->text();
-    std::string word = FromQString(typed);
-    ListBoxWords words(LGlobKey);
-    FindWordInList(word, 127, words);
-    Etitolo->setText(typed);
-}
+void TfKeyy::BCercaClick() { FindEditWordInList(Etitolo, LGlobKey, 127); }
 
 void TfKeyy::BCercaPagClick() {
-    const QString typed = Edit1->text();
-    std::string word = FromQString(typed);
-    ListBoxWords pages(CBPage);
-    const int found = FindWordInList(word, 254, pages);
-    // The list's own change has shown the page already.
-    if (found != WordNotFound && found != KVPreview1->CurrentIndex()) KVPreview1->GoToObject(found);
+    // The page found is shown by the list's own change.
+    FindEditWordInList(Edit1, CBPage, 254);
     ShowPageKeywords();
-    Edit1->setText(typed);
 }
 
 void TfKeyy::CBPageChange() {

@@ -36,14 +36,13 @@ TfMultiM::TfMultiM(const EditorApplication& editors, QWidget* parent) : QDialog(
     LFile->setObjectName("LFile");
     LFile->setGeometry(8, 28, 286, 200);
     BNuovoFil = NewButton(this, "BNuovoFil", "Nuovo file...", {8, 234, 140, 28});
-    BNuovoFil->setAutoDefault(false);
     RTipoAz = new RadioGroup(this, "RTipoAz",
                              "Tipo di azione:", {"Visualizza pulsanti", "Azione ciclica"},
                              {8, 272, 286, 76});
     RTipoAz->SetItemIndex(0);
     NewLabel(this, "Numero cicli:", {8, 362, 100, 22});
     Eloop = NewSpin(this, "Eloop", -1, 32767, 0, {110, 360, 80, 24});
-    CInfiniti = NewCheck(this, "CInfiniti", "Infiniti", {200, 362, 94, 22});
+    CInfiniti = NewCheckBox(this, "CInfiniti", "Infiniti", {200, 362});
 
     PImage = new QWidget(this);
     PImage->setObjectName("PImage");
@@ -53,7 +52,6 @@ TfMultiM::TfMultiM(const EditorApplication& editors, QWidget* parent) : QDialog(
     LImmSfondo->setObjectName("LImmSfondo");
     LImmSfondo->setGeometry(0, 20, 298, 120);
     BImportImmagine = NewButton(PImage, "BImportImmagine", "Nuova immagine...", {0, 146, 150, 28});
-    BImportImmagine->setAutoDefault(false);
     KVPreview1 = new TKVPreview(editors, PImage);
     KVPreview1->setGeometry(0, 180, 298, 190);
     KVPreview1->SetListaOggetti(LImmSfondo);

@@ -133,7 +133,7 @@ TfTabs::TfTabs(QWidget* parent) : QDialog(parent) {
     SEcolonne = NewSpin(PRigheCol, "SEcolonne", 1, 200, 1, {86, 34, 80, 24});
     connect(SERighe, &QSpinBox::valueChanged, this, &TfTabs::SERigheChange);
     connect(SEcolonne, &QSpinBox::valueChanged, this, &TfTabs::SEcolonneChange);
-    LNuova = NewNote(this, FixedTableNote, {346, 8, 206, 56}, "LNuova");
+    LNuova = NewLabel(this, FixedTableNote, {346, 8, 206, 56}, "LNuova");
 
     const char* const spinLabels[] = {
         "Bordo:", "Spaziatura celle:", "Margine celle:", "Larghezza (%):", "Altezza (%):"};
@@ -163,7 +163,7 @@ TfTabs::TfTabs(QWidget* parent) : QDialog(parent) {
     Pbox->setEnabled(false);
     Label1 = NewLabel(Pbox, "Schema della tabella", {8, 8, 300, 20}, "Label1");
 
-    LVecchia = NewNote(this, OldTableNote, {8, 350, 544, 36}, "LVecchia");
+    LVecchia = NewLabel(this, OldTableNote, {8, 350, 544, 36}, "LVecchia");
 
     Bok = NewButton(this, "Bok", "&Ok", {296, 394, 80, 28});
     Bok->setDefault(true);
