@@ -10,9 +10,9 @@ size_t AnswerLineSplitter::Feed(const char* data, size_t n,
     size_t start = 0;
     for (size_t i = 0; i < n; ++i) {
         if (data[i] != '\n') continue;
-        // Only the first 256 bytes of a line matter: 255 are kept, and one more tells whether
-        // a CR stood right before the LF.
-        size_t room = overflow ? 0 : MaxLine + 1 - std::min(MaxLine + 1, partial.size());
+        // Only the first maxLine + 1 bytes of a line matter: maxLine are kept, and one more
+        // tells whether a CR stood right before the LF.
+        size_t room = overflow ? 0 : maxLine_ + 1 - std::min(maxLine_ + 1, partial.size());
         size_t take = std::min(room, i - start);
         if (i - start > take) overflow = true;
         partial.append(data + start, take);
@@ -20,7 +20,7 @@ size_t AnswerLineSplitter::Feed(const char* data, size_t n,
         if (!onLine(TakeLine())) return start;
     }
     size_t rest = n - start;
-    size_t room = overflow ? 0 : MaxLine + 1 - std::min(MaxLine + 1, partial.size());
+    size_t room = overflow ? 0 : maxLine_ + 1 - std::min(maxLine_ + 1, partial.size());
     size_t take = std::min(room, rest);
     if (rest > take) overflow = true;
     partial.append(data + start, take);
@@ -30,7 +30,7 @@ size_t AnswerLineSplitter::Feed(const char* data, size_t n,
 std::string AnswerLineSplitter::TakeLine() {
     std::string line = std::move(partial);
     if (!overflow && !line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > MaxLine) line.resize(MaxLine);
+    if (line.size() > maxLine_) line.resize(maxLine_);
     Reset();
     return line;
 }

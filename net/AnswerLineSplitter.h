@@ -7,11 +7,15 @@
 
 namespace tavo {
 
-// A line longer than the receive buffer is cut, never waited on: of each line 255 characters
-// are kept, and a CR before its LF is dropped.
+// A line longer than the receive buffer is cut, never waited on: of each line `maxLine`
+// characters are kept (255, what a memo line of the upload script's answers keeps), and a CR
+// before its LF is dropped.
 class AnswerLineSplitter {
 public:
     static constexpr size_t MaxLine = 255;
+
+    explicit AnswerLineSplitter(size_t maxLine = MaxLine) : maxLine_(maxLine) {}
+    void SetMaxLine(size_t maxLine) { maxLine_ = maxLine; }
 
     void Reset() {
         partial.clear();
@@ -27,6 +31,7 @@ public:
 private:
     std::string partial;
     bool overflow = false;
+    size_t maxLine_;
 };
 
 } // namespace tavo

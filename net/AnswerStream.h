@@ -50,6 +50,8 @@ public:
     explicit AnswerStream(LengthHeader lengths = LengthHeader::Strict) : lengths_(lengths) {}
 
     void Reset();
+    // How much of each header line is kept (AnswerLineSplitter::MaxLine unless set).
+    void SetMaxLine(size_t maxLine) { lines_.SetMaxLine(maxLine); }
     // Header lines (cut as a memo keeps them; the empty line that ends them too) go to
     // onHeaderLine, body bytes (decoded) to onBody. A strict Content-Length that is no number
     // throws EConvertError.
@@ -93,6 +95,11 @@ DownloadVerdict JudgeDownload(const AnswerStream& answer, bool onlySuccess);
 class TextAnswer {
 public:
     void Reset();
+    // How much of each line is kept (AnswerLineSplitter::MaxLine unless set).
+    void SetMaxLine(size_t maxLine) {
+        stream_.SetMaxLine(maxLine);
+        bodyLines_.SetMaxLine(maxLine);
+    }
     void Feed(const char* data, size_t n, MemoLines& memo);
     // The server closed: the line begun is the last one.
     void Close(MemoLines& memo);

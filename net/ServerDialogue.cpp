@@ -164,9 +164,17 @@ ServerDialogue::Outcome ServerDialogue::RunExchange(TClientSocket& s, Kind kind,
                                                     const MemoLines* request) {
     state_ = TransferState::Opening;
     kind_ = kind;
+    stopped_ = false;
     if (answer) answerMemo_ = answer;
     text_.Reset();
     download_.Reset();
+    Outcome outcome = RunWaits(s, kind, request);
+    stopped_ = outcome == Outcome::Stopped;
+    return outcome;
+}
+
+ServerDialogue::Outcome ServerDialogue::RunWaits(TClientSocket& s, Kind kind,
+                                                 const MemoLines* request) {
     try {
         PrepareSockets();
         s.OpenConnection();
@@ -405,8 +413,11 @@ int ServerDialogue::FetchServerText(std::string_view path, MemoLines& memo) {
 
 // ---- text exchange ----
 
-void ServerDialogue::SendRequest(MemoLines& answer, const MemoLines* request) {
+void ServerDialogue::SendRequest(MemoLines& answer, const MemoLines* request, AnswerLines lines) {
+    text_.SetMaxLine(lines == AnswerLines::Whole ? SendBufferSize - 1
+                                                 : AnswerLineSplitter::MaxLine);
     DropShortAnswer(RunExchange(ClientSocketDialoga, Kind::Text, &answer, request));
+    text_.SetMaxLine(AnswerLineSplitter::MaxLine);
 }
 
 bool ServerDialogue::CheckYesAnswer(const MemoLines& memo) {

@@ -44,6 +44,12 @@ enum class TransferState : uint8_t {
     ReceivingEarlyLines = 7,
 };
 
+// How much of each line of a text answer the answer memo keeps.
+enum class AnswerLines {
+    Cut,   // 255 characters, as the upload script's answers have always been read
+    Whole, // the whole line (page and form calls, whose answers are pages and lists)
+};
+
 class ServerDialogue {
 public:
     static constexpr int SendBufferSize = 32640;
@@ -75,7 +81,8 @@ public:
 
     // Text exchange: sends the request memo (every line ended by CR LF) or, with none, the text
     // already in the send buffer, and puts the answer's lines into `answer`.
-    void SendRequest(MemoLines& answer, const MemoLines* request);
+    void SendRequest(MemoLines& answer, const MemoLines* request,
+                     AnswerLines lines = AnswerLines::Cut);
     // Puts a request straight into the send buffer (cut to fit, NUL-terminated).
     void SetSendText(std::string_view text);
     std::string_view SendText() const;
@@ -102,6 +109,8 @@ public:
     void ShowDialogueError(std::string_view text);
 
     TransferState DialogueState() const { return state_; }
+    // The last exchange was ended by the user (either stop button).
+    bool LastExchangeStopped() const { return stopped_; }
     bool DialogueActive() const { return active_; }
     std::string PendingMessage;
 
@@ -113,6 +122,7 @@ private:
     void LoadSendBuffer(const MemoLines* request);
     void EndDialogue() { active_ = false; }
     Outcome RunExchange(TClientSocket& s, Kind kind, MemoLines* answer, const MemoLines* request);
+    Outcome RunWaits(TClientSocket& s, Kind kind, const MemoLines* request);
     int Wait();
     void Guard(void (ServerDialogue::*handler)(TSocket&), TSocket& socket);
     void Bind(TClientSocket& s, void (ServerDialogue::*onRead)(TSocket&),
@@ -158,6 +168,7 @@ private:
     std::int64_t fileRemaining_ = 0;
 
     bool waiting_ = false;
+    bool stopped_ = false;
     std::exception_ptr handlerError_;
 };
 
