@@ -3,6 +3,8 @@
 
 #include "app/TfPrinc.h"
 #include "app/logic/TextFormats.h"
+#include "app/logic/AppMessages.h"
+#include "document/Messages.h"
 #include "platform/Text.h"
 
 #include <QCloseEvent>
@@ -35,6 +37,14 @@ void TfEditt::FillFormatCombo() {
 void TfEditt::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (isVisible() && LeaveEditorOnClose && fPrinc) fPrinc->Modolettore1Click();
+}
+
+void ShowNoEditorMessage() {
+    if (fPrinc) {
+        fPrinc->raise();
+        fPrinc->activateWindow();
+    }
+    ShowInfo(NoEditableWindowMessage);
 }
 
 } // namespace tavo

@@ -29,4 +29,8 @@ protected:
 // The one instance, created at program start.
 extern TfEditt* fEditt;
 
+// What the tool bar's commands say without an editor: the main window comes to the
+// front with "Selezionare una finestra editabile!".
+void ShowNoEditorMessage();
+
 } // namespace tavo

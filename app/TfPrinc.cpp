@@ -1,6 +1,7 @@
 // The main window and the program's life cycle.
 #include "app/TfPrinc.h"
 #include "app/EditorCommands.h"
+#include "app/MainMenus.h"
 #include "app/SearchReplace.h"
 
 #include "app/ProgramMode.h"
@@ -289,80 +290,47 @@ void TfPrinc::BuildControls() {
     TimSalva->setInterval(60000);
     connect(TimSelfLink, &QTimer::timeout, TimSelfLink, &QTimer::stop);
     connect(TimSalva, &QTimer::timeout, this, &TfPrinc::TimSalvaTimer);
-    connect(Bcarica, &QToolButton::clicked, this, &TfPrinc::Carica1Click);
     for (QFrame* panel : {Plettore, PAvInd, Pbrowse}) panel->installEventFilter(this);
     BuildNavigation();
     BuildObjectCommands();
 }
 
 void TfPrinc::BuildMenus() {
-    auto action = [this](QMenu* menu, const char* name, const char* caption) {
-        QAction* a = menu->addAction(ToQString(caption));
-        a->setObjectName(name);
-        return a;
+    BuildMainMenus(*this);
+    File1 = MenuNamed(*this, "File1");
+    Opzioni1 = MenuNamed(*this, "Opzioni1");
+    Cerca1 = MenuNamed(*this, "Cerca1");
+    Help2 = MenuNamed(*this, "Help2");
+    Rete1 = MenuNamed(*this, "Rete1");
+    struct Named {
+        QAction*& action;
+        const char* name;
     };
-    File1 = menuBar()->addMenu(ToQString("&File"));
-    File1->setObjectName("File1");
-    Nuovo1 = action(File1, "Nuovo1", "&Nuovo");
-    N3 = File1->addSeparator();
-    N3->setObjectName("N3");
-    Carica1 = action(File1, "Carica1", "&Apri...");
-    Salva1 = action(File1, "Salva1", "&Salva");
-    Salva1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    Salvacome1 = action(File1, "Salvacome1", "Salva &come...");
-    File1->addSeparator();
-    Rete1 = File1->addMenu(ToQString("TAVO&Upload"));
-    Rete1->setObjectName("Rete1");
-    Prendidallarete1 = action(Rete1, "Prendidallarete1", "&Prendi dalla rete...");
-    Mettiinrete1 = action(Rete1, "Mettiinrete1", "Metti in &rete...");
-    Manipolaindici1 = action(Rete1, "Manipolaindici1", "Cancella &ipertesti...");
-    Prendifileinrete1 = action(File1, "Prendifileinrete1", "&Prendi file qualsiasi in rete...");
-    Stampa1 = action(File1, "Stampa1", "S&tampa...");
-    Predisponistampante1 = action(File1, "Predisponistampante1", "Pre&disponi stampante...");
-    Esporta1 = action(File1, "Esporta1", "Esp&orta...");
-    File1->addSeparator();
-    Esci1 = action(File1, "Esci1", "&Esci");
-
-    Opzioni1 = menuBar()->addMenu(ToQString("&Opzioni"));
-    Opzioni1->setObjectName("Opzioni1");
-    Modolettore1 = action(Opzioni1, "Modolettore1", "Modo &lettore");
-    Modolettore1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-
-    // Search with replacement in editor mode, without it elsewhere: one of the
-    // two is shown at a time (program modes), so Ctrl+Q always means one.
-    Cerca1 = menuBar()->addMenu(ToQString("&Cerca"));
-    Cerca1->setObjectName("Cerca1");
-    Cercasostituisci1 = action(Cerca1, "Cercasostituisci1", "&Cerca-sostituisci...");
-    Cerca2 = action(Cerca1, "Cerca2", "&Cerca...");
-    for (QAction* search : {Cercasostituisci1, Cerca2})
-        search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    const Named named[] = {
+        {Prendidallarete1, "Prendidallarete1"},
+        {Mettiinrete1, "Mettiinrete1"},
+        {Manipolaindici1, "Manipolaindici1"},
+        {Prendifileinrete1, "Prendifileinrete1"},
+        {Stampa1, "Stampa1"},
+        {Predisponistampante1, "Predisponistampante1"},
+        {Esporta1, "Esporta1"},
+        {Nuovo1, "Nuovo1"},
+        {N3, "N3"},
+        {Carica1, "Carica1"},
+        {Salva1, "Salva1"},
+        {Salvacome1, "Salvacome1"},
+        {Esci1, "Esci1"},
+        {Modolettore1, "Modolettore1"},
+        {Help1, "Help1"},
+        {Informazioni2, "Informazioni2"},
+        {Cercasostituisci1, "Cercasostituisci1"},
+        {Cerca2, "Cerca2"},
+        {Sommario1, "Sommario1"},
+        {Copertina1, "Copertina1"},
+        {Sfondo1, "Sfondo1"},
+    };
+    for (const Named& n : named) n.action = MenuAction(*this, n.name);
     Cerca2->setVisible(false);
-    Cerca1->addSeparator();
-    Sommario1 = action(Cerca1, "Sommario1", "&Sommario");
-    Copertina1 = action(Cerca1, "Copertina1", "C&opertina");
-
-    Help2 = menuBar()->addMenu(ToQString("&?"));
-    Help2->setObjectName("Help2");
-    Help1 = action(Help2, "Help1", "&Guida...");
-
-    connect(Nuovo1, &QAction::triggered, this, &TfPrinc::Nuovo1Click);
-    connect(Carica1, &QAction::triggered, this, &TfPrinc::Carica1Click);
-    connect(Salva1, &QAction::triggered, this, [this] { Salva1Click(); });
-    connect(Salvacome1, &QAction::triggered, this, [this] { Salvacome1Click(); });
-    connect(Esci1, &QAction::triggered, this, &TfPrinc::Esci1Click);
-    connect(Prendidallarete1, &QAction::triggered, this, &TfPrinc::Prendidallarete1Click);
-    connect(Mettiinrete1, &QAction::triggered, this, &TfPrinc::Mettiinrete1Click);
-    connect(Manipolaindici1, &QAction::triggered, this, &TfPrinc::Manipolaindici1Click);
-    connect(Prendifileinrete1, &QAction::triggered, this, &TfPrinc::Prendifileinrete1Click);
-    connect(Stampa1, &QAction::triggered, this, &TfPrinc::Stampa1Click);
-    connect(Predisponistampante1, &QAction::triggered, this, &TfPrinc::Predisponistampante1Click);
-    connect(Esporta1, &QAction::triggered, this, &TfPrinc::Esporta1Click);
-    connect(Modolettore1, &QAction::triggered, this, &TfPrinc::Modolettore1Click);
-    connect(Help1, &QAction::triggered, this, &TfPrinc::Help1Click);
-    for (QAction* search : {Cercasostituisci1, Cerca2})
-        connect(search, &QAction::triggered, this, [this] { Cercasostituisci1Click(*this); });
-    connect(Sommario1, &QAction::triggered, this, &TfPrinc::BIndiceClick);
-    connect(Copertina1, &QAction::triggered, this, &TfPrinc::BcopertinaClick);
 }
 
 void TfPrinc::FormCreate(const QString& executablePath) {
@@ -387,9 +355,7 @@ void TfPrinc::FormCreate(const QString& executablePath) {
         IsEditorProgram = 1;
         SetProgramName("TAVOedit");
     } else {
-        Modolettore1->setVisible(false);
-        Nuovo1->setVisible(false);
-        N3->setVisible(false);
+        HideReaderProgramMenus(*this);
         BModoEdit->setVisible(false);
         BImportHTMLPage->setVisible(false);
         BBrowseOn->setVisible(false);
@@ -604,9 +570,7 @@ bool TfPrinc::eventFilter(QObject* watched, QEvent* event) {
         if (watched == Memo1) QTimer::singleShot(0, this, &TfPrinc::Memo1Enter);
     }
     if (watched == Image5 && event->type() == QEvent::MouseButtonRelease) {
-        QStringList lines = Memo2->toPlainText().split('\n');
-        if (TipIndex >= 0 && TipIndex < lines.size())
-            ShowContextHelp(lines[TipIndex].section(',', 0, 0).toInt());
+        Image5Click();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

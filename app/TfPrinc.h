@@ -79,9 +79,32 @@ public:
     void Memo1Enter(); // a click on the tip line: the focus back to Edit1, the next tip
     void ClearFormVariables();
 
-    // The program's options: written to and read again from tavoedit.ini.
+    // The Opzioni menu: the hypertext's and the program's options, the latter written to
+    // and read again from tavoedit.ini.
+    void Opzioni2Click();
+    void Cambia1Click();
+    void Opzioni3Click();        // on the upload server's page
+    void Cambiapassword1Click(); // on the password page
     void Salvaopzioni1Click();
     void Ricarica1Click();
+
+    // Commands of the Edit, Inserisci and Finestre menus.
+    void Selezionabrano1Click();
+    void Sfondo1Click();
+    void Refresh1Click();
+    void BImpRTFClick(); // a Windows Help source imported into pages
+    void Html1Click();
+    void Simbolo1Click();
+    void Finestra1Click();
+    void Nuovaimmagine1Click();
+    void Nuovamappacliccabile1Click();
+    void Mostratoolbar1Click();
+    void Help1Click();
+    // Selects exactly the object tag at `tagPos` in the active editor, before its pop-up
+    // cuts, copies or deletes it.
+    void SelectClickedObject(int32_t tagPos);
+    // The tip lamp: the help page of the tip on show.
+    void Image5Click();
 
     // File menu.
     void Nuovo1Click();
@@ -239,8 +262,10 @@ public:
     QToolButton *BModoEdit = nullptr, *BBrowseOn = nullptr, *BInterrompi = nullptr,
                 *BVisSorg = nullptr;
     QToolButton *BPrecedModoBrowse = nullptr, *BImportHTMLPage = nullptr;
+    // The menus and the items the window reaches, built from the menu table (MainMenus).
     QMenu *File1 = nullptr, *Opzioni1 = nullptr, *Cerca1 = nullptr, *Help2 = nullptr,
           *Rete1 = nullptr;
+    QAction* Sfondo1 = nullptr;
     QAction *Prendidallarete1 = nullptr, *Mettiinrete1 = nullptr, *Manipolaindici1 = nullptr,
             *Prendifileinrete1 = nullptr;
     QAction *Stampa1 = nullptr, *Predisponistampante1 = nullptr, *Esporta1 = nullptr;
@@ -277,7 +302,6 @@ private:
     bool OpenDocument(const std::string& path, uint8_t pushHistory);
     void NewDocument();
     bool MayDropDocument(const char* question);
-    void Help1Click();
     void BuildHelpAndTools();
     void BuildNavigation();
     void BuildObjectCommands();

@@ -41,11 +41,6 @@ int32_t HelpPage(const std::string& text) {
 } // namespace
 
 void TfPrinc::BuildHelpAndTools() {
-    Informazioni2 = Help2->addAction(ToQString("&Informazioni..."));
-    Informazioni2->setObjectName("Informazioni2");
-    connect(Informazioni2, &QAction::triggered, this, &TfPrinc::Informazioni2Click);
-    connect(BCerca, &QToolButton::clicked, this, &TfPrinc::BCercaClick);
-    connect(BVisSorg, &QToolButton::clicked, this, &TfPrinc::BVisSorgClick);
     // Only the reader program answers help requests.
     if (IsEditorProgram) return;
     NeedHelp = new ContextHelpServer(

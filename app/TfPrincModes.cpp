@@ -1,5 +1,6 @@
 // The main window's ways of working: editor mode, reader view, writing and navigation, web
 // browsing.
+#include "app/MainMenus.h"
 #include "app/ProgramMode.h"
 #include "app/TFNewLink.h"
 #include "app/TfEditt.h"
@@ -32,27 +33,13 @@ namespace {
 // whole, as a page can be taller than a 16-bit position reaches.
 constexpr size_t KeptScrollPositions = 500;
 
-void SetShown(QObject* window, const char* name, bool visible) {
-    if (auto* action = window->findChild<QAction*>(name)) {
-        action->setVisible(visible);
-    } else if (auto* menu = window->findChild<QMenu*>(name)) {
-        menu->menuAction()->setVisible(visible);
-    } else if (auto* widget = window->findChild<QWidget*>(name)) {
-        widget->setVisible(visible);
-    }
-}
-
 } // namespace
 
 void TfPrinc::ShowEditingControls(bool visible) {
     BModoEdit->setChecked(visible);
-    for (const char* name :
-         {"Inserisci1", "Finestre1", "Taglia2", "Incolla3", "Cercatuttelepagineche1",
-          "Cercasostituisci1", "Salva1", "Undo1", "Rete1", "Mettiinrete1"})
-        SetShown(this, name, visible);
+    ShowModeMenus(*this, visible);
     PAvInd->setVisible(visible);
     BVisSorg->setVisible(visible);
-    SetShown(this, "Cerca2", !visible);
     Plettore->setVisible(true);
     Pbrowse->setVisible(false);
 }

@@ -61,8 +61,6 @@ void TfPrinc::BuildNavigation() {
     connect(BModoLink, &QToolButton::clicked, this, &TfPrinc::BModoLinkClick);
     connect(BFrame, &QToolButton::clicked, this, &TfPrinc::BFrameClick);
     connect(Briformatta, &QToolButton::clicked, this, &TfPrinc::BriformattaClick);
-    connect(Bpro, &QToolButton::clicked, this, &TfPrinc::BproClick);
-    connect(BNewPageScolleg, &QToolButton::clicked, this, &TfPrinc::BNewPageScollegClick);
     connect(BModoEdit, &QToolButton::clicked, this, &TfPrinc::Modolettore1Click);
     connect(BBrowseOn, &QToolButton::clicked, this, &TfPrinc::BBrowseOnClick);
     connect(BPrecedModoBrowse, &QToolButton::clicked, this, &TfPrinc::BPrecedModoBrowseClick);

@@ -58,12 +58,24 @@ void TypeOver(QWidget* box, const QString& text) {
 }
 
 void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) {
-    QWidget* viewport = grid->viewport();
-    const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    const QModelIndex cell = grid->model()->index(row, column);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    ASSERT_EQ(grid->currentIndex(), cell);
     // The first key opens the cell's editor, which takes the keys after it.
-    for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(grid, text[0].toLatin1());
+    QLineEdit* editor = nullptr; // the open one, not an earlier cell's on its way out
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible() && e->text() == text.left(1)) editor = e;
+            return editor != nullptr;
+        },
+        2000))
+        << "no editor for " << row << "," << column;
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model()->data(cell).toString() == text; }, 2000))
+        << grid->model()->data(cell).toString().toStdString();
 }
 
 std::vector<int> Shown(const TfOpzProg& d) {

@@ -1,0 +1,232 @@
+// The main window's menu table and the menus built from it.
+#include "app/MainMenus.h"
+
+#include "app/SearchReplace.h"
+#include "app/TfPrinc.h"
+#include "document/Messages.h"
+#include "platform/Text.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <map>
+#include <string>
+
+namespace tavo {
+
+namespace {
+
+using R = MenuRow;
+using S = MenuShown;
+
+// A command whose part of the program is still to come.
+void NotYet(TfPrinc&) { ShowNotAvailableYet(); }
+
+template <void (TfPrinc::*Handler)()> void Run(TfPrinc& w) { (w.*Handler)(); }
+
+constexpr QKeyCombination NoKey{};
+constexpr QKeyCombination Ctrl(Qt::Key key) { return QKeyCombination(Qt::ControlModifier, key); }
+
+// clang-format off
+constexpr MenuEntry Table[] = {
+    {R::Menu, nullptr, "File1", "&File", NoKey, S::Always, nullptr, false},
+    {R::Item, "File1", "Nuovo1", "&Nuovo", NoKey, S::EditorProgram, Run<&TfPrinc::Nuovo1Click>, false},
+    {R::Separator, "File1", "N3", "", NoKey, S::EditorProgram, nullptr, false},
+    {R::Item, "File1", "Carica1", "&Apri...", NoKey, S::Always, Run<&TfPrinc::Carica1Click>, false, "Bcarica"},
+    {R::Item, "File1", "Salva1", "&Salva", Ctrl(Qt::Key_S), S::EditorMode,
+     [](TfPrinc& w) { w.Salva1Click(); }, false},
+    {R::Item, "File1", "Salvacome1", "Salva &come...", NoKey, S::Always,
+     [](TfPrinc& w) { w.Salvacome1Click(); }, false},
+    {R::Separator, "File1", "N1", "", NoKey, S::Always, nullptr, false},
+    {R::Menu, "File1", "Rete1", "TAVO&Upload", NoKey, S::EditorMode, nullptr, false},
+    {R::Item, "Rete1", "Prendidallarete1", "&Prendi dalla rete...", NoKey, S::Always,
+     Run<&TfPrinc::Prendidallarete1Click>, false},
+    {R::Item, "Rete1", "Mettiinrete1", "Metti in &rete...", NoKey, S::EditorMode,
+     Run<&TfPrinc::Mettiinrete1Click>, false},
+    {R::Item, "Rete1", "Manipolaindici1", "Cancella &ipertesti...", NoKey, S::Always,
+     Run<&TfPrinc::Manipolaindici1Click>, false},
+    {R::Item, "Rete1", "Opzioni3", "&Configura...", NoKey, S::Always, Run<&TfPrinc::Opzioni3Click>, false},
+    {R::Item, "Rete1", "Cambiapassword1", "C&ambia password...", NoKey, S::Always,
+     Run<&TfPrinc::Cambiapassword1Click>, false},
+    {R::Item, "File1", "Prendifileinrete1", "&Prendi file qualsiasi in rete...", NoKey, S::Always,
+     Run<&TfPrinc::Prendifileinrete1Click>, false},
+    {R::Item, "File1", "Stampa1", "S&tampa...", NoKey, S::Always, Run<&TfPrinc::Stampa1Click>, false},
+    {R::Item, "File1", "Predisponistampante1", "Pre&disponi stampante...", NoKey, S::Always,
+     Run<&TfPrinc::Predisponistampante1Click>, false},
+    {R::Item, "File1", "Esporta1", "Esp&orta...", NoKey, S::Always, Run<&TfPrinc::Esporta1Click>, false},
+    {R::Separator, "File1", "N2", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "File1", "Esci1", "&Esci", NoKey, S::Always, Run<&TfPrinc::Esci1Click>, false},
+
+    {R::Menu, nullptr, "Opzioni1", "&Opzioni", NoKey, S::Always, nullptr, false},
+    {R::Item, "Opzioni1", "Opzioni2", "Opzioni &Ipertesto...", NoKey, S::Always,
+     Run<&TfPrinc::Opzioni2Click>, false},
+    {R::Menu, "Opzioni1", "Opzioniprogramma1", "Opzioni &Programma", NoKey, S::Always, nullptr, false},
+    {R::Item, "Opzioniprogramma1", "Cambia1", "C&ambia", NoKey, S::Always, Run<&TfPrinc::Cambia1Click>, false},
+    {R::Item, "Opzioniprogramma1", "Salvaopzioni1", "&Salva ", NoKey, S::Always,
+     Run<&TfPrinc::Salvaopzioni1Click>, false},
+    {R::Item, "Opzioniprogramma1", "Ricarica1", "&Ricarica", NoKey, S::Always,
+     Run<&TfPrinc::Ricarica1Click>, false},
+    {R::Item, "Opzioni1", "Modolettore1", "Modo &lettore", Ctrl(Qt::Key_E), S::EditorProgram,
+     Run<&TfPrinc::Modolettore1Click>, false},
+
+    {R::Menu, nullptr, "Edit2", "&Edit", NoKey, S::Always, nullptr, false},
+    {R::Item, "Edit2", "Undo1", "&Undo ", QKeyCombination(Qt::AltModifier, Qt::Key_Backspace),
+     S::EditorMode, Run<&TfPrinc::Undo1Click>, false},
+    {R::Item, "Edit2", "Selezionabrano1", "&Seleziona brano", NoKey, S::Always,
+     Run<&TfPrinc::Selezionabrano1Click>, false},
+    {R::Item, "Edit2", "Taglia2", "&Taglia", NoKey, S::EditorMode, NotYet, true},
+    {R::Item, "Edit2", "Copia2", "&Copia", NoKey, S::Always, NotYet, true},
+    {R::Item, "Edit2", "Incolla3", "&Incolla", NoKey, S::EditorMode, NotYet, true},
+    {R::Separator, "Edit2", "N4", "", NoKey, S::Always, nullptr, false},
+    {R::Check, "Edit2", "Sfondo1", "S&fondo", Ctrl(Qt::Key_T), S::Always, Run<&TfPrinc::Sfondo1Click>, false},
+    {R::Item, "Edit2", "Refresh1", "&Refresh", Ctrl(Qt::Key_R), S::Always, Run<&TfPrinc::Refresh1Click>, false},
+
+    // Search with replacement in editor mode, without it elsewhere: one of the two is
+    // shown at a time, so Ctrl+Q always means one.
+    {R::Menu, nullptr, "Cerca1", "&Cerca", NoKey, S::Always, nullptr, false},
+    {R::Item, "Cerca1", "Cercasostituisci1", "&Cerca-sostituisci...", Ctrl(Qt::Key_Q), S::EditorMode,
+     [](TfPrinc& w) { Cercasostituisci1Click(w); }, false},
+    {R::Item, "Cerca1", "Cerca2", "&Cerca...", Ctrl(Qt::Key_Q), S::OutsideEditor,
+     [](TfPrinc& w) { Cercasostituisci1Click(w); }, false},
+    {R::Item, "Cerca1", "Cercatramiteparolachiave1", "Cerca tramite &parola chiave...", NoKey,
+     S::Always, Run<&TfPrinc::BCercaClick>, false, "BCerca"},
+    {R::Item, "Cerca1", "Cercatuttelepagineche1", "Cerca &tutte le pagine che...", NoKey,
+     S::EditorMode, NotYet, false, "BCercaOgg"},
+    {R::Separator, "Cerca1", "N5", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "Cerca1", "Sommario1", "&Sommario", NoKey, S::Always, Run<&TfPrinc::BIndiceClick>, false},
+    {R::Item, "Cerca1", "Copertina1", "C&opertina", NoKey, S::Always, Run<&TfPrinc::BcopertinaClick>, false},
+
+    {R::Menu, nullptr, "Inserisci1", "&Inserisci", NoKey, S::EditorMode, nullptr, false},
+    {R::Menu, "Inserisci1", "Testo1", "&Testo", NoKey, S::Always, nullptr, false},
+    {R::Item, "Testo1", "AsciioRTF1", "&Ascii o Rtf...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Testo1", "Helpdiwindows1", "&Help di windows...", NoKey, S::Always,
+     Run<&TfPrinc::BImpRTFClick>, false},
+    {R::Item, "Testo1", "Html1", "&Html...", NoKey, S::Always, Run<&TfPrinc::Html1Click>, false},
+    {R::Item, "Testo1", "Programma1", "&Programma...", NoKey, S::Never, nullptr, false},
+    {R::Item, "Inserisci1", "Simbolo1", "&Simbolo...", NoKey, S::Always, Run<&TfPrinc::Simbolo1Click>, false},
+    {R::Menu, "Inserisci1", "Immagine1", "&Immagine", NoKey, S::Always, nullptr, false},
+    {R::Item, "Immagine1", "Nuovaimmagine1", "&Nuova immagine...", NoKey, S::Always,
+     Run<&TfPrinc::Nuovaimmagine1Click>, true},
+    {R::Item, "Immagine1", "Nuovamappacliccabile1", "N&uova mappa cliccabile...", NoKey, S::Always,
+     Run<&TfPrinc::Nuovamappacliccabile1Click>, true},
+    {R::Item, "Immagine1", "Immagine2", "&Immagine...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Immagine1", "Mappacliccabile2", "&Mappa cliccabile...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Immagine1", "Immaginedaclipboard1", "In&colla immagine...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Immagine1", "Incollamappa1", "Incolla ma&ppa...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Inserisci1", "Tabella1", "Ta&bella...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Inserisci1", "Animazione1", "&Animazione...", NoKey, S::Always, NotYet, true},
+    {R::Menu, "Inserisci1", "Modulo1", "M&odulo", NoKey, S::Always, nullptr, false},
+    {R::Item, "Modulo1", "Iniziomodulo1", "&Inizio modulo...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Modulo1", "Elementodimodulo1", "&Elemento di modulo...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Modulo1", "Elementodinamico1", "Elemento &dinamico...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Modulo1", "Pulsantedimodulo1", "&Pulsante di modulo...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Inserisci1", "Finestra1", "&Finestra...", NoKey, S::Always, Run<&TfPrinc::Finestra1Click>, false},
+    {R::Item, "Inserisci1", "Nuovapagina1", "&Nuova pagina...", NoKey, S::Always,
+     Run<&TfPrinc::BNewPageScollegClick>, false, "BNewPageScolleg"},
+
+    {R::Menu, nullptr, "Finestre1", "Fi&nestre", NoKey, S::EditorMode, nullptr, false},
+    {R::Item, "Finestre1", "Gestioneoggetti1", "&Gestione oggetti...", NoKey, S::Always, NotYet, false, "BGestOgg"},
+    {R::Item, "Finestre1", "Gestioneparolechiave1", "Gestione &parole chiave...", NoKey, S::Always,
+     NotYet, false, "BGestKey"},
+    {R::Item, "Finestre1", "Strumentilowlevel1", "&Strumenti low level...", NoKey, S::Always,
+     Run<&TfPrinc::BVisSorgClick>, false, "BVisSorg"},
+    {R::Item, "Finestre1", "Attributidellapagina1", "&Attributi della pagina...", NoKey, S::Always,
+     Run<&TfPrinc::BproClick>, false, "Bpro"},
+    {R::Item, "Finestre1", "Frame1", "&Multitesti (frame)...", NoKey, S::Always, NotYet, false},
+    {R::Item, "Finestre1", "Formato1", "&Formati del testo...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Finestre1", "Toolbar1", "&Toolbar", NoKey, S::Always, Run<&TfPrinc::Mostratoolbar1Click>, false},
+
+    {R::Menu, nullptr, "Help2", "&?", NoKey, S::Always, nullptr, false},
+    {R::Item, "Help2", "Informazioni2", "&Informazioni...", NoKey, S::Always,
+     Run<&TfPrinc::Informazioni2Click>, false},
+    {R::Item, "Help2", "Help1", "&Guida...", NoKey, S::Always, Run<&TfPrinc::Help1Click>, false},
+};
+// clang-format on
+
+// Menus and pop-ups of the table by name, while they are built.
+using MenuMap = std::map<std::string, QMenu*>;
+
+QMenu* ParentOf(const MenuEntry& e, MenuMap& menus) {
+    auto it = menus.find(e.parent);
+    return it == menus.end() ? nullptr : it->second;
+}
+
+void RunCommand(TfPrinc& window, const MenuEntry& e) {
+    if (!e.command) return;
+    e.command(window);
+    if (e.activate) window.FormActivate();
+}
+
+void SetShown(const TfPrinc& window, const MenuEntry& e, bool shown) {
+    if (QAction* action = MenuAction(window, e.name)) action->setVisible(shown);
+}
+
+} // namespace
+
+std::span<const MenuEntry> MainMenuTable() { return Table; }
+
+void BuildMainMenus(TfPrinc& window) {
+    MenuMap menus;
+    for (const MenuEntry& e : Table) {
+        const QString caption = ToQString(e.caption);
+        QAction* action = nullptr;
+        switch (e.row) {
+        case R::Menu: {
+            QMenu* parent = e.parent ? ParentOf(e, menus) : nullptr;
+            QMenu* menu = parent ? parent->addMenu(caption) : window.menuBar()->addMenu(caption);
+            menu->setObjectName(e.name);
+            menus[e.name] = menu;
+            action = menu->menuAction();
+            break;
+        }
+        case R::Popup: {
+            auto* menu = new QMenu(&window);
+            menu->setObjectName(e.name);
+            menus[e.name] = menu;
+            continue;
+        }
+        case R::Separator: action = ParentOf(e, menus)->addSeparator(); break;
+        case R::Item:
+        case R::Check: action = ParentOf(e, menus)->addAction(caption); break;
+        }
+        if (e.row != R::Menu) action->setObjectName(e.name);
+        if (e.row == R::Check) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if (e.shortcut != NoKey) action->setShortcut(QKeySequence(e.shortcut));
+        if (e.shown == S::Never) action->setVisible(false);
+        if (e.row == R::Item || e.row == R::Check)
+            QObject::connect(action, &QAction::triggered, &window,
+                             [&window, &e] { RunCommand(window, e); });
+        if (e.button)
+            if (auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(e.button)))
+                QObject::connect(button, &QAbstractButton::clicked, &window,
+                                 [&window, &e] { RunCommand(window, e); });
+    }
+}
+
+void ShowModeMenus(TfPrinc& window, bool editorMode) {
+    for (const MenuEntry& e : Table) {
+        if (e.shown == S::EditorMode) SetShown(window, e, editorMode);
+        if (e.shown == S::OutsideEditor) SetShown(window, e, !editorMode);
+    }
+}
+
+void HideReaderProgramMenus(TfPrinc& window) {
+    for (const MenuEntry& e : Table)
+        if (e.shown == S::EditorProgram) SetShown(window, e, false);
+}
+
+QMenu* MenuNamed(const TfPrinc& window, const char* name) {
+    for (QMenu* menu : window.findChildren<QMenu*>(QString::fromLatin1(name))) return menu;
+    return nullptr;
+}
+
+QAction* MenuAction(const TfPrinc& window, const char* name) {
+    if (QMenu* menu = MenuNamed(window, name)) return menu->menuAction();
+    return window.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+} // namespace tavo
