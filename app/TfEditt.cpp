@@ -2,8 +2,8 @@
 #include "app/TfEditt.h"
 
 #include "app/TfPrinc.h"
-#include "app/logic/TextFormats.h"
 #include "app/logic/AppMessages.h"
+#include "app/logic/TextFormats.h"
 #include "document/Messages.h"
 #include "platform/Text.h"
 

@@ -292,7 +292,6 @@ void TfPrinc::BuildControls() {
     connect(TimSalva, &QTimer::timeout, this, &TfPrinc::TimSalvaTimer);
     for (QFrame* panel : {Plettore, PAvInd, Pbrowse}) panel->installEventFilter(this);
     BuildNavigation();
-    BuildObjectCommands();
 }
 
 void TfPrinc::BuildMenus() {

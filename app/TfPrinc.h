@@ -96,6 +96,7 @@ public:
     void Html1Click();
     void Simbolo1Click();
     void Finestra1Click();
+    void Formato1Click();
     void Nuovaimmagine1Click();
     void Nuovamappacliccabile1Click();
     void Mostratoolbar1Click();
@@ -304,7 +305,6 @@ private:
     bool MayDropDocument(const char* question);
     void BuildHelpAndTools();
     void BuildNavigation();
-    void BuildObjectCommands();
     void ForwardKey(QEvent* event);
 
     // The timers' side of the editors' deferred page jumps.

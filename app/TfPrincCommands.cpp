@@ -3,6 +3,7 @@
 // the web page command, the tool bar brought back, and the guards of the insert commands.
 #include "app/TfPrinc.h"
 
+#include "app/DialogCommands.h"
 #include "app/ProgramMode.h"
 #include "app/StartupForms.h"
 #include "app/TfEditt.h"
@@ -91,15 +92,11 @@ void TfPrinc::Html1Click() {
     FormActivate();
 }
 
-void TfPrinc::Simbolo1Click() {
-    if (!ActiveEditor) return (void)ShowInfo(NoEditableWindowMessage);
-    ShowNotAvailableYet();
-}
+void TfPrinc::Simbolo1Click() { InsertSymbolCommand(*this); }
 
-void TfPrinc::Finestra1Click() {
-    if (!ActiveEditor) return (void)ShowInfo(NoEditableWindowMessage);
-    ShowNotAvailableYet();
-}
+void TfPrinc::Finestra1Click() { NewFloatingFrameCommand(*this); }
+
+void TfPrinc::Formato1Click() { TextFormatsCommand(*this); }
 
 void TfPrinc::Nuovaimmagine1Click() {
     if (!ActiveEditor) return ShowNoEditorMessage();

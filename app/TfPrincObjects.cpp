@@ -7,16 +7,10 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QToolButton>
 
 #include <memory>
 
 namespace tavo {
-
-void TfPrinc::BuildObjectCommands() {
-    connect(BGestKey, &QToolButton::clicked, this, &TfPrinc::BGestKeyClick);
-    connect(BCercaOgg, &QToolButton::clicked, this, &TfPrinc::BCercaOggClick);
-}
 
 void TfPrinc::BGestKeyClick() {
     if (!fKeyy) return;

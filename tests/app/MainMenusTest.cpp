@@ -11,6 +11,7 @@
 #include "app/ProgramMode.h"
 #include "app/StartupForms.h"
 #include "app/TfEditt.h"
+#include "app/TfKeyy.h"
 #include "app/TfOpzProg.h"
 #include "app/TfText_m.h"
 #include "document/DocumentHeader.h"
@@ -27,10 +28,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <map>
@@ -141,7 +142,8 @@ struct Found {
 void Walk(QMenu* menu, const std::string& path, bool shown, std::vector<Found>& out) {
     for (QAction* a : menu->actions()) {
         const bool visible = shown && a->isVisible();
-        std::string name = a->menu() ? a->menu()->objectName().toStdString() : a->objectName().toStdString();
+        std::string name =
+            a->menu() ? a->menu()->objectName().toStdString() : a->objectName().toStdString();
         if (a->isSeparator() && name != "N3") name = "-";
         out.push_back({path + "/" + name, a->isSeparator() ? "-" : FromQString(a->text()),
                        a->shortcut().toString(QKeySequence::PortableText).toStdString(), visible});
@@ -165,12 +167,18 @@ std::vector<Found> ProgramMenus(TfPrinc& w) {
 bool ShouldShow(const std::string& path, bool editorMode, bool readerProgram) {
     std::map<std::string, char> shown;
     for (const Expected& e : Menus) shown[e.path] = e.shown;
-    for (size_t cut = path.find('/'); ; cut = path.find('/', cut + 1)) {
+    for (size_t cut = path.find('/');; cut = path.find('/', cut + 1)) {
         const std::string head = cut == std::string::npos ? path : path.substr(0, cut);
         switch (shown[head]) {
-        case 'E': if (!editorMode) return false; break;
-        case 'O': if (editorMode) return false; break;
-        case 'P': if (readerProgram) return false; break;
+        case 'E':
+            if (!editorMode) return false;
+            break;
+        case 'O':
+            if (editorMode) return false;
+            break;
+        case 'P':
+            if (readerProgram) return false;
+            break;
         case 'H': return false;
         default: break;
         }
@@ -186,12 +194,12 @@ void CheckMenus(TfPrinc& w, bool editorMode, bool readerProgram, const char* whe
         const Found& f = found[i];
         EXPECT_EQ(f.path, e.path) << where;
         // The mode toggle names the mode it leads to.
-        const std::string caption = f.path == "Opzioni1/Modolettore1" && !editorMode
-                                        ? "Modo &editor"
-                                        : e.caption;
+        const std::string caption =
+            f.path == "Opzioni1/Modolettore1" && !editorMode ? "Modo &editor" : e.caption;
         EXPECT_EQ(f.caption, caption) << e.path;
         EXPECT_EQ(f.keys, e.keys) << e.path;
-        EXPECT_EQ(f.shown, ShouldShow(e.path, editorMode, readerProgram)) << where << ": " << e.path;
+        EXPECT_EQ(f.shown, ShouldShow(e.path, editorMode, readerProgram))
+            << where << ": " << e.path;
     }
 }
 
@@ -211,7 +219,8 @@ void ChooseWithTheMouse(TfPrinc& w, const std::string& path) {
     for (size_t i = 1; i + 1 < names.size(); ++i) {
         QMenu* sub = w.findChild<QMenu*>(QString::fromStdString(names[i]));
         ASSERT_TRUE(sub) << path;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(sub->menuAction()).center());
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(sub->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return sub->isVisible(); }, 2000)) << path;
         menu = sub;
     }
@@ -317,11 +326,15 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
     std::set<std::string> notAvailable;
     struct Case {
         const char* path;
-        std::function<void()> before;       // sets up what the command meets
-        std::function<void()> after;        // checks what it did
+        std::function<void()> before; // sets up what the command meets
+        std::function<void()> after;  // checks what it did
     };
     const std::vector<Case> cases = {
-        {"File1/Nuovo1", [&] { w.DocumentModified = 1; sink.answer(IDNO); },
+        {"File1/Nuovo1",
+         [&] {
+             w.DocumentModified = 1;
+             sink.answer(IDNO);
+         },
          [&] { EXPECT_EQ(sink.lastText().substr(0, 29), "Non hai salvato il file attua"); }},
         {"File1/Carica1", [&] { w.DocumentModified = 0; },
          [&] { EXPECT_EQ(fileDialogs.back(), "Carica file KVX"); }},
@@ -333,14 +346,21 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
         {"File1/Rete1/Manipolaindici1", opens("fCancella"), {}},
         {"File1/Rete1/Opzioni3", opens("TfOpzProg", optionsPage(TfOpzProg::ServerPage)), {}},
         {"File1/Rete1/Cambiapassword1",
-         opens("TfOpzProg", optionsPage(TfOpzProg::PasswordPage)), {}},
+         opens("TfOpzProg", optionsPage(TfOpzProg::PasswordPage)),
+         {}},
         {"File1/Prendifileinrete1", opens("fPrendi"), {}},
         {"File1/Stampa1",
-         opens("fstampa", [](QWidget* d) { EXPECT_EQ(d->windowTitle(), "Stampa"); }), {}},
+         opens("fstampa", [](QWidget* d) { EXPECT_EQ(d->windowTitle(), "Stampa"); }),
+         {}},
         {"File1/Predisponistampante1", opens("PrinterSetupDialog1"), {}},
         {"File1/Esporta1",
-         opens("fstampa", [](QWidget* d) { EXPECT_EQ(d->windowTitle(), "Esporta"); }), {}},
-        {"File1/Esci1", [&] { w.DocumentModified = 1; sink.answer(IDCANCEL); },
+         opens("fstampa", [](QWidget* d) { EXPECT_EQ(d->windowTitle(), "Esporta"); }),
+         {}},
+        {"File1/Esci1",
+         [&] {
+             w.DocumentModified = 1;
+             sink.answer(IDCANCEL);
+         },
          [&] {
              EXPECT_EQ(sink.lastText(), "Salvo le ultime modifiche apportate all'ipertesto?");
              EXPECT_FALSE(w.Closed());
@@ -348,12 +368,14 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
          }},
         {"Opzioni1/Opzioni2", opens("TfOpz"), {}},
         {"Opzioni1/Opzioniprogramma1/Cambia1",
-         opens("TfOpzProg", optionsPage(TfOpzProg::GeneralPage)), {}},
+         opens("TfOpzProg", optionsPage(TfOpzProg::GeneralPage)),
+         {}},
         {"Opzioni1/Opzioniprogramma1/Salvaopzioni1", [&] { fs::remove(Ini()); },
          [&] { EXPECT_NE(FileBytes(Ini()).find("[EditPos]"), std::string::npos); }},
         {"Opzioni1/Opzioniprogramma1/Ricarica1", [&] { ProgramSettings.NumImageCache = 99; },
          [&] { EXPECT_EQ(ProgramSettings.NumImageCache, 30); }},
-        {"Opzioni1/Modolettore1", {},
+        {"Opzioni1/Modolettore1",
+         {},
          [&] {
              EXPECT_EQ(ProgramMode, ReaderView);
              w.Modolettore1Click();
@@ -367,7 +389,8 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
          }},
         {"Edit2/Selezionabrano1", [&] { QTest::keyClicks(w.Edit1, "abc"); },
          [&] { EXPECT_TRUE(ActiveEditor->Engine().HasSelection); }},
-        {"Edit2/Sfondo1", {},
+        {"Edit2/Sfondo1",
+         {},
          [&] {
              EXPECT_FALSE(BackgroundPicturesShown);
              EXPECT_FALSE(w.Sfondo1->isChecked());
@@ -379,14 +402,28 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
         {"Cerca1/Cercatramiteparolachiave1", opens("TfTrova"), {}},
         {"Cerca1/Sommario1", {}, [&] { EXPECT_EQ(CurrentPage, DocHeader.IndexPage); }},
         {"Cerca1/Copertina1", {}, [&] { EXPECT_EQ(CurrentPage, DocHeader.CoverPage); }},
-        {"Inserisci1/Testo1/Helpdiwindows1", {},
+        {"Inserisci1/Testo1/Helpdiwindows1",
+         {},
          [&] {
              EXPECT_EQ(fileDialogs.back(),
                        "Importa ipertesto RTF in formato compatibile HCP Windows");
          }},
         {"Inserisci1/Testo1/Html1", opens("Tfinp"),
          [&] { EXPECT_FALSE(w.BBrowseOn->isChecked()); }},
-        {"Finestre1/Strumentilowlevel1", {},
+        {"Cerca1/Cercatuttelepagineche1", opens("FCercaPag"), {}},
+        {"Inserisci1/Simbolo1", opens("FInsSym"), {}},
+        {"Inserisci1/Finestra1", opens("FFloatFr"), {}},
+        {"Inserisci1/Nuovapagina1", opens("FParsNewText"), {}},
+        {"Finestre1/Gestioneparolechiave1",
+         {},
+         [&] {
+             EXPECT_TRUE(fKeyy->isVisible());
+             fKeyy->hide();
+         }},
+        {"Finestre1/Attributidellapagina1", opens("FParsNewText"), {}},
+        {"Finestre1/Formato1", opens("FFormato"), {}},
+        {"Finestre1/Strumentilowlevel1",
+         {},
          [&] {
              EXPECT_TRUE(fText_m->isVisible());
              fText_m->hide();
@@ -396,7 +433,8 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
         {"Help2/Informazioni2",
          opens("TfAbout", [](QWidget* d) { EXPECT_TRUE(d->windowTitle().endsWith(" editor")); }),
          {}},
-        {"Help2/Help1", {},
+        {"Help2/Help1",
+         {},
          [&] {
              ASSERT_TRUE(QTest::qWaitFor([&] { return !helpPages.empty(); }, 3000));
              EXPECT_EQ(helpPages.back(), "1");
@@ -415,7 +453,8 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
     }
     for (const Expected& e : Menus) {
         const std::string path = e.path;
-        QAction* a = w.findChild<QAction*>(QString::fromStdString(path.substr(path.rfind('/') + 1)));
+        QAction* a =
+            w.findChild<QAction*>(QString::fromStdString(path.substr(path.rfind('/') + 1)));
         if (e.shown == 'H' || e.shown == 'O' || !a || a->menu() || a->isSeparator() ||
             covered.count(path) || path.find('/') == std::string::npos)
             continue;
@@ -428,12 +467,10 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
     // What is still to come: each says so, and nothing else does.
     EXPECT_EQ(notAvailable,
               (std::set<std::string>{
-                  "Taglia2", "Copia2", "Incolla3", "Cercatuttelepagineche1", "AsciioRTF1",
-                  "Simbolo1", "Nuovaimmagine1", "Nuovamappacliccabile1", "Immagine2",
-                  "Mappacliccabile2", "Immaginedaclipboard1", "Incollamappa1", "Tabella1",
-                  "Animazione1", "Iniziomodulo1", "Elementodimodulo1", "Elementodinamico1",
-                  "Pulsantedimodulo1", "Finestra1", "Nuovapagina1", "Gestioneoggetti1",
-                  "Gestioneparolechiave1", "Attributidellapagina1", "Frame1", "Formato1"}));
+                  "Taglia2", "Copia2", "Incolla3", "AsciioRTF1", "Nuovaimmagine1",
+                  "Nuovamappacliccabile1", "Immagine2", "Mappacliccabile2", "Immaginedaclipboard1",
+                  "Incollamappa1", "Tabella1", "Animazione1", "Iniziomodulo1", "Elementodimodulo1",
+                  "Elementodinamico1", "Pulsantedimodulo1", "Gestioneoggetti1", "Frame1"}));
 }
 
 TEST_F(MainMenusTest, OutsideEditorModeTheSearchHasNoReplacement) {
@@ -466,9 +503,9 @@ TEST_F(MainMenusTest, InsertCommandsWithoutAnEditorAskForOne) {
     // As after the page's editors were given up: none to give the keys back either.
     ActiveEditor = nullptr;
     w.LastActiveEditor = nullptr;
-    for (const char* path : {"Inserisci1/Simbolo1", "Inserisci1/Finestra1",
-                             "Inserisci1/Immagine1/Nuovaimmagine1",
-                             "Inserisci1/Immagine1/Nuovamappacliccabile1"}) {
+    for (const char* path :
+         {"Inserisci1/Simbolo1", "Inserisci1/Finestra1", "Inserisci1/Immagine1/Nuovaimmagine1",
+          "Inserisci1/Immagine1/Nuovamappacliccabile1"}) {
         ChooseWithTheMouse(w, path);
         EXPECT_EQ(sink.lastText(), "Selezionare una finestra editabile!") << path;
     }
@@ -526,11 +563,21 @@ TEST_F(MainMenusTest, EditShortcutsFromThePage) {
 // The buttons that stand for menu items give the same commands, pressed with the mouse.
 TEST_F(MainMenusTest, ButtonsGiveTheCommandsOfTheirItems) {
     TfPrinc& w = StartEditing();
-    for (const char* name : {"BGestOgg", "BGestKey", "BCercaOgg", "Bpro", "BNewPageScolleg"}) {
-        const int before = NotAvailable();
-        ClickAt(w.findChild<QWidget*>(name));
-        EXPECT_EQ(NotAvailable(), before + 1) << name;
+    const int before = NotAvailable();
+    ClickAt(w.BGestOgg);
+    EXPECT_EQ(NotAvailable(), before + 1);
+    for (const char* dialog : {"FCercaPag", "FParsNewText", "FParsNewText"}) {
+        modal.Then([dialog](QWidget* window) {
+            EXPECT_EQ(window->objectName(), dialog);
+            qobject_cast<QDialog*>(window)->reject();
+        });
     }
+    ClickAt(w.BCercaOgg);
+    ClickAt(w.Bpro);
+    ClickAt(w.BNewPageScolleg);
+    ClickAt(w.BGestKey);
+    EXPECT_TRUE(fKeyy->isVisible());
+    fKeyy->hide();
     ClickAt(w.Bcarica);
     ASSERT_EQ(fileDialogs.size(), 1u);
     EXPECT_EQ(fileDialogs[0], "Carica file KVX");
@@ -575,7 +622,8 @@ TEST_F(MainMenusTest, ScreenshotsOfEachMenu) {
         QMenu* menu = w.findChild<QMenu*>(name);
         ASSERT_TRUE(menu);
         QMenuBar* bar = w.menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000)) << name;
         QTest::qWait(50);
         EXPECT_TRUE(SaveScreenshot(*menu, std::string("menu_") + name));
