@@ -4,6 +4,7 @@
 // button's typed name never names a page that is not there.
 #include "app/logic/ElementNames.h"
 #include "app/logic/FormElementForms.h"
+#include "document/Bytes.h"
 #include "document/ObjectStore.h"
 #include "document/OptionList.h"
 
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -19,8 +19,8 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
-std::vector<uint8_t> Bytes(const tavo::ObjectRecord& r) {
-    std::vector<uint8_t> b(r.ByteSize());
+tavo::Bytes Written(const tavo::ObjectRecord& r) {
+    tavo::Bytes b(r.ByteSize());
     r.Write(b.data());
     return b;
 }
@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(static_cast<int>(ReadOptionList(*field.Block).size()) == kept.options);
     }
     // Stored again without a change, the element stays what it became.
-    const std::vector<uint8_t> once = Bytes(field);
+    const tavo::Bytes once = Written(field);
     StoreStaticElement(LoadStaticElement(field), field);
-    Check(Bytes(field) == once);
+    Check(Written(field) == once);
 
     TDynamicFieldRecord dynamic;
     dynamic.Subtype = static_cast<uint8_t>(1 + data[1] % 12);
@@ -66,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dynamic.SetBlockText(block.substr(0, block.find('\0')));
     StoreDynamicElement(LoadDynamicElement(dynamic), dynamic);
     CheckBlock(dynamic);
-    const std::vector<uint8_t> stored = Bytes(dynamic);
+    const tavo::Bytes stored = Written(dynamic);
     StoreDynamicElement(LoadDynamicElement(dynamic), dynamic);
-    Check(Bytes(dynamic) == stored);
+    Check(Written(dynamic) == stored);
 
     const int32_t pages = 1 + data[3] % 40;
     const ButtonNameReading name = ReadButtonName(block.substr(0, 79), pages);

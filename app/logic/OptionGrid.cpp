@@ -31,7 +31,9 @@ void FillOptionRows(std::string_view block, std::vector<OptionRow>& rows) {
             const size_t lf = block.find('\n', pos);
             if (lf == std::string_view::npos) return;
             std::string_view line = block.substr(pos, lf - pos);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            // All CRs before the LF go: a cell kept ending in CR would lose it at the next
+            // reading, so the element would change at every OK.
+            while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             cell.assign(line);
             pos = lf + 1;
         }

@@ -30,7 +30,7 @@ struct OptionBlock {
 OptionBlock OptionRowsToBlock(const std::vector<OptionRow>& rows);
 
 // Fills the cells row by row, column by column, each with the text up to the next LF
-// (a CR before it dropped); once no LF is left the remaining cells keep their text.
+// (the CRs before it dropped); once no LF is left the remaining cells keep their text.
 void FillOptionRows(std::string_view block, std::vector<OptionRow>& rows);
 
 } // namespace tavo

@@ -143,14 +143,20 @@ TEST_F(FormElementFormsTest, StaticElementReadsBackWhatItStored) {
     EXPECT_FALSE(back.edits[2].show);
     EXPECT_EQ(back.edits[0].value, "eventuale contenuto iniziale");
 
-    // Options written with CR LF line ends come back without the CRs.
+    // Options written with CR LF line ends (or a stray CR more) come back without the
+    // CRs, and the block they are stored as reads back the same at the next OK.
     TFormFieldRecord& list = ObjectStore.FormField(AllocObjectSlot(inputStat));
     list.Subtype = 9;
     list.Rows() = 2;
-    list.SetBlockText("Roma\r\nrm\r\nX\r\nMilano\r\nmi\r\n\r\n");
+    list.SetBlockText("Roma\r\nrm\r\nX\r\nMilano\r\r\nmi\r\n\r\n");
     const StaticElementForm combo = LoadStaticElement(list);
     EXPECT_EQ(combo.comboOptions,
               (std::vector<OptionRow>{{"Roma", "rm", "X"}, {"Milano", "mi", ""}}));
+    StoreStaticElement(combo, list);
+    const std::string stored = Block(list);
+    EXPECT_EQ(stored, std::string("Roma\nrm\nX\nMilano\nmi\n\n\0", 22));
+    StoreStaticElement(LoadStaticElement(list), list);
+    EXPECT_EQ(Block(list), stored);
 }
 
 TEST_F(FormElementFormsTest, TextBoxKeepsItsStoredTextWhenItIsNotShown) {
