@@ -133,7 +133,7 @@ constexpr MenuEntry Table[] = {
      Run<&TfPrinc::BVisSorgClick>, false, "BVisSorg"},
     {R::Item, "Finestre1", "Attributidellapagina1", "&Attributi della pagina...", NoKey, S::Always,
      Run<&TfPrinc::BproClick>, false, "Bpro"},
-    {R::Item, "Finestre1", "Frame1", "&Multitesti (frame)...", NoKey, S::Always, NotYet, false},
+    {R::Item, "Finestre1", "Frame1", "&Multitesti (frame)...", NoKey, S::Always, Run<&TfPrinc::Frame1Click>, false},
     {R::Item, "Finestre1", "Formato1", "&Formati del testo...", NoKey, S::Always, Run<&TfPrinc::Formato1Click>, false},
     {R::Item, "Finestre1", "Toolbar1", "&Toolbar", NoKey, S::Always, Run<&TfPrinc::Mostratoolbar1Click>, false},
 

@@ -38,6 +38,8 @@ public:
     void SetPageRecord(TPageRecord& record, int32_t index);
     // The frame-set designer that "Multitesto" opens; nullptr: the program's own.
     void SetFrameSetDesigner(FrameSetDesigner* designer);
+    // The designer in use, which the main window's frame-set command opens too.
+    FrameSetDesigner& Designer() { return designer_; }
 
     void FormShow();
     void UpdateBackground();

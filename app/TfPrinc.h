@@ -97,6 +97,7 @@ public:
     void Simbolo1Click();
     void Finestra1Click();
     void Formato1Click();
+    void Frame1Click();
     void Nuovaimmagine1Click();
     void Nuovamappacliccabile1Click();
     void Mostratoolbar1Click();

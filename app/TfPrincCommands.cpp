@@ -1,11 +1,13 @@
 // The main window's commands of the Opzioni, Edit, Inserisci and Finestre menus that are
 // its own: the options dialogs, selection, background pictures, refresh, Help-source import,
-// the web page command, the tool bar brought back, and the guards of the insert commands.
+// the web page command, the shown page's frame set, the tool bar brought back, and the
+// guards of the insert commands.
 #include "app/TfPrinc.h"
 
 #include "app/DialogCommands.h"
 #include "app/ProgramMode.h"
 #include "app/StartupForms.h"
+#include "app/TFParsNewText.h"
 #include "app/TfEditt.h"
 #include "app/TfOpz.h"
 #include "app/TfOpzProg.h"
@@ -13,6 +15,7 @@
 #include "convert/RtfImport.h"
 #include "convert/forms/TfImpRTF.h"
 #include "document/Messages.h"
+#include "document/ObjectStore.h"
 #include "document/view/PageLoad.h"
 #include "document/view/PagePainter.h"
 #include "platform/ContextHelp.h"
@@ -97,6 +100,15 @@ void TfPrinc::Simbolo1Click() { InsertSymbolCommand(*this); }
 void TfPrinc::Finestra1Click() { NewFloatingFrameCommand(*this); }
 
 void TfPrinc::Formato1Click() { TextFormatsCommand(*this); }
+
+void TfPrinc::Frame1Click() {
+    const int32_t page = CurrentPageId();
+    if (!FParsNewText || !ObjectStore.Has(testoHtml, page)) return;
+    if (!DesignPageFrameSet(ObjectStore.Page(page), page, FParsNewText->Designer())) return;
+    // The page's frame set is part of the document: closing now asks to save it.
+    DocumentModified = 1;
+    BriformattaClick();
+}
 
 void TfPrinc::Nuovaimmagine1Click() {
     if (!ActiveEditor) return ShowNoEditorMessage();

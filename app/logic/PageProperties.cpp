@@ -29,6 +29,19 @@ PageTypeChoice PageProperties::ShownType() const {
 
 bool PageProperties::IsFrameSet(int32_t index) { return ObjectStore.Has(mappaFrame, index); }
 
+bool DesignPageFrameSet(TPageRecord& page, int32_t pageIndex, FrameSetDesigner& designer) {
+    const uint8_t before = page.Status;
+    page.Status = 2;
+    // An index past the stored frame sets opens a new one, as the page dialog does.
+    const int32_t index = ObjectStore.Has(mappaFrame, page.Multitext) ? page.Multitext : -1;
+    int32_t workIndex = index;
+    const bool ok = designer.Design(index, pageIndex, workIndex);
+    if (ok) page.Multitext = workIndex;
+    else page.Status = before;
+    if (page.Multitext < 0) page.Status = before == 2 ? 0 : before;
+    return ok;
+}
+
 bool PageProperties::RunDesigner(int32_t index, int32_t& workIndex) {
     // The first time a stored frame set is opened, its record is kept as it was: the
     // designer stores its work on its own OK, and Cancel here must give it back.

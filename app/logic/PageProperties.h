@@ -26,6 +26,12 @@ public:
     virtual bool Design(int32_t index, int32_t basePage, int32_t& workIndex) = 0;
 };
 
+// The main window's frame-set command on page `pageIndex`: the page is a frame-set base
+// while the designer is open on its frame set (a new one when it has none). After OK it
+// holds the frame set the designer gives back; a page left without one keeps the type it
+// had, a base becoming a normal page. True after OK.
+bool DesignPageFrameSet(TPageRecord& page, int32_t pageIndex, FrameSetDesigner& designer);
+
 // The choices of the page type group, in its order.
 enum PageTypeChoice : int { NormalPageChoice = 0, PopupChoice = 1, MultitextChoice = 2 };
 // The choices of the background group.

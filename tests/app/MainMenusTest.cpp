@@ -10,6 +10,7 @@
 
 #include "app/ProgramMode.h"
 #include "app/StartupForms.h"
+#include "app/TFParsNewText.h"
 #include "app/TfEditt.h"
 #include "app/TfKeyy.h"
 #include "app/TfOpzProg.h"
@@ -613,6 +614,49 @@ TEST_F(MainMenusTest, TheClickedPictureIsSelectedAsItsTagAlone) {
 
     ActiveEditor = nullptr; // without an editor, nothing is selected
     w.SelectClickedObject(at);
+}
+
+// The frame-set command on the shown page: the designer opened on a new frame set of that
+// page; cancelled, the page stays as it was; OK makes it the frame set's base.
+TEST_F(MainMenusTest, TheFrameSetCommandOpensTheDesignerOnTheShownPage) {
+    struct Designer : FrameSetDesigner {
+        bool accept = false;
+        std::vector<std::pair<int32_t, int32_t>> opened; // index, base page
+        bool Design(int32_t index, int32_t basePage, int32_t& workIndex) override {
+            opened.emplace_back(index, basePage);
+            if (!accept) return false;
+            workIndex = AllocObjectSlot(mappaFrame);
+            ObjectStore.Multitext(workIndex).Status = 2;
+            return true;
+        }
+    } designer;
+    TfPrinc& w = StartEditing();
+    const int32_t page = w.CurrentPageId();
+    ASSERT_GE(page, 0);
+    TPageRecord& record = ObjectStore.Page(page);
+    ASSERT_EQ(record.Status, 0);
+    w.DocumentModified = 0;
+
+    // Without a designer yet the command says so and the page keeps its type.
+    const int before = NotAvailable();
+    ChooseWithTheMouse(w, "Finestre1/Frame1");
+    EXPECT_EQ(NotAvailable(), before + 1);
+    EXPECT_EQ(record.Status, 0);
+
+    FParsNewText->SetFrameSetDesigner(&designer);
+    ChooseWithTheMouse(w, "Finestre1/Frame1");
+    ASSERT_EQ(designer.opened.size(), 1u);
+    EXPECT_EQ(designer.opened[0], std::make_pair(int32_t(-1), page));
+    EXPECT_EQ(record.Status, 0);
+    EXPECT_EQ(record.Multitext, -1);
+    EXPECT_EQ(w.DocumentModified, 0);
+
+    designer.accept = true;
+    ChooseWithTheMouse(w, "Finestre1/Frame1");
+    EXPECT_EQ(record.Status, 2);
+    EXPECT_GE(record.Multitext, 0);
+    EXPECT_EQ(w.DocumentModified, 1);
+    FParsNewText->SetFrameSetDesigner(nullptr);
 }
 
 TEST_F(MainMenusTest, ScreenshotsOfEachMenu) {

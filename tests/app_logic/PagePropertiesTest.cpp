@@ -281,5 +281,55 @@ TEST_F(PagePropertiesTest, AFrameSetGivenUpAndAnotherMadeKeepsOnlyTheLastAtOk) {
     EXPECT_FALSE(FreeFrameSet(last));
 }
 
+// The main window's frame-set command on the shown page, for each page it meets and each
+// ending of the designer.
+TEST_F(PagePropertiesTest, TheFrameSetCommandKeepsThePagesTypeUnlessTheDesignerGivesOne) {
+    constexpr int32_t Made = -2; // the frame set the designer made
+    using E = ScriptedDesigner::Ending;
+    struct Case {
+        const char* what;
+        uint8_t status;
+        bool frameSet;     // the page holds a stored frame set
+        int32_t multitext; // otherwise its index
+        E ending;
+        bool ok;
+        uint8_t statusAfter;
+        int32_t multitextAfter; // -3: the frame set it held
+        bool openedNew;         // the designer was opened on a new frame set
+    } cases[] = {
+        {"normal page, new frame set", 0, false, -1, E::NewTree, true, 2, Made, true},
+        {"normal page, cancelled", 0, false, -1, E::Cancelled, false, 0, -1, true},
+        {"popup page, cancelled", 1, false, -1, E::Cancelled, false, 1, -1, true},
+        {"base without frame set, cancelled", 2, false, -1, E::Cancelled, false, 0, -1, true},
+        {"base, its frame set edited", 2, true, 0, E::NewTree, true, 2, -3, false},
+        {"base, its frame set cancelled", 2, true, 0, E::Cancelled, false, 2, -3, false},
+        {"base, the designer deleted it", 2, true, 0, E::OnlyTheRoot, true, 0, -1, false},
+        {"normal page keeping a frame set, cancelled", 0, true, 0, E::Cancelled, false, 0, -3,
+         false},
+        {"an index past the frame sets opens a new one", 0, false, 40, E::NewTree, true, 2, Made,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPageRecord& stored = ObjectStore.Page(page);
+        const int32_t held = c.frameSet ? MakeMultitextPage(3) : c.multitext;
+        stored.Status = c.status;
+        stored.Multitext = held;
+        designer.endings = {c.ending};
+        designer.opened.clear();
+        EXPECT_EQ(DesignPageFrameSet(stored, page, designer), c.ok);
+        ASSERT_EQ(designer.opened.size(), 1u);
+        EXPECT_EQ(designer.opened[0].first, c.openedNew ? -1 : held);
+        EXPECT_EQ(designer.opened[0].second, page);
+        EXPECT_EQ(stored.Status, c.statusAfter);
+        if (c.multitextAfter == Made) {
+            EXPECT_GE(stored.Multitext, 0);
+            EXPECT_NE(stored.Multitext, held);
+        } else {
+            EXPECT_EQ(stored.Multitext, c.multitextAfter == -3 ? held : c.multitextAfter);
+        }
+    }
+}
+
 } // namespace
 } // namespace tavo
