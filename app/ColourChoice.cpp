@@ -17,9 +17,9 @@ ColorRef ToColorRef(const QColor& c) {
            static_cast<ColorRef>(c.blue()) << 16;
 }
 
-std::optional<ColorRef> RunColorDialog(QWidget* parent, ColorRef initial) {
+std::optional<ColorRef> RunColorDialog(QWidget* parent, ColorRef initial, const char* name) {
     QColorDialog dialog(ToQColor(initial), parent);
-    dialog.setObjectName("ColorDialog1");
+    dialog.setObjectName(name);
     // The same dialog on every desktop, in the program's language.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

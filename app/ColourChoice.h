@@ -15,9 +15,10 @@ namespace tavo {
 QColor ToQColor(ColorRef colour);
 ColorRef ToColorRef(const QColor& colour);
 
-// The colour dialog (ColorDialog1) over `parent`, starting at `initial`; nothing when
+// The colour dialog (named `name`) over `parent`, starting at `initial`; nothing when
 // it was cancelled.
-std::optional<ColorRef> RunColorDialog(QWidget* parent, ColorRef initial);
+std::optional<ColorRef> RunColorDialog(QWidget* parent, ColorRef initial,
+                                       const char* name = "ColorDialog1");
 
 // A button drawn as a bullet in the colour, or filled with it (a swatch).
 void ShowBulletColour(QAbstractButton* button, ColorRef colour);

@@ -1,9 +1,11 @@
 // The program's side of the editors' interfaces.
 #include "app/EditorCommands.h"
 
+#include "app/EditorPopups.h"
 #include "app/ObjectCreation.h"
 #include "app/ProgramMode.h"
 #include "app/SearchReplace.h"
+#include "app/TfEditt.h"
 #include "app/TfPrinc.h"
 #include "app/Tfinp.h"
 #include "convert/DialogueFetcher.h"
@@ -23,19 +25,28 @@ namespace tavo {
 ProgramEditorServices::ProgramEditorServices(TfPrinc& main)
     : main_(main), application_{*this, *this, *this, *this, *this} {}
 
-// The tool bar has no buttons, read-outs or description line yet: after a caret move
-// or an edit there is nothing of it to bring up to date.
-void ProgramEditorServices::UpdateToolbarState(TKVEdit&) {}
-void ProgramEditorServices::ReadFormatAtCaret(TKVEdit&) {}
-void ProgramEditorServices::DescribeObject(TKVEdit&) {}
-void ProgramEditorServices::DescribeControl(ObjectRef) {}
-void ProgramEditorServices::PageColoursLoaded(const TPageRecord&) {}
+// The tool bar's read-outs follow the active editor.
+void ProgramEditorServices::UpdateToolbarState(TKVEdit&) {
+    if (fEditt) fEditt->UpdateToolbarState();
+}
+void ProgramEditorServices::ReadFormatAtCaret(TKVEdit&) {
+    if (fEditt) fEditt->ReadFormatAtCaret();
+}
+// A click on the page describes the page.
+void ProgramEditorServices::DescribeObject(TKVEdit& editor) {
+    if (fEditt) fEditt->DescribeObject(MakeObjectRef(testoHtml, editor.Engine().Spec.Page));
+}
+void ProgramEditorServices::DescribeControl(ObjectRef ref) {
+    if (fEditt) fEditt->DescribeObject(ref);
+}
+void ProgramEditorServices::PageColoursLoaded(const TPageRecord& page) {
+    if (fEditt)
+        fEditt->ShowPageColours(static_cast<ColorRef>(page.TextColor),
+                                static_cast<ColorRef>(page.LinkColor));
+}
 
-// A writing click places the caret, which the editor has done; until objects are looked
-// up under a click, following what lies there and the pop-up menus are still to come.
-void ProgramEditorServices::ShowEditorPopup(TKVEdit&, PopupKind kind, Point) {
-    if (kind == PopupKind::ClickWriting) return;
-    ShowNotAvailableYet();
+void ProgramEditorServices::ShowEditorPopup(TKVEdit& editor, PopupKind kind, Point point) {
+    main_.Popups().ShowEditorPopup(editor, kind, point, false);
 }
 void ProgramEditorServices::EditObjectProperties(TKVEdit&) { ShowNotAvailableYet(); }
 void ProgramEditorServices::SubmitForm(TKVEdit&, ObjectRef, Point) { ShowNotAvailableYet(); }
@@ -115,6 +126,8 @@ int32_t ProgramWindowServices::CreatePageObject(const std::string& name) {
     return CreateObject(made, testoHtml);
 }
 
-void ProgramWindowServices::DescribePage(int32_t) {}
+void ProgramWindowServices::DescribePage(int32_t page) {
+    if (fEditt) fEditt->DescribeObject(MakeObjectRef(testoHtml, static_cast<uint32_t>(page)));
+}
 
 } // namespace tavo

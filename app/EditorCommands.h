@@ -64,9 +64,9 @@ private:
     EditorApplication application_;
 };
 
-// The main window's side: the program's dialogs and the web page loader. Frame-set
-// editors and the tool bar's page description are still to come: a frame set's page
-// is shown alone meanwhile, and there is no description line to fill.
+// The main window's side: the program's dialogs, the web page loader and the tool bar's
+// page description. Frame-set editors are still to come: a frame set's page is shown
+// alone meanwhile.
 class ProgramWindowServices : public MainWindowServices {
 public:
     explicit ProgramWindowServices(TfPrinc& main) : main_(main) {}

@@ -1,6 +1,7 @@
 // The main window's menu table and the menus built from it.
 #include "app/MainMenus.h"
 
+#include "app/EditorPopups.h"
 #include "app/SearchReplace.h"
 #include "app/TfPrinc.h"
 #include "document/Messages.h"
@@ -24,6 +25,7 @@ using S = MenuShown;
 void NotYet(TfPrinc&) { ShowNotAvailableYet(); }
 
 template <void (TfPrinc::*Handler)()> void Run(TfPrinc& w) { (w.*Handler)(); }
+template <PopupCommand Command> void Pop(TfPrinc& w) { w.Popups().Run(Command); }
 
 constexpr QKeyCombination NoKey{};
 constexpr QKeyCombination Ctrl(Qt::Key key) { return QKeyCombination(Qt::ControlModifier, key); }
@@ -141,6 +143,76 @@ constexpr MenuEntry Table[] = {
     {R::Item, "Help2", "Informazioni2", "&Informazioni...", NoKey, S::Always,
      Run<&TfPrinc::Informazioni2Click>, false},
     {R::Item, "Help2", "Help1", "&Guida...", NoKey, S::Always, Run<&TfPrinc::Help1Click>, false},
+
+    // The editor's pop-up menus: items shown, hidden and captioned by the click's plan
+    // (EditorPopups), each carried out on the editor of the last click.
+    {R::Popup, nullptr, "PopBlocchi", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopBlocchi", "Copiatesto2", "&Copia testo", NoKey, S::Always, Pop<PopupCommand::CopyPlainText>, false},
+    {R::Separator, "PopBlocchi", "N9", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopBlocchi", "Taglia1", "&Taglia", NoKey, S::Always, Pop<PopupCommand::Cut>, false},
+    {R::Item, "PopBlocchi", "Copia1", "C&opia", NoKey, S::Always, Pop<PopupCommand::Copy>, false},
+    {R::Item, "PopBlocchi", "Incolla1", "I&ncolla", NoKey, S::Always, Pop<PopupCommand::Paste>, false},
+    {R::Item, "PopBlocchi", "Elimina1", "&Elimina", NoKey, S::Always, Pop<PopupCommand::Delete>, false},
+    {R::Separator, "PopBlocchi", "N7", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopBlocchi", "Selezionatutto1", "&Seleziona tutto", NoKey, S::Always, Pop<PopupCommand::SelectAll>, false},
+    {R::Separator, "PopBlocchi", "N13", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopBlocchi", "Proprietaframe1", "&Propriet\xE0 sezione...", NoKey, S::Always, Pop<PopupCommand::ObjectProperties>, false},
+    {R::Item, "PopBlocchi", "Proprietfinestralibera1", "Propriet\xE0 &finestra libera...", NoKey, S::Always, Pop<PopupCommand::FloatingFrameProperties>, false},
+    {R::Item, "PopBlocchi", "Mostratoolbar1", "&Mostra toolbar", NoKey, S::Always, Pop<PopupCommand::ShowToolbar>, false},
+    {R::Popup, nullptr, "PopImmagine", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopImmagine", "SeguiLink1", "Segui &Link", NoKey, S::Always, Pop<PopupCommand::FollowLink>, false},
+    {R::Item, "PopImmagine", "Sostituisciquestaimmagine1", "&Sostituisci immagine qui...", NoKey, S::Always, Pop<PopupCommand::ReplaceObject>, false},
+    {R::Item, "PopImmagine", "SettaProprieta1", "&Cambia questa immagine ovunque...", NoKey, S::Always, Pop<PopupCommand::ObjectProperties>, false},
+    {R::Separator, "PopImmagine", "N27", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopImmagine", "Taglia3", "&Taglia", NoKey, S::Always, Pop<PopupCommand::CutObject>, false},
+    {R::Item, "PopImmagine", "Copia3", "C&opia", NoKey, S::Always, Pop<PopupCommand::CopyObject>, false},
+    {R::Item, "PopImmagine", "Incolla4", "I&ncolla", NoKey, S::Always, Pop<PopupCommand::Paste>, false},
+    {R::Item, "PopImmagine", "Elimina2", "&Elimina", NoKey, S::Always, Pop<PopupCommand::DeleteObject>, false},
+    {R::Item, "PopImmagine", "SalvaImmagine2", "S&alva...", NoKey, S::Always, Pop<PopupCommand::SaveImage>, false},
+    {R::Item, "PopImmagine", "Copiainclipboard1", "Copia in Cartella &Appunti", NoKey, S::Always, Pop<PopupCommand::CopyPicture>, false},
+    {R::Popup, nullptr, "PopMappaClic", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopMappaClic", "SeguiLink2", "Segui &Link", NoKey, S::Always, Pop<PopupCommand::FollowLink>, false},
+    {R::Item, "PopMappaClic", "SostMappa1", "&Sostituisci mappa qui...", NoKey, S::Always, Pop<PopupCommand::ReplaceObject>, false},
+    {R::Item, "PopMappaClic", "CambiaMappa1", "&Cambia questa mappa ovunque...", NoKey, S::Always, Pop<PopupCommand::ObjectProperties>, false},
+    {R::Separator, "PopMappaClic", "N28", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopMappaClic", "Taglia4", "&Taglia", NoKey, S::Always, Pop<PopupCommand::CutObject>, false},
+    {R::Item, "PopMappaClic", "Copia4", "C&opia", NoKey, S::Always, Pop<PopupCommand::CopyObject>, false},
+    {R::Item, "PopMappaClic", "Incolla5", "I&ncolla", NoKey, S::Always, Pop<PopupCommand::Paste>, false},
+    {R::Item, "PopMappaClic", "Elimina3", "&Elimina", NoKey, S::Always, Pop<PopupCommand::DeleteObject>, false},
+    {R::Item, "PopMappaClic", "MenuItem4", "S&alva...", NoKey, S::Always, Pop<PopupCommand::SaveImage>, false},
+    {R::Item, "PopMappaClic", "Copiainclipboard2", "Copia in Cartella &Appunti", NoKey, S::Always, Pop<PopupCommand::CopyPicture>, false},
+    {R::Popup, nullptr, "PopInternetLink", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopInternetLink", "SostLink1", "&Sostituisci questa URL...", NoKey, S::Always, Pop<PopupCommand::ReplaceObject>, false},
+    {R::Item, "PopInternetLink", "CambiaLink1", "&Cambia questa URL ovunque...", NoKey, S::Always, Pop<PopupCommand::ObjectManager>, false},
+    {R::Item, "PopInternetLink", "Prendidallarete2", "&Prendi dalla rete...", NoKey, S::Always, Pop<PopupCommand::FetchUrl>, false},
+    {R::Popup, nullptr, "PopGenLink", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopGenLink", "SostLink2", "&Sostituisci questo link a file...", NoKey, S::Always, Pop<PopupCommand::ReplaceObject>, false},
+    {R::Item, "PopGenLink", "CambiaLink2", "&Cambia questo link ovunque...", NoKey, S::Always, Pop<PopupCommand::ObjectManager>, false},
+    {R::Item, "PopGenLink", "SalvaGenLink", "S&alva...", NoKey, S::Always, Pop<PopupCommand::SaveLinkedFile>, false},
+    {R::Item, "PopGenLink", "Visualizzalousandoilprogrammaassociato1", "&Visualizzalo usando il programma associato...", NoKey, S::Always, Pop<PopupCommand::OpenWithProgram>, false},
+    {R::Popup, nullptr, "PopProgramma", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopProgramma", "SostProgramma1", "&Sostituisci il programma lanciato da questo link...", NoKey, S::Always, Pop<PopupCommand::ObjectManager>, false},
+    {R::Item, "PopProgramma", "CambiaProgOvunque1", "&Cambia questo programma ovunque...", NoKey, S::Always, Pop<PopupCommand::ObjectProperties>, false},
+    {R::Item, "PopProgramma", "Test1", "&Esegui", NoKey, S::Always, Pop<PopupCommand::RunProgram>, false},
+    {R::Popup, nullptr, "PopTabellaHtml", "", NoKey, S::Always, nullptr, false},
+    {R::Menu, "PopTabellaHtml", "testo1", "&Testo", NoKey, S::Always, nullptr, false},
+    {R::Item, "testo1", "Incolla2", "I&ncolla", NoKey, S::Always, Pop<PopupCommand::Paste>, false},
+    {R::Separator, "PopTabellaHtml", "N11", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopTabellaHtml", "ProprietaTabella1", "&Propriet\xE0 tabella...", NoKey, S::Always, Pop<PopupCommand::TableProperties>, false},
+    {R::Separator, "PopTabellaHtml", "N12", "", NoKey, S::Always, nullptr, false},
+    {R::Menu, "PopTabellaHtml", "Righe1", "&Righe", NoKey, S::Always, nullptr, false},
+    {R::Item, "Righe1", "AggiungiRighe1", "Inserisci riga &dopo", NoKey, S::Always, Pop<PopupCommand::InsertRowAfter>, false},
+    {R::Item, "Righe1", "Inseriscirigaprima1", "Inserisci riga &prima", NoKey, S::Always, Pop<PopupCommand::InsertRowBefore>, false},
+    {R::Item, "Righe1", "Eliminarigacorrente1", "&Elimina riga corrente", NoKey, S::Always, Pop<PopupCommand::DeleteRow>, false},
+    {R::Menu, "PopTabellaHtml", "Colonne1", "&Colonne", NoKey, S::Always, nullptr, false},
+    {R::Item, "Colonne1", "Aggiungicolonne1", "Inserisci colonna &dopo", NoKey, S::Always, Pop<PopupCommand::InsertColumnAfter>, false},
+    {R::Item, "Colonne1", "Inseriscicolonnaprima1", "Inserisci colonna &prima", NoKey, S::Always, Pop<PopupCommand::InsertColumnBefore>, false},
+    {R::Item, "Colonne1", "Eliminacolonnacorrente1", "&Elimina colonna corrente", NoKey, S::Always, Pop<PopupCommand::DeleteColumn>, false},
+    {R::Separator, "PopTabellaHtml", "N45", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopTabellaHtml", "SfondoTab3", "&Sfondo...", NoKey, S::Always, Pop<PopupCommand::TableBackground>, false},
+    {R::Item, "PopTabellaHtml", "Selezionatabella1", "Seleziona &tabella", NoKey, S::Always, Pop<PopupCommand::SelectTable>, false},
+    {R::Popup, nullptr, "PopInput", "", NoKey, S::Always, nullptr, false},
+    {R::Item, "PopInput", "ProprietaOgg", "Propriet\xE0 Oggetto...", NoKey, S::Always, Pop<PopupCommand::ElementProperties>, false},
 };
 // clang-format on
 

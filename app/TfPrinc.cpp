@@ -4,6 +4,7 @@
 #include "app/MainMenus.h"
 #include "app/SearchReplace.h"
 
+#include "app/EditorPopups.h"
 #include "app/ProgramMode.h"
 #include "app/StartupForms.h"
 #include "app/TFNewLink.h"
@@ -363,6 +364,7 @@ void TfPrinc::FormCreate(const QString& executablePath) {
         IsEditorProgram = 0;
     }
     editorServices_ = std::make_unique<ProgramEditorServices>(*this);
+    popups_ = std::make_unique<EditorPopupMenus>(*this);
     programServices_ = std::make_unique<ProgramWindowServices>(*this);
     windowServices_ = programServices_.get();
     static PictureFileLoader pictureFiles;

@@ -52,6 +52,7 @@ using FileDialogRunner = std::function<std::optional<std::string>(const FileDial
 std::optional<std::string> RunDefaultFileDialog(const FileDialogRequest& request);
 
 class ProgramEditorServices;
+class EditorPopupMenus;
 class MainWindowServices;
 
 class TfPrinc : public QMainWindow, public DocumentHost, public DocumentFileHost {
@@ -211,6 +212,13 @@ public:
 
     // What the program's editors are made with (app/EditorCommands.cpp).
     const EditorApplication& EditorServices() const;
+    // The editors' pop-up menus (app/EditorPopups.cpp).
+    EditorPopupMenus& Popups() { return *popups_; }
+
+    // The keys of the page: a key down and its character, given to the active editor
+    // as if typed there (the tool bar's clipboard buttons and the pop-ups send theirs).
+    void Edit1KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
+    void Edit1KeyPress(char character);
 
     // The document path (the open dialog's file name). Kept whole: a path cut to the
     // dialog's old 79 characters would name another file.
@@ -323,6 +331,7 @@ private:
         int32_t* tag_;
     };
     std::unique_ptr<ProgramEditorServices> editorServices_;
+    std::unique_ptr<EditorPopupMenus> popups_;
     std::unique_ptr<MainWindowServices> programServices_;
     MainWindowServices* windowServices_ = nullptr;
     std::unique_ptr<JumpTimer> linkJump_;

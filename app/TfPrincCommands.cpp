@@ -59,7 +59,13 @@ void TfPrinc::Selezionabrano1Click() {
     if (ActiveEditor) SelectAll(*ActiveEditor);
 }
 
+// The tool bar's "Sfondo" button holds the state; the menu item shows it.
 void TfPrinc::Sfondo1Click() {
+    if (fEditt) {
+        fEditt->BSfondoC->setChecked(!fEditt->BSfondoC->isChecked());
+        fEditt->CBSfondoClick();
+        return;
+    }
     BackgroundPicturesShown = !BackgroundPicturesShown;
     Sfondo1->setChecked(BackgroundPicturesShown);
     BriformattaClick();

@@ -292,20 +292,29 @@ void TfPrinc::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+void TfPrinc::Edit1KeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (!ActiveEditor) return;
+    // Every key that reaches an editor counts as a change, arrows included.
+    ActiveEditor->Input().KeyDown(qtKey, modifiers);
+    DocumentModified = 1;
+}
+
+void TfPrinc::Edit1KeyPress(char character) {
+    if (ActiveEditor) ActiveEditor->Input().KeyPress(character);
+}
+
 void TfPrinc::ForwardKey(QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!ActiveEditor) return;
-        // Every key that reaches an editor counts as a change, arrows included.
-        ActiveEditor->Input().KeyDown(key->key(), key->modifiers());
-        DocumentModified = 1;
+        Edit1KeyDown(key->key(), key->modifiers());
         // A chord types nothing, as a key whose character is a control character
         // (the editor's escaping drops those).
         const bool chord =
             key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         const std::string typed = chord ? std::string() : FromQString(key->text());
-        if (ActiveEditor && !typed.empty()) ActiveEditor->Input().KeyPress(typed[0]);
+        if (!typed.empty()) Edit1KeyPress(typed[0]);
         break;
     }
     case QEvent::KeyRelease: {

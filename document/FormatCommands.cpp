@@ -406,7 +406,7 @@ void ReselectText(EditorEngine& e, std::string_view kept) {
     if (matched) SelectRange(e, caret, j);
 }
 
-void ApplyFormat(EditorEngine& e, int command, const FormatButtons& b, std::string& kept) {
+void ApplyFormat(EditorEngine& e, int command, const FormatCommandButtons& b, std::string& kept) {
     if (!Writing(e) || !Ready(e)) return;
     const bool selection = e.HasSelection;
     OrderEnds(e);

@@ -42,7 +42,7 @@ enum FormatCommand : int {
 
 // What the tool bar's buttons say when a format command runs: the style buttons' state
 // (down applies, up removes) and the text colour dialog's colour.
-struct FormatButtons {
+struct FormatCommandButtons {
     bool bold = false;
     bool italic = false;
     bool teletype = false;
@@ -59,7 +59,7 @@ void ReselectText(EditorEngine& editor, std::string_view kept);
 // Applies format command `command` to the selection (or, for styles, sizes and colours
 // without one, to a "." put at the caret); only while the editor is writing. The
 // selection's text is kept in `kept` and selected again afterwards.
-void ApplyFormat(EditorEngine& editor, int command, const FormatButtons& buttons,
+void ApplyFormat(EditorEngine& editor, int command, const FormatCommandButtons& buttons,
                  std::string& kept);
 
 // Makes the selection a link of `kind` (0, 1, 2 or 7) whose target is still to be chosen;

@@ -81,16 +81,22 @@ TEST_F(EditorWiringTest, BackspaceAndDeleteReachTheProgramsClipboardCommands) {
     EXPECT_EQ(Engine().Text, before) << "nothing is deleted behind the user's back";
 }
 
-// A click on a link in reader view asks the program to follow it.
-TEST_F(EditorWiringTest, AClickOnALinkReachesTheProgram) {
+// A click on a page link in reader view shows that page; a click on a link to the
+// network reaches the link commands, which are still to come.
+TEST_F(EditorWiringTest, AClickOnALinkInReaderViewFollowsIt) {
     TfPrinc& w = Open();
     w.Modolettore1Click();
     QTest::qWait(50);
     ASSERT_EQ(ProgramMode, ReaderView);
     ASSERT_NE(w.PageView, nullptr);
     sink.shown.clear();
-    ClickPage(PointOf("pagina con l'immagine"));
+    const int16_t cover = CurrentPage;
+    ClickPage(PointOf("example.org"));
     EXPECT_EQ(NotAvailableBoxes(), 1) << sink.lastText();
+    ClickPage(PointOf("pagina con l'immagine"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentPage != cover; }, 2000));
+    EXPECT_NE(std::strstr(Engine().Text, "Un'immagine nel testo"), nullptr);
+    EXPECT_EQ(NotAvailableBoxes(), 1) << "the page link was followed without a message";
 }
 
 } // namespace

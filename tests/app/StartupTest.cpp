@@ -105,9 +105,9 @@ TEST_F(AppTest, ServerTraceGoesToTheToolsWindowMemo) {
 TEST_F(AppTest, WindowTakesItsSavedPlaceAndIsWrittenBackOnClose) {
     WriteIni("[Opzioni]\r\nLavoroPath=" + work +
              "\r\nMine=c:\\x\\\r\n"
-             "[EditPos]\r\nTop=10\r\nLeft=30\r\nHeight=480\r\nWidth=700\r\n");
+             "[EditPos]\r\nTop=10\r\nLeft=200\r\nHeight=480\r\nWidth=500\r\n");
     TfPrinc& w = Start();
-    EXPECT_EQ(w.size(), QSize(700, 480));
+    EXPECT_EQ(w.size(), QSize(500, 480));
     w.resize(640, 500);
     EXPECT_TRUE(w.close());
     ProfileFile ini(Ini());

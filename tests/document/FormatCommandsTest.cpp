@@ -14,7 +14,7 @@ namespace {
 class FormatCommandsTest : public EditingFixture {
 protected:
     // Runs `command` with `buttons`; the text it left laid out.
-    std::string Apply(int command, FormatButtons buttons = {}) {
+    std::string Apply(int command, FormatCommandButtons buttons = {}) {
         std::string kept;
         ApplyFormat(editor, command, buttons, kept);
         return Text();
@@ -29,8 +29,8 @@ protected:
     }
 };
 
-FormatButtons Down(bool FormatButtons::*button) {
-    FormatButtons b;
+FormatCommandButtons Down(bool FormatCommandButtons::*button) {
+    FormatCommandButtons b;
     b.*button = true;
     return b;
 }
@@ -42,11 +42,11 @@ TEST_F(FormatCommandsTest, StylesGoAroundTheSelectionAndReplaceTheirTagsInsideBy
         const char* from; // selection from the first character of this text ...
         const char* to;   // ... up to this one's; nullptr: no selection, caret at `from`
         int command;
-        FormatButtons buttons;
+        FormatCommandButtons buttons;
         std::string written;
     } cases[] = {
         {"bold placeholder outside bold", "ab", "b", nullptr, FormatBold,
-         Down(&FormatButtons::bold), "\na<B>.</B>b"},
+         Down(&FormatCommandButtons::bold), "\na<B>.</B>b"},
         {"bold released inside bold",
          "<B>ab</B>",
          "b",
@@ -54,15 +54,15 @@ TEST_F(FormatCommandsTest, StylesGoAroundTheSelectionAndReplaceTheirTagsInsideBy
          FormatBold,
          {},
          "\n<B>a</B>.<B>b</B>"},
-        {"bold over bold tags", "x<B>y</B>z!", "x", "!", FormatBold, Down(&FormatButtons::bold),
-         "\n<B>x\t\t\ty\t\t\t\tz</B>!"},
-        {"bold ending inside bold", "x<B>yz</B>", "x", "z", FormatBold, Down(&FormatButtons::bold),
-         "\n<B>x\t\t\tyz</B>"},
+        {"bold over bold tags", "x<B>y</B>z!", "x", "!", FormatBold,
+         Down(&FormatCommandButtons::bold), "\n<B>x\t\t\ty\t\t\t\tz</B>!"},
+        {"bold ending inside bold", "x<B>yz</B>", "x", "z", FormatBold,
+         Down(&FormatCommandButtons::bold), "\n<B>x\t\t\tyz</B>"},
         {"italic removed", "<I>abc</I>", "b", "c", FormatItalic, {}, "\n<I>a</I>b<I>c</I>"},
-        {"teletype", "abc", "b", "c", FormatTeletype, Down(&FormatButtons::teletype),
+        {"teletype", "abc", "b", "c", FormatTeletype, Down(&FormatCommandButtons::teletype),
          "\na<TT>b</TT>c"},
         {"bold stops at a table", "ab" + Tag(tabellaHtml, 0) + "<TF>c<TE>", "a", "c", FormatBold,
-         Down(&FormatButtons::bold), "\n<B>ab</B>" + Tag(tabellaHtml, 0) + "\n<TF>\nc<TE>"},
+         Down(&FormatCommandButtons::bold), "\n<B>ab</B>" + Tag(tabellaHtml, 0) + "\n<TF>\nc<TE>"},
     };
     AddTable(1, 1);
     for (const Case& c : cases) {
@@ -78,7 +78,7 @@ TEST_F(FormatCommandsTest, StylesGoAroundTheSelectionAndReplaceTheirTagsInsideBy
 TEST_F(FormatCommandsTest, TheSelectionIsFoundAgainAfterTheCommand) {
     Lay("uno <I>due</I> tre");
     Select(At("due"), At(" tre"));
-    Apply(FormatBold, Down(&FormatButtons::bold));
+    Apply(FormatBold, Down(&FormatCommandButtons::bold));
     EXPECT_EQ(Text(), "\nuno <I><B>due</I></B> tre");
     EXPECT_EQ(Selected(), "due</I></B>");
     // A second command acts on the same words.
@@ -114,7 +114,7 @@ TEST_F(FormatCommandsTest, AlignmentRewritesTheParagraphsTagInPlaceOrPutsOneInIt
 TEST_F(FormatCommandsTest, PreformattedTextTakesWholeParagraphs) {
     Lay("a<BR>b<BR>c");
     Caret(At("b"));
-    EXPECT_EQ(Apply(FormatPre, Down(&FormatButtons::pre)), "\na<PRE>\nb</PRE>\nc");
+    EXPECT_EQ(Apply(FormatPre, Down(&FormatCommandButtons::pre)), "\na<PRE>\nb</PRE>\nc");
     // Released inside: the paragraph leaves the block, its neighbours stay in it.
     Lay("<PRE>a<BR>b<BR>c</PRE>");
     Caret(At("b"));
@@ -149,7 +149,7 @@ TEST_F(FormatCommandsTest, SizesAndColoursRestoreTheFormatInForceAfterTheSelecti
         Lay(c.markup);
         if (c.to) Select(At(c.from, 1), At(c.to, 1));
         else Caret(At(c.from, 1));
-        FormatButtons b;
+        FormatCommandButtons b;
         b.colour = c.colour;
         EXPECT_EQ(Apply(c.command, b), c.laid);
     }
@@ -171,7 +171,7 @@ TEST_F(FormatCommandsTest, CommandsAreRefusedWithoutRoomAndLeaveTheTextAsItWas) 
     ASSERT_EQ(editor.Lines->TextLength, 32433) << "seven characters short of the limit";
     Select(1, At("!"));
     const std::string before = Text();
-    Apply(FormatBold, Down(&FormatButtons::bold));
+    Apply(FormatBold, Down(&FormatCommandButtons::bold));
     EXPECT_TRUE(Text() == before) << "the bold tags overwritten by the scan are given back";
     EXPECT_EQ(sink.lastText(), PageSizeMessage);
 }
