@@ -5,7 +5,10 @@
 #include "app/ObjectCreation.h"
 #include "app/ProgramMode.h"
 #include "app/SearchReplace.h"
+#include "app/TFNewLink.h"
+#include "app/TFParsNewText.h"
 #include "app/TfEditt.h"
+#include "app/TfKeyy.h"
 #include "app/TfPrinc.h"
 #include "app/Tfinp.h"
 #include "convert/DialogueFetcher.h"
@@ -50,6 +53,20 @@ void ProgramEditorServices::ShowEditorPopup(TKVEdit& editor, PopupKind kind, Poi
 }
 void ProgramEditorServices::EditObjectProperties(TKVEdit&) { ShowNotAvailableYet(); }
 void ProgramEditorServices::SubmitForm(TKVEdit&, ObjectRef, Point) { ShowNotAvailableYet(); }
+
+// A manager open in manager mode comes back as it was once the choice is made.
+bool ProgramEditorServices::ChooseObject(uint8_t kind, int32_t index, ObjectRef& chosen) {
+    if (!FNewLink) return false;
+    const bool wasVisible = FNewLink->isVisible();
+    FNewLink->PrepareObjectChoice(kind, index);
+    const bool ok = FNewLink->exec() == QDialog::Accepted;
+    if (wasVisible) {
+        FNewLink->show();
+        BringMainWindowToFront();
+    }
+    if (ok) chosen = FNewLink->ChosenRef;
+    return ok;
+}
 
 void ProgramEditorServices::DeleteSelection(TKVEdit&) { ShowNotAvailableYet(); }
 void ProgramEditorServices::PasteClipboard(TKVEdit&, PasteObjects) { ShowNotAvailableYet(); }
@@ -128,6 +145,43 @@ int32_t ProgramWindowServices::CreatePageObject(const std::string& name) {
 
 void ProgramWindowServices::DescribePage(int32_t page) {
     if (fEditt) fEditt->DescribeObject(MakeObjectRef(testoHtml, static_cast<uint32_t>(page)));
+}
+
+namespace {
+
+// The forms of the program; those of later parts say that they are still to come, and
+// create or change nothing.
+class ProgramObjectForms final : public ObjectDialogs {
+public:
+    bool EditPageProperties(TPageRecord& page, int32_t index) override {
+        if (!FParsNewText) return false;
+        FParsNewText->SetPageRecord(page, index);
+        return FParsNewText->exec() == QDialog::Accepted;
+    }
+    bool EditPicture(uint8_t, int32_t, TImageRecord&) override { return NotYet(); }
+    bool EditProgramLink(TProgramRecord&, int32_t) override { return NotYet(); }
+    void ShowKeywordManager() override {
+        if (!fKeyy) return;
+        if (!fKeyy->isVisible()) fKeyy->show();
+        fKeyy->raise();
+        fKeyy->activateWindow();
+    }
+    void RefreshKeywordManager() override {
+        if (fKeyy) fKeyy->RefreshKeywordManager();
+    }
+
+private:
+    static bool NotYet() {
+        ShowNotAvailableYet();
+        return false;
+    }
+};
+
+} // namespace
+
+ObjectDialogs& ProgramObjectDialogs() {
+    static ProgramObjectForms forms;
+    return forms;
 }
 
 } // namespace tavo

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/MainWindowServices.h"
+#include "app/ObjectCreation.h"
 #include "document/view/EditorApplication.h"
 
 namespace tavo {
@@ -36,6 +37,7 @@ public:
     void ShowEditorPopup(TKVEdit& editor, PopupKind kind, Point point) override;
     void EditObjectProperties(TKVEdit& editor) override;
     void SubmitForm(TKVEdit& editor, ObjectRef button, Point point) override;
+    bool ChooseObject(uint8_t kind, int32_t index, ObjectRef& chosen) override;
 
     // EditorClipboardCommands
     void DeleteSelection(TKVEdit& editor) override;
@@ -82,5 +84,8 @@ public:
 private:
     TfPrinc& main_;
 };
+
+// The program's object dialogs and keyword manager, as far as they are built.
+ObjectDialogs& ProgramObjectDialogs();
 
 } // namespace tavo

@@ -6,6 +6,7 @@
 #include "app/ObjectCreation.h"
 #include "app/ObjectDialogs.h"
 #include "app/ProgramMode.h"
+#include "app/TFNewLink.h"
 #include "app/TfPrinc.h"
 #include "document/EditorEngine.h"
 #include "document/Messages.h"
@@ -163,9 +164,9 @@ void EditorPopupMenus::Run(PopupCommand command) {
             if (ActiveEditor && ActiveEditor != PopupEditor) RelayoutAndPaint(*ActiveEditor);
         }
         break;
-    // The object manager, the table's rows and columns, its background, and the link
-    // commands on pictures, files and programs come later.
-    case C::ObjectManager:
+    case C::ObjectManager: BGestOggClick(); break;
+    // The table's rows and columns, its background, and the link commands on pictures,
+    // files and programs come later.
     case C::SaveImage:
     case C::CopyPicture:
     case C::FetchUrl:

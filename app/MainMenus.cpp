@@ -3,6 +3,7 @@
 
 #include "app/EditorPopups.h"
 #include "app/SearchReplace.h"
+#include "app/TFNewLink.h"
 #include "app/TfPrinc.h"
 #include "document/Messages.h"
 #include "platform/Text.h"
@@ -23,6 +24,7 @@ using S = MenuShown;
 
 // A command whose part of the program is still to come.
 void NotYet(TfPrinc&) { ShowNotAvailableYet(); }
+void ObjectManager(TfPrinc&) { BGestOggClick(); }
 
 template <void (TfPrinc::*Handler)()> void Run(TfPrinc& w) { (w.*Handler)(); }
 template <PopupCommand Command> void Pop(TfPrinc& w) { w.Popups().Run(Command); }
@@ -128,7 +130,7 @@ constexpr MenuEntry Table[] = {
      Run<&TfPrinc::BNewPageScollegClick>, false, "BNewPageScolleg"},
 
     {R::Menu, nullptr, "Finestre1", "Fi&nestre", NoKey, S::EditorMode, nullptr, false},
-    {R::Item, "Finestre1", "Gestioneoggetti1", "&Gestione oggetti...", NoKey, S::Always, NotYet, false, "BGestOgg"},
+    {R::Item, "Finestre1", "Gestioneoggetti1", "&Gestione oggetti...", NoKey, S::Always, ObjectManager, false, "BGestOgg"},
     {R::Item, "Finestre1", "Gestioneparolechiave1", "Gestione &parole chiave...", NoKey, S::Always,
      Run<&TfPrinc::BGestKeyClick>, false, "BGestKey"},
     {R::Item, "Finestre1", "Strumentilowlevel1", "&Strumenti low level...", NoKey, S::Always,

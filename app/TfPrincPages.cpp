@@ -1,5 +1,6 @@
 // The main window's page on show: ShowPage, history, links, navigation buttons and key forwarding.
 #include "app/ProgramMode.h"
+#include "app/TFNewLink.h"
 #include "app/TfPrinc.h"
 
 #include "app/MainWindowServices.h"

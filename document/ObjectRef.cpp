@@ -16,7 +16,9 @@ int HexValue(char c) {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string NameOf(uint8_t kind, int32_t index) {
+} // namespace
+
+std::string ObjectName(uint8_t kind, int32_t index) {
     switch (kind) {
     case testoHtml: return ObjectStore.Page(index).Title.str();
     case internetLink: return ObjectStore.Url(index).Url.str();
@@ -32,6 +34,8 @@ std::string NameOf(uint8_t kind, int32_t index) {
     default: return {};
     }
 }
+
+namespace {
 
 bool HasNameField(uint8_t kind) { return kind <= mappaFrame || kind == formato; }
 
@@ -80,11 +84,15 @@ int CountToChar(const char* text, char stop) {
 int32_t FindObjectByName(std::string& name, size_t maxLength, uint8_t kind) {
     for (char& c : name)
         if (c == '$' || c == '&' || c == '<' || c == '>') c = '-';
+    return FindNamedObject(name, maxLength, kind);
+}
+
+int32_t FindNamedObject(std::string& name, size_t maxLength, uint8_t kind) {
     if (!HasNameField(kind) || !ObjectStore.HasArrays()) return -1;
     const int count = ObjectStore.Count(kind);
     auto taken = [&](const std::string& n) {
         for (int32_t i = 0; i < count; ++i)
-            if (NameOf(kind, i) == n) return i;
+            if (ObjectName(kind, i) == n) return i;
         return -1;
     };
     const int32_t found = taken(name);
@@ -104,7 +112,7 @@ int32_t FindObjectByName(std::string& name, size_t maxLength, uint8_t kind) {
 
 std::string ObjectListName(uint8_t kind, int32_t index) {
     if (!HasNameField(kind) || !ObjectStore.HasArrays() || !ObjectStore.Has(kind, index)) return {};
-    std::string name = NameOf(kind, index);
+    std::string name = ObjectName(kind, index);
     return name.substr(0, name.find('\0'));
 }
 

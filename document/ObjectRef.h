@@ -78,6 +78,11 @@ int CopyToCharUpper(const char* source, char* dest, char stop, size_t destCapaci
 // The same walk as CopyToCharUpper without copying.
 int CountToChar(const char* text, char stop);
 
+// The name field of record `index` of `kind` as stored (a fixed default keeps its padding
+// NULs): page title, URL, file name, keyword, picture alias, program description, table,
+// multitext and format name; empty for kinds without one. The record must exist.
+std::string ObjectName(uint8_t kind, int32_t index);
+
 // Cleans `name` of the markup characters $ & < > (each becomes '-'), then looks
 // for a record of `kind` with exactly that name. Not found: -1, `name` keeps
 // its cleaned text. Found: that index, and `name` becomes the default name
@@ -90,6 +95,10 @@ int32_t FindObjectByName(std::string& name, size_t maxLength, uint8_t kind);
 // show it: up to its first NUL, the padding of a default name left out. Empty for
 // kinds without a name field and for indices not in the store.
 std::string ObjectListName(uint8_t kind, int32_t index);
+
+// The look-up of FindObjectByName without the cleaning: for names whose markup characters
+// belong to them (URLs).
+int32_t FindNamedObject(std::string& name, size_t maxLength, uint8_t kind);
 
 template <size_t N> int32_t FindObjectByName(PString<N>& name, uint8_t kind) {
     std::string s = name.str();

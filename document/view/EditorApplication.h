@@ -38,6 +38,9 @@ public:
     virtual void EditObjectProperties(TKVEdit& editor) = 0;
     // A form button was released at `point` of the editor.
     virtual void SubmitForm(TKVEdit& editor, ObjectRef button, Point point) = 0;
+    // The object manager in choice mode for `kind`, object `index` preselected: true, with
+    // the object chosen in `chosen`, when the user chose one.
+    virtual bool ChooseObject(uint8_t kind, int32_t index, ObjectRef& chosen) = 0;
 };
 
 // The editor clipboard, the deletion of the selection and the word selection.

@@ -178,6 +178,8 @@ void TKVPreview::ShowObject(int32_t n) {
         if (r.Status != FreePicture && !LoadedImage(r))
             LoadImageIntoCache(MakeObjectRef(oggetto_, uint32_t(n)), r, r.Path.str(), r.Status);
         picture_ = LoadedImage(r) ? &r : nullptr;
+        // A hidden preview hears of its size only when shown: the paint box is placed now.
+        PlaceInside();
         paintBox_->show();
         paintBox_->update();
         return;

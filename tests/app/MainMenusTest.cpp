@@ -10,6 +10,7 @@
 
 #include "app/ProgramMode.h"
 #include "app/StartupForms.h"
+#include "app/TFNewLink.h"
 #include "app/TFParsNewText.h"
 #include "app/TfEditt.h"
 #include "app/TfKeyy.h"
@@ -429,6 +430,12 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
              EXPECT_TRUE(fText_m->isVisible());
              fText_m->hide();
          }},
+        {"Finestre1/Gestioneoggetti1",
+         {},
+         [&] {
+             EXPECT_TRUE(FNewLink->isVisible());
+             FNewLink->hide();
+         }},
         {"Finestre1/Toolbar1", [&] { fEditt->move(-500, 5000); },
          [&] { EXPECT_EQ(fEditt->pos(), QPoint(0, 0)); }},
         {"Help2/Informazioni2",
@@ -471,7 +478,7 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
                   "Taglia2", "Copia2", "Incolla3", "AsciioRTF1", "Nuovaimmagine1",
                   "Nuovamappacliccabile1", "Immagine2", "Mappacliccabile2", "Immaginedaclipboard1",
                   "Incollamappa1", "Tabella1", "Animazione1", "Iniziomodulo1", "Elementodimodulo1",
-                  "Elementodinamico1", "Pulsantedimodulo1", "Gestioneoggetti1", "Frame1"}));
+                  "Elementodinamico1", "Pulsantedimodulo1", "Frame1"}));
 }
 
 TEST_F(MainMenusTest, OutsideEditorModeTheSearchHasNoReplacement) {
@@ -564,9 +571,9 @@ TEST_F(MainMenusTest, EditShortcutsFromThePage) {
 // The buttons that stand for menu items give the same commands, pressed with the mouse.
 TEST_F(MainMenusTest, ButtonsGiveTheCommandsOfTheirItems) {
     TfPrinc& w = StartEditing();
-    const int before = NotAvailable();
     ClickAt(w.BGestOgg);
-    EXPECT_EQ(NotAvailable(), before + 1);
+    EXPECT_TRUE(FNewLink->isVisible());
+    FNewLink->hide();
     for (const char* dialog : {"FCercaPag", "FParsNewText", "FParsNewText"}) {
         modal.Then([dialog](QWidget* window) {
             EXPECT_EQ(window->objectName(), dialog);

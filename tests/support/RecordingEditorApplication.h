@@ -4,6 +4,7 @@
 
 #include "document/view/EditorApplication.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -31,6 +32,8 @@ public:
     bool caretMarksWanted = true;
     bool mainEditActive = true;
     bool insideLink = false;
+    // What the object manager's choice gives: nothing, as when it is cancelled.
+    std::optional<ObjectRef> choice;
     // Asking whether marks are wanted fails as a system out of resources does.
     bool caretMarksFail = false;
 
@@ -47,6 +50,13 @@ public:
     void SubmitForm(TKVEdit&, ObjectRef button, Point) override {
         Record("submit");
         submitted.push_back(button);
+    }
+
+    bool ChooseObject(uint8_t kind, int32_t index, ObjectRef& chosen) override {
+        Record("choose " + std::to_string(kind) + " " + std::to_string(index));
+        if (!choice) return false;
+        chosen = *choice;
+        return true;
     }
 
     void DeleteSelection(TKVEdit&) override { Record("delete"); }
