@@ -196,6 +196,32 @@ int16_t LineOfChar(const EditorEngine& e, int ch) {
     return static_cast<int16_t>(lo);
 }
 
+namespace {
+
+// The tags the caret stops on, by how they begin, with the element name shown for
+// each.
+struct StopTag {
+    const char* prefix;
+    const char* name;
+};
+constexpr StopTag StopTags[] = {
+    {"/UL", "Tabulaz."}, {"/PR", "Preform."}, {"BR", "Fine Riga"}, {"C", "Inizio Jus"},
+    {"D", "Inizio Jus"}, {"HR", "Riga"},      {"LI", "Elenco"},    {"PR", "Preform."},
+    {"TE>", "Casella"},  {"TF>", "Casella"},  {"UL", "Tabulaz."},
+};
+
+// The element name of the caret stop tag whose '<' is at `at`, or null.
+const char* StopTagName(const EditorEngine& e, int at) {
+    for (const StopTag& tag : StopTags) {
+        int k = 0;
+        while (tag.prefix[k] != 0 && At(e, at + 1 + k) == tag.prefix[k]) ++k;
+        if (tag.prefix[k] == 0) return tag.name;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 int StepCaret(EditorEngine& e, int16_t& ch, int16_t line) {
     bool atEnd = false;
     return StepCaret(e, ch, line, atEnd);
@@ -222,21 +248,9 @@ int StepCaret(EditorEngine& e, int16_t& ch, int16_t line, bool& atEnd) {
             break;
         }
         if (c == '<') {
-            const char n1 = At(e, i + 1);
-            const char n2 = At(e, i + 2);
-            const char n3 = At(e, i + 3);
-            const char* name = nullptr;
-            if (n1 == '$') stop = true;
-            else if (n1 == '/' && n2 == 'U' && n3 == 'L') name = "Tabulaz.";
-            else if (n1 == '/' && n2 == 'P' && n3 == 'R') name = "Preform.";
-            else if (n1 == 'B' && n2 == 'R') name = "Fine Riga";
-            else if (n1 == 'C' || n1 == 'D') name = "Inizio Jus";
-            else if (n1 == 'H' && n2 == 'R') name = "Riga";
-            else if (n1 == 'L' && n2 == 'I') name = "Elenco";
-            else if (n1 == 'P' && n2 == 'R') name = "Preform.";
-            else if (n1 == 'T' && (n2 == 'E' || n2 == 'F') && n3 == '>') name = "Casella";
-            else if (n1 == 'U' && n2 == 'L') name = "Tabulaz.";
-            if (name) {
+            if (At(e, i + 1) == '$') {
+                stop = true;
+            } else if (const char* name = StopTagName(e, i)) {
                 e.ElementName.assign(name);
                 stop = true;
             }
@@ -424,14 +438,181 @@ void FinishSelection(EditorEngine& e) {
     e.SavedCaretState = c;
 }
 
+namespace {
+
+// Backspace: the character before the caret becomes the selection and goes.
+void DeleteBackward(EditorEngine& e) {
+    TCaretRecord& c = e.CaretState;
+    c.AnchorChar = c.CaretChar;
+    c.AnchorLine = c.CaretLine;
+    Position q{c.CaretChar, ClampLine(e, c.CaretLine)};
+    int targetX = X(e, q.ch);
+    MoveLeft(e, q, targetX);
+    c.CaretChar = q.ch;
+    c.CaretLine = q.line;
+    ClipboardOf(e).DeleteSelection();
+}
+
+// Enter: a line break typed at the caret, the caret after it; false when the
+// text has no room for it.
+bool BreakLine(EditorEngine& e) {
+    TCaretRecord& c = e.CaretState;
+    if (!InsertText(e, "<BR>\n", c.CaretChar, 5)) return false;
+    RelayoutEditor(e);
+    RepaintFromCaret(e);
+    Position q{c.CaretChar, ClampLine(e, c.CaretLine)};
+    const int16_t before = q.line;
+    MoveRight(e, q);
+    if (q.line == before) MoveRight(e, q);
+    c.CaretChar = c.AnchorChar = q.ch;
+    c.CaretLine = c.AnchorLine = q.line;
+    ShowCaret(e, true);
+    return true;
+}
+
+bool MovesCaret(int key) {
+    switch (key) {
+    case KeyPageUp:
+    case KeyPageDown:
+    case KeyEnd:
+    case KeyHome:
+    case KeyLeft:
+    case KeyUp:
+    case KeyRight:
+    case KeyDown: return true;
+    default: return false;
+    }
+}
+
+// Where the arrows, Home, End, Page Up and Page Down take `p`.
+void MoveByKey(EditorEngine& e, int key, bool ctrlHeld, Position& p, int& targetX) {
+    switch (key) {
+    case KeyPageUp:
+        for (int i = 0; i < 10; ++i) MoveUp(e, p, targetX);
+        break;
+    case KeyPageDown:
+        for (int i = 0; i < 10; ++i) MoveDown(e, p, targetX);
+        break;
+    case KeyEnd:
+        p.ch =
+            static_cast<int16_t>(BackToTagStart(e, LineEnd(e, p.line) - 1, LineStart(e, p.line)));
+        StepCaret(e, p.ch, p.line);
+        break;
+    case KeyHome:
+        p.ch = static_cast<int16_t>(LineStart(e, p.line) + 1);
+        StepCaret(e, p.ch, p.line);
+        break;
+    case KeyLeft:
+        if (ctrlHeld) WordLeft(e, p);
+        else MoveLeft(e, p, targetX);
+        break;
+    case KeyRight:
+        if (ctrlHeld) WordRight(e, p);
+        else MoveRight(e, p);
+        break;
+    case KeyUp: MoveUp(e, p, targetX); break;
+    case KeyDown: MoveDown(e, p, targetX); break;
+    default: break;
+    }
+}
+
+// The moved position becomes the selection's moving end (Shift held while writing,
+// or a selection under way) or the caret, which then drops the selection.
+void TakeMove(EditorEngine& e, const Position& p, bool extend) {
+    TCaretRecord& c = e.CaretState;
+    if (extend) e.Selecting = true;
+    if (e.Selecting) {
+        c.AnchorChar = p.ch;
+        c.AnchorLine = p.line;
+    } else {
+        c.CaretChar = p.ch;
+        c.CaretLine = p.line;
+        ClearSelection(e);
+        CommandsOf(e).UpdateToolbarState();
+    }
+    ShowCaret(e, true);
+}
+
+// Shift+Insert and F7 paste (only pictures inside a link, and never into a line
+// too narrow for objects); Ctrl+Insert copies.
+void InsertKey(EditorEngine& e, bool shiftHeld, bool ctrlHeld) {
+    EditorClipboard& clipboard = ClipboardOf(e);
+    const TCaretRecord& c = e.CaretState;
+    if (shiftHeld && Writing(e)) {
+        if (CommandsOf(e).FindLinkAround(c.CaretChar)) {
+            clipboard.PasteClipboard(PasteObjects::PicturesOnly);
+        } else if (e.Lines->Lines[ClampLine(e, c.CaretLine)].Width < 30) {
+            ShowInfo(NarrowPasteMessage);
+        } else {
+            clipboard.PasteClipboard(PasteObjects::WithObjects);
+        }
+    } else if (ctrlHeld) {
+        if (Writing(e)) clipboard.CopySelection();
+        else clipboard.CopyPlainText();
+    }
+}
+
+// Delete and F6: the selection, or the character after the caret, goes; with Shift
+// it is copied first.
+void DeleteForward(EditorEngine& e, bool shiftHeld) {
+    TCaretRecord& c = e.CaretState;
+    if (shiftHeld) {
+        ClipboardOf(e).CopySelection();
+    } else if (!e.HasSelection) {
+        Position q{c.CaretChar, ClampLine(e, c.CaretLine)};
+        MoveRight(e, q);
+        c.AnchorChar = q.ch;
+        c.AnchorLine = q.line;
+    }
+    ClipboardOf(e).DeleteSelection();
+}
+
+// The other clipboard and search keys.
+void CommandKey(EditorEngine& e, int key, bool ctrlHeld) {
+    EditorClipboard& clipboard = ClipboardOf(e);
+    const bool writing = Writing(e);
+    switch (key) {
+    case KeyC:
+        if (ctrlHeld) clipboard.CopyPlainText();
+        break;
+    case KeyV:
+        if (ctrlHeld && writing) clipboard.PasteClipboard(PasteObjects::PicturesOnly);
+        break;
+    case KeyF3: CommandsOf(e).FindNext(); break;
+    case KeyF5:
+        if (writing) clipboard.CopySelection();
+        else clipboard.CopyPlainText();
+        break;
+    case KeyF7:
+        if (writing)
+            clipboard.PasteClipboard(CommandsOf(e).FindLinkAround(e.CaretState.CaretChar)
+                                         ? PasteObjects::PicturesOnly
+                                         : PasteObjects::WithObjects);
+        break;
+    default: break;
+    }
+}
+
+// F11 and F12: the caret to the previous or next table cell.
+void CellKey(EditorEngine& e, int key) {
+    const int caret = e.CaretState.CaretChar;
+    if (key == KeyF11) {
+        const int at = FindCellMark(e, caret - 1, -1);
+        if (at >= 0) PlaceCaretAt(e, at);
+    } else {
+        const int at = FindCellMark(e, caret, 1);
+        if (at >= 0) PlaceCaretAt(e, at + 4);
+    }
+}
+
+} // namespace
+
 void HandleKeyDown(EditorEngine& e, int& key, int shift) {
     if (!Ready(e)) {
         key = 0;
         return;
     }
     ScreenOf(e).Activate();
-    EditorCommands& commands = CommandsOf(e);
-    EditorClipboard& clipboard = ClipboardOf(e);
     const bool writing = Writing(e);
     const bool shiftHeld = (shift & ShiftHeld) != 0;
     const bool ctrlHeld = (shift & CtrlHeld) != 0;
@@ -446,139 +627,28 @@ void HandleKeyDown(EditorEngine& e, int& key, int shift) {
     p.line = ClampLine(e, p.line);
     int targetX = X(e, p.ch);
 
-    switch (key) {
-    case KeyShift: e.ShiftDown = true; break;
-    case KeyBackspace:
-        if (writing) {
-            c.AnchorChar = c.CaretChar;
-            c.AnchorLine = c.CaretLine;
-            Position q{c.CaretChar, ClampLine(e, c.CaretLine)};
-            int tx = X(e, q.ch);
-            MoveLeft(e, q, tx);
-            c.CaretChar = q.ch;
-            c.CaretLine = q.line;
-            clipboard.DeleteSelection();
-        }
-        break;
-    case KeyEnter:
-        if (writing && shift == 0) {
-            if (!InsertText(e, "<BR>\n", c.CaretChar, 5)) break;
-            RelayoutEditor(e);
-            RepaintFromCaret(e);
-            Position q{c.CaretChar, ClampLine(e, c.CaretLine)};
-            const int16_t before = q.line;
-            MoveRight(e, q);
-            if (q.line == before) MoveRight(e, q);
-            c.CaretChar = c.AnchorChar = q.ch;
-            c.CaretLine = c.AnchorLine = q.line;
-            ShowCaret(e, true);
-            return; // the key stays: the main window still sees Enter
-        }
-        break;
-    case KeyPageUp:
-    case KeyPageDown:
-    case KeyEnd:
-    case KeyHome:
-    case KeyLeft:
-    case KeyUp:
-    case KeyRight:
-    case KeyDown: {
+    if (MovesCaret(key)) {
+        MoveByKey(e, key, ctrlHeld, p, targetX);
+        TakeMove(e, p, writing && shiftHeld);
+    } else {
         switch (key) {
-        case KeyPageUp:
-            for (int i = 0; i < 10; ++i) MoveUp(e, p, targetX);
+        case KeyShift: e.ShiftDown = true; break;
+        case KeyBackspace:
+            if (writing) DeleteBackward(e);
             break;
-        case KeyPageDown:
-            for (int i = 0; i < 10; ++i) MoveDown(e, p, targetX);
+        case KeyEnter:
+            // A typed line break leaves the key: the main window still sees Enter.
+            if (writing && shift == 0 && BreakLine(e)) return;
             break;
-        case KeyEnd:
-            p.ch = static_cast<int16_t>(
-                BackToTagStart(e, LineEnd(e, p.line) - 1, LineStart(e, p.line)));
-            StepCaret(e, p.ch, p.line);
+        case KeyInsert: InsertKey(e, shiftHeld, ctrlHeld); break;
+        case KeyDelete:
+        case KeyF6:
+            if (writing) DeleteForward(e, shiftHeld);
             break;
-        case KeyHome:
-            p.ch = static_cast<int16_t>(LineStart(e, p.line) + 1);
-            StepCaret(e, p.ch, p.line);
-            break;
-        case KeyLeft:
-            if (ctrlHeld) WordLeft(e, p);
-            else MoveLeft(e, p, targetX);
-            break;
-        case KeyRight:
-            if (ctrlHeld) WordRight(e, p);
-            else MoveRight(e, p);
-            break;
-        case KeyUp: MoveUp(e, p, targetX); break;
-        case KeyDown: MoveDown(e, p, targetX); break;
+        case KeyF11:
+        case KeyF12: CellKey(e, key); break;
+        default: CommandKey(e, key, ctrlHeld); break;
         }
-        if (writing && shiftHeld) e.Selecting = true;
-        if (e.Selecting) {
-            c.AnchorChar = p.ch;
-            c.AnchorLine = p.line;
-        } else {
-            c.CaretChar = p.ch;
-            c.CaretLine = p.line;
-            ClearSelection(e);
-            commands.UpdateToolbarState();
-        }
-        ShowCaret(e, true);
-        break;
-    }
-    case KeyInsert:
-        if (shiftHeld && writing) {
-            if (commands.FindLinkAround(c.CaretChar)) {
-                clipboard.PasteClipboard(PasteObjects::PicturesOnly);
-            } else if (e.Lines->Lines[ClampLine(e, c.CaretLine)].Width < 30) {
-                ShowInfo(NarrowPasteMessage);
-            } else {
-                clipboard.PasteClipboard(PasteObjects::WithObjects);
-            }
-        } else if (ctrlHeld) {
-            if (writing) clipboard.CopySelection();
-            else clipboard.CopyPlainText();
-        }
-        break;
-    case KeyDelete:
-    case KeyF6:
-        if (writing) {
-            if (shiftHeld) {
-                clipboard.CopySelection();
-            } else if (!e.HasSelection) {
-                Position q{c.CaretChar, ClampLine(e, c.CaretLine)};
-                MoveRight(e, q);
-                c.AnchorChar = q.ch;
-                c.AnchorLine = q.line;
-            }
-            clipboard.DeleteSelection();
-        }
-        break;
-    case KeyC:
-        if (ctrlHeld) clipboard.CopyPlainText();
-        break;
-    case KeyV:
-        if (ctrlHeld && writing) clipboard.PasteClipboard(PasteObjects::PicturesOnly);
-        break;
-    case KeyF3: commands.FindNext(); break;
-    case KeyF5:
-        if (writing) clipboard.CopySelection();
-        else clipboard.CopyPlainText();
-        break;
-    case KeyF7:
-        if (writing)
-            clipboard.PasteClipboard(commands.FindLinkAround(c.CaretChar)
-                                         ? PasteObjects::PicturesOnly
-                                         : PasteObjects::WithObjects);
-        break;
-    case KeyF11: {
-        const int at = FindCellMark(e, c.CaretChar - 1, -1);
-        if (at >= 0) PlaceCaretAt(e, at);
-        break;
-    }
-    case KeyF12: {
-        const int at = FindCellMark(e, c.CaretChar, 1);
-        if (at >= 0) PlaceCaretAt(e, at + 4);
-        break;
-    }
-    default: break;
     }
     key = 0;
 }

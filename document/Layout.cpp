@@ -366,6 +366,182 @@ void MeasureToken(LineWork& w, const char* token) {
     }
 }
 
+namespace {
+
+// The walk over the tokens of one line: where it reads and writes, the room left,
+// and the last place the line may wrap at.
+struct LineWalk {
+    const char* src = nullptr;
+    char* dst = nullptr;
+    int16_t* dx = nullptr;
+    int s = 0;
+    int d = 0;
+    int lastX = 0; // the last position the alignment moves
+    int remaining = 0;
+    bool haveBreak = false;
+    BreakState brk;
+    bool ended = false;
+    bool wrapped = false;
+    bool truncated = false;
+    uint8_t lastKind = TokenText;
+    int lastWidth = 0;
+};
+
+void RememberBreak(LineWalk& k, const LineWork& w) {
+    k.brk = {k.s,      k.d,   k.lastX, k.remaining,    w.ascent,
+             w.height, w.rec, w.font,  w.metricsStale, w.fixedFace};
+    k.haveBreak = true;
+}
+
+// The line wraps at its last break point: the walk and the font go back there,
+// and the next line starts below.
+void WrapAtBreak(LineWalk& k, LineWork& w) {
+    const BreakState& b = k.brk;
+    k.s = b.source;
+    k.d = b.dest;
+    k.lastX = b.lastX;
+    k.remaining = b.remaining;
+    w.ascent = b.ascent;
+    w.height = b.height;
+    w.rec = b.rec;
+    w.font = b.font;
+    w.metricsStale = b.metricsStale;
+    w.fixedFace = b.fixedFace;
+    k.wrapped = true;
+    w.rec.Top += w.height;
+}
+
+// Measures the token at the read position and copies it with its x positions;
+// false when the layout buffer has no room for it.
+bool CopyToken(LineWalk& k, LineWork& w) {
+    MeasureToken(w, k.src + k.s);
+    const int len = w.length;
+    if (k.d + len >= DestCapacity) {
+        k.truncated = true;
+        return false;
+    }
+    int x = k.dx[k.d] + w.width;
+    x = std::min(x, w.rec.Left + w.rec.Width);
+    for (int i = 0; i < len; ++i) k.dst[k.d + i] = k.src[k.s + i];
+    const int16_t x16 = Clamp16(x);
+    if (w.kind >= TokenText) {
+        for (int i = 1; i <= len; ++i) k.dx[k.d + i] = x16;
+        k.lastX = k.d + len;
+    } else {
+        for (int i = 1; i < len; ++i) k.dx[k.d + i] = x16;
+        k.lastX = std::max(k.lastX, k.d + len - 1);
+    }
+    k.s += len;
+    k.d += len;
+    k.lastKind = w.kind;
+    k.lastWidth = w.width;
+    return true;
+}
+
+// What the token just copied does to the line: a break, rule, list or table tag
+// ends it; text that overruns the room wraps it at the last break point.
+void TakeToken(LineWalk& k, LineWork& w, EditorEngine& ed, bool startsWithBlank) {
+    const int indent = ed.Rules.ListIndent;
+    switch (w.kind) {
+    case TokenBreak:
+    case TokenFormStart:
+    case TokenRule:
+        w.rec.Top += w.height;
+        k.ended = true;
+        ed.AfterTableBreak = false;
+        break;
+    case TokenListStart:
+        if (w.rec.Width - indent >= 0) {
+            w.rec.Width -= indent;
+            ++w.rec.ListLevel;
+            w.rec.Left += indent;
+        }
+        w.rec.Top += w.height;
+        k.ended = true;
+        ed.AfterTableBreak = false;
+        break;
+    case TokenListEnd:
+        if (w.rec.ListLevel > 0) {
+            --w.rec.ListLevel;
+            w.rec.Left -= indent;
+            w.rec.Width += indent;
+        }
+        w.rec.Top += w.height;
+        k.ended = true;
+        break;
+    case TokenTableStart:
+    case TokenCellEnd:
+        k.ended = true;
+        ed.AfterTableBreak = true;
+        break;
+    default:
+        ed.AfterTableBreak = false;
+        k.remaining -= w.width;
+        if (k.remaining < 0) {
+            if (k.haveBreak) {
+                WrapAtBreak(k, w);
+                return;
+            }
+            if (k.src[k.s] != ' ') RememberBreak(k, w);
+        }
+        if (startsWithBlank || (w.length == 11 && w.width > 0)) RememberBreak(k, w);
+        break;
+    }
+}
+
+// Closes the layout with its terminator where the text (or the room for it) ended,
+// and moves a right or centred line by the room left; true at the end of the text.
+bool FinishLine(LineWalk& k, int lineLeft, int lineFeed, uint8_t alignment) {
+    bool atEnd = false;
+    if (k.src[k.s] == 0 || k.truncated) {
+        k.dst[k.d] = 0;
+        k.dx[k.d] = k.d > 0 ? Clamp16(int32_t(k.dx[k.d - 1]) + k.lastWidth) : lineLeft;
+        k.lastX = std::max(k.lastX, k.d);
+        ++k.d;
+        atEnd = true;
+    }
+    if (k.lastKind != TokenRule && (alignment == AlignRight || alignment == AlignCentre)) {
+        int shift = std::max(k.remaining, 0);
+        if (alignment == AlignCentre) shift /= 2;
+        if (shift > 0)
+            for (int i = lineFeed; i <= k.lastX; ++i) k.dx[i] = Clamp16(int32_t(k.dx[i]) + shift);
+    }
+    return atEnd;
+}
+
+// Hot spots of the maps laid out in dst[from, to), one group per map tag in order,
+// scaled where the line is narrower than the picture.
+void PlaceLineHotSpots(EditorEngine& ed, const char* dst, const int16_t* dx, int from, int to) {
+    size_t g = 0;
+    for (int i = from; i + 10 < to && g < ed.LineHotSpots.size(); ++i) {
+        if (dst[i] != '<' || dst[i + 1] != '$' || !IsObjectTag(dst + i)) continue;
+        int32_t index = 0;
+        uint8_t kind = 0;
+        DecodeObjectRef(dst + i + 1, index, kind);
+        if (kind != mappaClic) continue;
+        const int mapX = dx[i];
+        for (; g < ed.LineHotSpots.size() && ed.LineHotSpots[g] >= 0; ++g) {
+            const int h = ed.LineHotSpots[g];
+            if (h >= static_cast<int>(ed.LayoutHotSpots.size())) continue;
+            HotSpot& spot = ed.LayoutHotSpots[h];
+            const int avail = spot.LineRight - mapX;
+            const int width = spot.Bounds.width();
+            if (avail < spot.PictureWidth && spot.PictureWidth > 0) {
+                spot.Bounds.left = spot.ZoneLeft * avail / spot.PictureWidth + mapX;
+                spot.Bounds.right = spot.Bounds.left + spot.ZoneWidth * avail / spot.PictureWidth;
+            } else {
+                spot.Bounds.left = mapX + spot.ZoneLeft;
+                spot.Bounds.right = spot.Bounds.left + width;
+            }
+            spot.Visible = true;
+        }
+        ++g; // the group's closing entry
+        i += 10;
+    }
+}
+
+} // namespace
+
 bool LayoutLine(const LineBuffers& b, LinePositions& p, EditorEngine& ed) {
     if (b.line < 0 || b.line >= LineTableSize || p.dest < 0 || p.dest >= DestCapacity - 1) {
         p.lineEnded = true;
@@ -379,196 +555,54 @@ bool LayoutLine(const LineBuffers& b, LinePositions& p, EditorEngine& ed) {
     SelectFont(w);
     w.ascent = w.font.ascent;
     w.height = w.font.height;
-
-    const char* src = b.source;
-    char* dst = b.dest;
-    int16_t* dx = b.destX;
-    int s = p.source;
-    int d = p.dest;
-    int remaining = line.Width;
-    bool haveBreak = false;
-    BreakState brk;
     ed.LineHotSpots.clear();
-    bool ended = false;
-    bool wrapped = false;
-    bool truncated = false;
     const uint8_t alignment = line.Alignment;
-    uint8_t lastKind = TokenText;
-    int lastWidth = 0;
 
-    dx[d] = line.Left;
-    const int lineFeed = d;
-    int lastX = d;
-    if (src[s] != 0) {
-        dst[d++] = '\n';
-        dx[d] = line.Left;
-        lastX = d;
+    LineWalk k;
+    k.src = b.source;
+    k.dst = b.dest;
+    k.dx = b.destX;
+    k.s = p.source;
+    k.d = p.dest;
+    k.lastX = p.dest;
+    k.remaining = line.Width;
+    const int lineFeed = k.d;
+    k.dx[k.d] = line.Left;
+    if (k.src[k.s] != 0) {
+        k.dst[k.d++] = '\n';
+        k.dx[k.d] = line.Left;
+        k.lastX = k.d;
     }
-    if (src[s] == '\n') ++s;
-    if (!(w.rec.Face & FacePre) && src[s] == ' ') ++s;
+    if (k.src[k.s] == '\n') ++k.s;
+    if (!(w.rec.Face & FacePre) && k.src[k.s] == ' ') ++k.s;
 
-    const int indent = ed.Rules.ListIndent;
-    while (src[s] != 0 && !ended && !wrapped && d < ed.Rules.TextLimit) {
-        const unsigned char c = static_cast<unsigned char>(src[s]);
-        if (c == ' ' && !(w.rec.Face & FacePre) &&
-            (s == 0 || src[s - 1] == '\n' || src[s - 1] == ' ')) {
-            ++s;
+    while (k.src[k.s] != 0 && !k.ended && !k.wrapped && k.d < ed.Rules.TextLimit) {
+        const unsigned char c = static_cast<unsigned char>(k.src[k.s]);
+        const bool repeatedBlank = c == ' ' && !(w.rec.Face & FacePre) &&
+                                   (k.s == 0 || k.src[k.s - 1] == '\n' || k.src[k.s - 1] == ' ');
+        if (repeatedBlank || (c >= 1 && c <= 31)) {
+            ++k.s;
             continue;
         }
-        if (c >= 1 && c <= 31) {
-            ++s;
-            continue;
-        }
-        MeasureToken(w, src + s);
-        const int len = w.length;
-        if (d + len >= DestCapacity) {
-            truncated = true;
-            break;
-        }
-        int x = dx[d] + w.width;
-        x = std::min(x, w.rec.Left + w.rec.Width);
-        for (int k = 0; k < len; ++k) dst[d + k] = src[s + k];
-        const int16_t x16 = Clamp16(x);
-        if (w.kind >= TokenText) {
-            for (int k = 1; k <= len; ++k) dx[d + k] = x16;
-            lastX = d + len;
-        } else {
-            for (int k = 1; k < len; ++k) dx[d + k] = x16;
-            lastX = std::max(lastX, d + len - 1);
-        }
-        const bool startsWithBlank = src[s] == ' ';
-        s += len;
-        d += len;
-        lastKind = w.kind;
-        lastWidth = w.width;
-
-        switch (w.kind) {
-        case TokenBreak:
-        case TokenFormStart:
-        case TokenRule:
-            w.rec.Top += w.height;
-            ended = true;
-            ed.AfterTableBreak = false;
-            break;
-        case TokenListStart:
-            if (w.rec.Width - indent >= 0) {
-                w.rec.Width -= indent;
-                ++w.rec.ListLevel;
-                w.rec.Left += indent;
-            }
-            w.rec.Top += w.height;
-            ended = true;
-            ed.AfterTableBreak = false;
-            break;
-        case TokenListEnd:
-            if (w.rec.ListLevel > 0) {
-                --w.rec.ListLevel;
-                w.rec.Left -= indent;
-                w.rec.Width += indent;
-            }
-            w.rec.Top += w.height;
-            ended = true;
-            break;
-        case TokenTableStart:
-        case TokenCellEnd:
-            ended = true;
-            ed.AfterTableBreak = true;
-            break;
-        default: {
-            ed.AfterTableBreak = false;
-            remaining -= w.width;
-            if (remaining < 0) {
-                if (haveBreak) {
-                    s = brk.source;
-                    d = brk.dest;
-                    lastX = brk.lastX;
-                    remaining = brk.remaining;
-                    w.ascent = brk.ascent;
-                    w.height = brk.height;
-                    w.rec = brk.rec;
-                    w.font = brk.font;
-                    w.metricsStale = brk.metricsStale;
-                    w.fixedFace = brk.fixedFace;
-                    wrapped = true;
-                    w.rec.Top += w.height;
-                    break;
-                }
-                if (src[s] != ' ') {
-                    brk = {s,        d,     lastX,  remaining,      w.ascent,
-                           w.height, w.rec, w.font, w.metricsStale, w.fixedFace};
-                    haveBreak = true;
-                }
-            }
-            if (startsWithBlank || (len == 11 && w.width > 0)) {
-                brk = {s,        d,     lastX,  remaining,      w.ascent,
-                       w.height, w.rec, w.font, w.metricsStale, w.fixedFace};
-                haveBreak = true;
-            }
-            break;
-        }
-        }
+        if (!CopyToken(k, w)) break;
+        TakeToken(k, w, ed, c == ' ');
     }
 
-    bool atEnd = false;
-    if (src[s] == 0 || truncated) {
-        dst[d] = 0;
-        dx[d] = d > 0 ? Clamp16(int32_t(dx[d - 1]) + lastWidth) : line.Left;
-        lastX = std::max(lastX, d);
-        ++d;
-        p.lineEnded = true;
-        atEnd = true;
-    }
-    if (wrapped) p.lineEnded = true;
-
-    if (lastKind != TokenRule && (alignment == AlignRight || alignment == AlignCentre)) {
-        int shift = std::max(remaining, 0);
-        if (alignment == AlignCentre) shift /= 2;
-        if (shift > 0)
-            for (int i = lineFeed; i <= lastX; ++i) dx[i] = Clamp16(int32_t(dx[i]) + shift);
-    }
+    const bool atEnd = FinishLine(k, line.Left, lineFeed, alignment);
+    if (atEnd || k.wrapped) p.lineEnded = true;
 
     line.Ascent = static_cast<int16_t>(w.ascent);
     line.Bottom = line.Top + w.height;
-    w.rec.FirstChar = static_cast<int16_t>(d);
+    w.rec.FirstChar = static_cast<int16_t>(k.d);
     if (b.line + 1 < LineTableSize) {
         TLineRecord& next = b.lines->Lines[b.line + 1];
-        if (ed.InFullLayout || !wrapped) next = w.rec;
-        else next.FirstChar = static_cast<int16_t>(d);
+        if (ed.InFullLayout || !k.wrapped) next = w.rec;
+        else next.FirstChar = static_cast<int16_t>(k.d);
     }
+    if (!ed.LineHotSpots.empty()) PlaceLineHotSpots(ed, k.dst, k.dx, lineFeed, k.d);
 
-    // Hot spots of the maps on this line, one group per map tag in order.
-    if (!ed.LineHotSpots.empty()) {
-        size_t g = 0;
-        for (int i = lineFeed; i + 10 < d && g < ed.LineHotSpots.size(); ++i) {
-            if (dst[i] != '<' || dst[i + 1] != '$' || !IsObjectTag(dst + i)) continue;
-            int32_t index = 0;
-            uint8_t kind = 0;
-            DecodeObjectRef(dst + i + 1, index, kind);
-            if (kind != 6) continue;
-            const int mapX = dx[i];
-            for (; g < ed.LineHotSpots.size() && ed.LineHotSpots[g] >= 0; ++g) {
-                const int h = ed.LineHotSpots[g];
-                if (h >= static_cast<int>(ed.LayoutHotSpots.size())) continue;
-                HotSpot& spot = ed.LayoutHotSpots[h];
-                const int avail = spot.LineRight - mapX;
-                const int width = spot.Bounds.width();
-                if (avail < spot.PictureWidth && spot.PictureWidth > 0) {
-                    spot.Bounds.left = spot.ZoneLeft * avail / spot.PictureWidth + mapX;
-                    spot.Bounds.right =
-                        spot.Bounds.left + spot.ZoneWidth * avail / spot.PictureWidth;
-                } else {
-                    spot.Bounds.left = mapX + spot.ZoneLeft;
-                    spot.Bounds.right = spot.Bounds.left + width;
-                }
-                spot.Visible = true;
-            }
-            ++g; // the group's closing entry
-            i += 10;
-        }
-    }
-
-    p.source = s;
-    p.dest = d;
+    p.source = k.s;
+    p.dest = k.d;
     return atEnd;
 }
 

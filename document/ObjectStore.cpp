@@ -34,11 +34,6 @@ std::string StoredForm(std::string_view chars) {
     return s;
 }
 
-const std::string& DefaultPageText() {
-    static const std::string text = StoredForm("\n<BR>");
-    return text;
-}
-
 std::unique_ptr<ObjectRecord> NewRecordOfKind(uint8_t kind) {
     switch (kind) {
     case testoHtml: return std::make_unique<TPageRecord>();
@@ -81,18 +76,6 @@ void ResetObjectsOfText(const std::string& text) {
         default: break;
         }
     }
-}
-
-void ResetImagePart(TImageRecord& r) {
-    r.Status = FreePicture;
-    r.CacheState = -1;
-    r.Width = 0;
-    r.Height = 0;
-    r.Transparent = NoTransparentColor;
-    r.VAlign = 4;
-    r.Alias.assignPadded(DefaultObjectTitle);
-    r.Path.assign(DefaultPicturePath);
-    r.Extracted.Clear();
 }
 
 } // namespace
@@ -223,148 +206,17 @@ int32_t AppendObjectSlot(uint8_t kind) { return TakeSlot(kind, true); }
 
 void ResetObjectRecord(uint8_t kind, ObjectRecord& record, int32_t index) {
     try {
-        switch (kind) {
-        case testoHtml:
-        case testoHtmlRtf: {
-            auto& r = static_cast<TPageRecord&>(record);
-            if (!r.Text.empty()) {
+        if (kind == testoHtml || kind == testoHtmlRtf) {
+            auto& page = static_cast<TPageRecord&>(record);
+            if (!page.Text.empty()) {
                 std::string old;
-                old.swap(r.Text);
+                old.swap(page.Text);
                 ResetObjectsOfText(old);
             }
-            r.SetStoredText(DefaultPageText());
-            r.Multitext = -1;
-            r.Status = 3;
-            r.Title.assignPadded(DefaultObjectTitle);
-            r.Background = -1;
-            r.Keywords.fill(-1);
-            r.TextColor = 0;
-            r.LinkColor = 0x00FF0000;
-            r.VisitedColor = 0x000000FF;
-            r.BackColor = 0x00C0C0C0;
-            break;
-        }
-        case internetLink: {
-            auto& r = static_cast<TUrlRecord&>(record);
-            r.Status = 5;
-            r.Url.assignPadded(DefaultObjectTitle);
-            r.LongAddress.clear();
-            break;
-        }
-        case zipLink:
-        case genLink: {
-            auto& r = static_cast<TFileLinkRecord&>(record);
-            r.Status = 5;
-            r.FileName.assignPadded(DefaultObjectTitle);
-            r.Extracted.Clear();
-            break;
-        }
-        case keyword: static_cast<TKeywordRecord&>(record).Keyword.assignPadded(""); break;
-        case immagine:
-        case mappaClic: {
-            auto& r = static_cast<TImageRecord&>(record);
+        } else if (kind == immagine || kind == mappaClic) {
             if (index >= 0 && ObjectStore.Find(kind, index) == &record) EvictImage(kind, index);
-            r.Picture.reset();
-            ResetImagePart(r);
-            if (kind == mappaClic) {
-                auto& m = static_cast<TImageMapRecord&>(record);
-                for (auto& z : m.Zones) {
-                    z.TargetPage = -1;
-                    z.Left = 0;
-                    z.Top = 0;
-                    z.Width = 1;
-                    z.Height = 1;
-                }
-            }
-            break;
         }
-        case programma: {
-            auto& r = static_cast<TProgramRecord&>(record);
-            r.Status = 1;
-            r.Description.assignPadded(DefaultObjectTitle);
-            r.CommandLine.assign("");
-            r.WebReference.assign("");
-            break;
-        }
-        case tabellaHtml: {
-            auto& r = static_cast<TTableRecord&>(record);
-            if (r.Status == 1) break; // a read-only table of an old document stays as it is
-            r.CellColors.reset();
-            r.CellColors2.reset();
-            r.Name.assignPadded(DefaultObjectTitle);
-            r.Rows = 1;
-            r.Columns = 1;
-            r.Border = 1;
-            r.CellSpacing = 2;
-            r.CellPadding = 3;
-            r.WidthPercent = 100;
-            r.HeightPercent = 100;
-            r.VAlign = 1;
-            r.HAlign = 0;
-            r.Fixed = 0;
-            r.ColumnWidths.fill(0);
-            r.ColumnWidths[0] = 100;
-            r.TableBackground = -1;
-            r.Status = 0;
-            r.DataOffset = -1;
-            r.Reserved197 = -1;
-            r.CellColorsSize = 0;
-            r.ReservedColor211 = 0x00FFFFFF;
-            r.Reserved215 = 0;
-            break;
-        }
-        case mappaFrame: {
-            auto& r = static_cast<TMultitextRecord&>(record);
-            r.RootFrame.reset();
-            r.Name.assignPadded(DefaultObjectTitle);
-            r.Status = 1;
-            r.FrameSpecSize = TMultitextRecord::StoredFrameSpecSize;
-            break;
-        }
-        case formato: {
-            auto& r = static_cast<TTextFormatRecord&>(record);
-            r.Status = 0;
-            r.DataBlockSize = 0;
-            r.Name.assignPadded(DefaultFormatName);
-            r.Style = 0;
-            r.Face = 0;
-            r.SizeIndex = 2;
-            r.Color = 0;
-            r.Bytes65.fill(0);
-            break;
-        }
-        case inputStat:
-        case multiMedia: {
-            auto& r = static_cast<TBlockElementHead&>(record);
-            r.Subtype = 0;
-            r.ClearBlock();
-            r.Control.reset();
-            break;
-        }
-        case inputDin: {
-            auto& r = static_cast<TDynamicFieldRecord&>(record);
-            r.ClearBlock();
-            r.Control.reset();
-            r.Subtype = 0;
-            r.Memory184 = 0;
-            r.Memory188 = 0;
-            break;
-        }
-        case bottoneCGI: {
-            auto& r = static_cast<TFormButtonRecord&>(record);
-            r.Subtype = 0;
-            r.Control.reset();
-            r.TargetPage = -1;
-            break;
-        }
-        case inizioForm: {
-            auto& r = static_cast<TFormStartRecord&>(record);
-            r.Subtype = 0;
-            r.Control.reset();
-            break;
-        }
-        default: break;
-        }
+        record.Reset();
     } catch (const std::bad_alloc&) {
         // Out of memory inside a reset: the record stays partly reset.
     }

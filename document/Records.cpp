@@ -33,6 +33,19 @@ TPageRecord::TPageRecord() {
     SetStoredText(DefaultPageText);
 }
 
+void TPageRecord::Reset() {
+    SetStoredText(DefaultPageText);
+    Multitext = -1;
+    Status = FreePage;
+    Title.assignPadded(DefaultObjectTitle);
+    Background = -1;
+    Keywords.fill(-1);
+    TextColor = 0;
+    LinkColor = 0x00FF0000;
+    VisitedColor = 0x000000FF;
+    BackColor = 0x00C0C0C0;
+}
+
 void TPageRecord::Read(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
     Status = GetU8(p, 4);
@@ -68,6 +81,12 @@ void TPageRecord::Write(uint8_t* p) const {
 
 TUrlRecord::TUrlRecord() { Url.assignPadded(DefaultObjectTitle); }
 
+void TUrlRecord::Reset() {
+    Status = FreeLink;
+    Url.assignPadded(DefaultObjectTitle);
+    LongAddress.clear();
+}
+
 void TUrlRecord::Read(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
     Status = GetU8(p, 4);
@@ -81,6 +100,12 @@ void TUrlRecord::Write(uint8_t* p) const {
 }
 
 TFileLinkRecord::TFileLinkRecord() { FileName.assignPadded(DefaultObjectTitle); }
+
+void TFileLinkRecord::Reset() {
+    Status = FreeLink;
+    FileName.assignPadded(DefaultObjectTitle);
+    Extracted.Clear();
+}
 
 void TFileLinkRecord::Read(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
@@ -98,6 +123,8 @@ void TFileLinkRecord::Write(uint8_t* p) const {
 
 TKeywordRecord::TKeywordRecord() { Keyword.assignPadded(""); }
 
+void TKeywordRecord::Reset() { Keyword.assignPadded(""); }
+
 void TKeywordRecord::Read(const uint8_t* p) { Keyword.read(p); }
 void TKeywordRecord::Write(uint8_t* p) const { Keyword.write(p); }
 
@@ -106,6 +133,19 @@ void TKeywordRecord::Write(uint8_t* p) const { Keyword.write(p); }
 TImageRecord::TImageRecord() {
     Alias.assignPadded(DefaultObjectTitle);
     Path.assign(DefaultPicturePath);
+}
+
+void TImageRecord::Reset() {
+    Picture.reset();
+    Status = FreePicture;
+    CacheState = -1;
+    Width = 0;
+    Height = 0;
+    Transparent = NoTransparentColor;
+    VAlign = 4;
+    Alias.assignPadded(DefaultObjectTitle);
+    Path.assign(DefaultPicturePath);
+    Extracted.Clear();
 }
 
 void TImageRecord::Read(const uint8_t* p) {
@@ -153,6 +193,17 @@ void TMapZone::Write(uint8_t* p) const {
     PutI16(p, 14, Height);
 }
 
+void TImageMapRecord::Reset() {
+    TImageRecord::Reset();
+    for (TMapZone& z : Zones) { // the reserved bytes stay as they are
+        z.TargetPage = -1;
+        z.Left = 0;
+        z.Top = 0;
+        z.Width = 1;
+        z.Height = 1;
+    }
+}
+
 void TImageMapRecord::Read(const uint8_t* p) {
     TImageRecord::Read(p);
     ReadBytes(Reserved178, p, 178);
@@ -168,6 +219,13 @@ void TImageMapRecord::Write(uint8_t* p) const {
 // ---- program --------------------------------------------------------------
 
 TProgramRecord::TProgramRecord() { Description.assignPadded(DefaultObjectTitle); }
+
+void TProgramRecord::Reset() {
+    Status = FreeProgram;
+    Description.assignPadded(DefaultObjectTitle);
+    CommandLine.assign("");
+    WebReference.assign("");
+}
 
 void TProgramRecord::Read(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
@@ -190,6 +248,32 @@ void TProgramRecord::Write(uint8_t* p) const {
 TTableRecord::TTableRecord() {
     Name.assignPadded(DefaultObjectTitle);
     ColumnWidths[0] = 100;
+}
+
+void TTableRecord::Reset() {
+    if (Status == 1) return; // a read-only table of an old document stays as it is
+    CellColors.reset();
+    CellColors2.reset();
+    Name.assignPadded(DefaultObjectTitle);
+    Rows = 1;
+    Columns = 1;
+    Border = 1;
+    CellSpacing = 2;
+    CellPadding = 3;
+    WidthPercent = 100;
+    HeightPercent = 100;
+    VAlign = 1;
+    HAlign = 0;
+    Fixed = 0;
+    ColumnWidths.fill(0);
+    ColumnWidths[0] = 100;
+    TableBackground = -1;
+    Status = FreeRecord;
+    DataOffset = -1;
+    Reserved197 = -1;
+    CellColorsSize = 0;
+    ReservedColor211 = 0x00FFFFFF;
+    Reserved215 = 0;
 }
 
 void TTableRecord::Read(const uint8_t* p) {
@@ -245,6 +329,13 @@ void TTableRecord::Write(uint8_t* p) const {
 
 TMultitextRecord::TMultitextRecord() { Name.assignPadded(DefaultObjectTitle); }
 
+void TMultitextRecord::Reset() {
+    RootFrame.reset();
+    Name.assignPadded(DefaultObjectTitle);
+    Status = FreeFrameSet;
+    FrameSpecSize = StoredFrameSpecSize;
+}
+
 void TMultitextRecord::Read(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
     Status = GetU8(p, 4);
@@ -271,6 +362,17 @@ void TMultitextRecord::Write(uint8_t* p) const {
 // ---- text format ----------------------------------------------------------
 
 TTextFormatRecord::TTextFormatRecord() { Name.assignPadded(DefaultFormatName); }
+
+void TTextFormatRecord::Reset() {
+    Status = FreeRecord;
+    DataBlockSize = 0;
+    Name.assignPadded(DefaultFormatName);
+    Style = 0;
+    Face = 0;
+    SizeIndex = 2;
+    Color = 0;
+    Bytes65.fill(0);
+}
 
 void TTextFormatRecord::Read(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
@@ -301,6 +403,16 @@ void TTextFormatRecord::Write(uint8_t* p) const {
 }
 
 // ---- form elements and multimedia -----------------------------------------
+
+void TFormElementHead::Reset() {
+    Subtype = FreeRecord;
+    Control.reset();
+}
+
+void TBlockElementHead::Reset() {
+    TFormElementHead::Reset();
+    ClearBlock();
+}
 
 void TFormElementHead::ReadHead(const uint8_t* p) {
     DataOffset = GetI32(p, 0);
@@ -352,6 +464,12 @@ void TFormFieldRecord::Write(uint8_t* p) const {
     WriteBytes(Body, p, 97);
 }
 
+void TDynamicFieldRecord::Reset() {
+    TBlockElementHead::Reset();
+    Memory184 = 0;
+    Memory188 = 0;
+}
+
 void TDynamicFieldRecord::Read(const uint8_t* p) {
     ReadHead(p);
     Name.read(p + 17);
@@ -388,6 +506,11 @@ void TDynamicFieldRecord::Write(uint8_t* p) const {
     PutU8(p, 448, Byte448);
     PutU8(p, 449, Byte449);
     WriteBytes(Reserved450, p, 450);
+}
+
+void TFormButtonRecord::Reset() {
+    TFormElementHead::Reset();
+    TargetPage = -1;
 }
 
 void TFormButtonRecord::Read(const uint8_t* p) {

@@ -38,6 +38,10 @@ public:
     virtual void Write(uint8_t* p) const = 0; // ByteSize() bytes
     // The byte at offset 4 (free mark or subtype); keywords have none and give 0.
     virtual uint8_t StatusByte() const = 0;
+    // Back to the kind's free defaults. What the record holds elsewhere (the
+    // objects a page's text names, a picture in the image cache) is let go by
+    // ResetObjectRecord first.
+    virtual void Reset() = 0;
 
 protected:
     ObjectRecord() = default;
@@ -85,6 +89,7 @@ struct TPageRecord : ObjectRecord {
     // The markup up to its first NUL.
     const char* Markup() const { return Text.c_str(); }
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
@@ -113,6 +118,7 @@ struct TUrlRecord : ObjectRecord {
         LongAddress = address.size() > Url.Capacity ? std::string(address) : std::string();
     }
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
@@ -167,6 +173,7 @@ struct TFileLinkRecord : ObjectRecord {
         Extracted.Hold(path, FileName.str());
     }
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
@@ -179,6 +186,7 @@ struct TKeywordRecord : ObjectRecord {
     static constexpr size_t Size = 80;
     PString<79> Keyword; // 0
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
@@ -210,6 +218,7 @@ struct TImageRecord : ObjectRecord {
         Extracted.Hold(path, Path.str());
     }
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
@@ -237,6 +246,7 @@ struct TImageMapRecord : TImageRecord {
     std::array<uint8_t, 4> Reserved178{};    // 178
     std::array<TMapZone, ZoneCount> Zones{}; // 182, 198, ..., 646
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
@@ -252,6 +262,7 @@ struct TProgramRecord : ObjectRecord {
     PString<127> CommandLine;     // 81
     PString<255> WebReference;    // 209
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
@@ -295,6 +306,7 @@ struct TTableRecord : ObjectRecord {
     // Whether the writer stores the cell array.
     bool StoresCellColors() const { return Status != 0 && CellColors.has_value(); }
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
@@ -317,6 +329,7 @@ struct TMultitextRecord : ObjectRecord {
     int32_t FramesetHtmlOffset = 0;       // 101
     std::array<uint8_t, 7> Reserved105{}; // 105
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
@@ -341,6 +354,7 @@ struct TTextFormatRecord : ObjectRecord {
     std::array<uint8_t, 2> Bytes65{};    // 65
     std::array<uint8_t, 8> Reserved67{}; // 67
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
@@ -355,6 +369,7 @@ struct TFormElementHead : ObjectRecord {
     std::shared_ptr<ObjectControl> Control;
 
     uint8_t StatusByte() const override { return Subtype; }
+    void Reset() override;
 
 protected:
     void ReadHead(const uint8_t* p);
@@ -378,6 +393,7 @@ struct TBlockElementHead : TFormElementHead {
     }
     // Whether the writer stores the block.
     bool StoresBlock() const { return Subtype != 0 && Block.has_value(); }
+    void Reset() override;
 
 protected:
     void ReadHead(const uint8_t* p);
@@ -449,6 +465,7 @@ struct TDynamicFieldRecord : TBlockElementHead {
     uint8_t Byte449 = 0;                  // 449
     std::array<uint8_t, 2> Reserved450{}; // 450
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;
@@ -464,6 +481,7 @@ struct TFormButtonRecord : TFormElementHead {
     int32_t TargetPage = -1;              // 181
     std::array<uint8_t, 7> Reserved185{}; // 185
 
+    void Reset() override;
     size_t ByteSize() const override { return Size; }
     void Read(const uint8_t* p) override;
     void Write(uint8_t* p) const override;

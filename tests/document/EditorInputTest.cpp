@@ -83,7 +83,11 @@ TEST_F(EditorInputTest, StepCaretPassesTagsWithoutWidthAndNamesBlockTags) {
         {"a<UL>b", 2, 2, "Tabulaz.", false},
         {"a<LI>b", 2, 2, "Elenco", false},
         {"a<PRE>b", 2, 2, "Preform.", false},
-        {"abc", 4, 4, "Oggetto", true}, // the terminator
+        {"a</UL>b", 2, 2, "Tabulaz.", false},
+        {"a<CENTER>b", 2, 2, "Inizio Jus", false},
+        {"a<TF>b", 2, 2, "Casella", false},
+        {"a<TFX>b", 2, 7, "Oggetto", true}, // only the bare cell tags stop
+        {"abc", 4, 4, "Oggetto", true},     // the terminator
         {"abc", -3, 1, "", false},
     };
     for (const auto& c : cases) {
