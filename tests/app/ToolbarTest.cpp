@@ -1,8 +1,8 @@
 // The tool bar and the editor's pop-up menus through the program's own wiring: buttons
 // pressed with the mouse at their place, the page clicked where its words are.
-#include "AppFixture.h"
 #include "ModalDriver.h"
 #include "MouseAtPlace.h"
+#include "PageFixture.h"
 #include "Screenshots.h"
 
 #include "app/ColourChoice.h"
@@ -34,39 +34,13 @@
 namespace tavo::test {
 namespace {
 
-class ToolbarTest : public AppTest {
+class ToolbarTest : public PageTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        PageTest::SetUp();
         sample = CopySample();
     }
-    void TearDown() override {
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        AppTest::TearDown();
-    }
     TfPrinc& Open() { return OpenFocused(sample); }
-    EditorEngine& Engine() { return fPrinc->PageView->Engine(); }
-    QWidget* PaintBox() { return fPrinc->PageView->PaintBox(); }
-    std::string Text() { return Engine().Text; }
-    int IndexOf(const char* word) {
-        const char* at = std::strstr(Engine().Text, word);
-        EXPECT_NE(at, nullptr) << word;
-        return at ? static_cast<int>(at - Engine().Text) : -1;
-    }
-    QPoint PointOf(int ch) {
-        const EditorEngine& e = Engine();
-        const TLineRecord& r = e.Lines->Lines[LineOfChar(e, ch)];
-        return QPoint(e.XPos[ch], (r.Top + r.Bottom) / 2);
-    }
-    // A click on the page, on the widget found under the point.
-    void ClickPage(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        QWidget* top = PaintBox()->window();
-        const QPoint at = PaintBox()->mapTo(top, p);
-        QWidget* under = top->childAt(at);
-        ASSERT_EQ(under, PaintBox()) << "the page is under the point";
-        QTest::mouseClick(under, button, {}, under->mapFrom(top, at));
-        QTest::qWait(20);
-    }
     void Select(int from, int to) {
         QTest::mousePress(PaintBox(), Qt::LeftButton, {}, PointOf(from));
         QTest::mouseMove(PaintBox(), PointOf(to));
@@ -77,22 +51,6 @@ protected:
         ASSERT_TRUE(button);
         ASSERT_EQ(ClickAtItsPlace(button), button) << button->objectName().toStdString();
         QTest::qWait(20);
-    }
-    // The pop-up open now, waited for.
-    QMenu* OpenPopup() {
-        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000);
-        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    }
-    QAction* Item(const char* name) { return fPrinc->Popups().Item(name); }
-    // An item of the open pop-up chosen with the mouse.
-    void Choose(QMenu* menu, const char* name) {
-        QAction* item = Item(name);
-        ASSERT_TRUE(item && item->isVisible()) << name;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        QTest::qWait(20);
-    }
-    void ClosePopups() {
-        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     }
     int PageHolding(const char* words) {
         for (int i = 0; i < ObjectStore.Count(testoHtml); ++i)
