@@ -3,7 +3,9 @@
 
 #include "app/EditorPopups.h"
 #include "app/SearchReplace.h"
+#include "app/TFInsBmp.h"
 #include "app/TFNewLink.h"
+#include "app/TfEditt.h"
 #include "app/TfPrinc.h"
 #include "document/Messages.h"
 #include "platform/Text.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 #include <map>
 #include <string>
 
@@ -28,6 +31,17 @@ void ObjectManager(TfPrinc&) { BGestOggClick(); }
 
 template <void (TfPrinc::*Handler)()> void Run(TfPrinc& w) { (w.*Handler)(); }
 template <PopupCommand Command> void Pop(TfPrinc& w) { w.Popups().Run(Command); }
+
+// The tool bar's button gives the command, so that menu and tool bar behave alike.
+template <QToolButton* TfEditt::*Button> void Tool(TfPrinc&) {
+    if (fEditt && fEditt->*Button) (fEditt->*Button)->click();
+}
+
+// A picture or a map pasted from the clipboard: the picture form is told which first.
+template <int Type> void PasteAs(TfPrinc& w) {
+    if (FInsBmp) FInsBmp->SetTipoImg(Type);
+    Tool<&TfEditt::BIncolla>(w);
+}
 
 constexpr QKeyCombination NoKey{};
 constexpr QKeyCombination Ctrl(Qt::Key key) { return QKeyCombination(Qt::ControlModifier, key); }
@@ -79,9 +93,9 @@ constexpr MenuEntry Table[] = {
      S::EditorMode, Run<&TfPrinc::Undo1Click>, false},
     {R::Item, "Edit2", "Selezionabrano1", "&Seleziona brano", NoKey, S::Always,
      Run<&TfPrinc::Selezionabrano1Click>, false},
-    {R::Item, "Edit2", "Taglia2", "&Taglia", NoKey, S::EditorMode, NotYet, true},
-    {R::Item, "Edit2", "Copia2", "&Copia", NoKey, S::Always, NotYet, true},
-    {R::Item, "Edit2", "Incolla3", "&Incolla", NoKey, S::EditorMode, NotYet, true},
+    {R::Item, "Edit2", "Taglia2", "&Taglia", NoKey, S::EditorMode, Tool<&TfEditt::BTaglia>, true},
+    {R::Item, "Edit2", "Copia2", "&Copia", NoKey, S::Always, Tool<&TfEditt::BCopia>, true},
+    {R::Item, "Edit2", "Incolla3", "&Incolla", NoKey, S::EditorMode, Tool<&TfEditt::BIncolla>, true},
     {R::Separator, "Edit2", "N4", "", NoKey, S::Always, nullptr, false},
     {R::Check, "Edit2", "Sfondo1", "S&fondo", Ctrl(Qt::Key_T), S::Always, Run<&TfPrinc::Sfondo1Click>, false},
     {R::Item, "Edit2", "Refresh1", "&Refresh", Ctrl(Qt::Key_R), S::Always, Run<&TfPrinc::Refresh1Click>, false},
@@ -103,7 +117,7 @@ constexpr MenuEntry Table[] = {
 
     {R::Menu, nullptr, "Inserisci1", "&Inserisci", NoKey, S::EditorMode, nullptr, false},
     {R::Menu, "Inserisci1", "Testo1", "&Testo", NoKey, S::Always, nullptr, false},
-    {R::Item, "Testo1", "AsciioRTF1", "&Ascii o Rtf...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Testo1", "AsciioRTF1", "&Ascii o Rtf...", NoKey, S::Always, Tool<&TfEditt::BImportText>, true},
     {R::Item, "Testo1", "Helpdiwindows1", "&Help di windows...", NoKey, S::Always,
      Run<&TfPrinc::BImpRTFClick>, false},
     {R::Item, "Testo1", "Html1", "&Html...", NoKey, S::Always, Run<&TfPrinc::Html1Click>, false},
@@ -114,17 +128,17 @@ constexpr MenuEntry Table[] = {
      Run<&TfPrinc::Nuovaimmagine1Click>, true},
     {R::Item, "Immagine1", "Nuovamappacliccabile1", "N&uova mappa cliccabile...", NoKey, S::Always,
      Run<&TfPrinc::Nuovamappacliccabile1Click>, true},
-    {R::Item, "Immagine1", "Immagine2", "&Immagine...", NoKey, S::Always, NotYet, true},
-    {R::Item, "Immagine1", "Mappacliccabile2", "&Mappa cliccabile...", NoKey, S::Always, NotYet, true},
-    {R::Item, "Immagine1", "Immaginedaclipboard1", "In&colla immagine...", NoKey, S::Always, NotYet, true},
-    {R::Item, "Immagine1", "Incollamappa1", "Incolla ma&ppa...", NoKey, S::Always, NotYet, true},
-    {R::Item, "Inserisci1", "Tabella1", "Ta&bella...", NoKey, S::Always, NotYet, true},
-    {R::Item, "Inserisci1", "Animazione1", "&Animazione...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Immagine1", "Immagine2", "&Immagine...", NoKey, S::Always, Tool<&TfEditt::BImportImmagine>, true},
+    {R::Item, "Immagine1", "Mappacliccabile2", "&Mappa cliccabile...", NoKey, S::Always, Tool<&TfEditt::BMappaclic>, true},
+    {R::Item, "Immagine1", "Immaginedaclipboard1", "In&colla immagine...", NoKey, S::Always, PasteAs<0>, true},
+    {R::Item, "Immagine1", "Incollamappa1", "Incolla ma&ppa...", NoKey, S::Always, PasteAs<1>, true},
+    {R::Item, "Inserisci1", "Tabella1", "Ta&bella...", NoKey, S::Always, Tool<&TfEditt::Btable>, true},
+    {R::Item, "Inserisci1", "Animazione1", "&Animazione...", NoKey, S::Always, Tool<&TfEditt::BMultimedia>, true},
     {R::Menu, "Inserisci1", "Modulo1", "M&odulo", NoKey, S::Always, nullptr, false},
-    {R::Item, "Modulo1", "Iniziomodulo1", "&Inizio modulo...", NoKey, S::Always, NotYet, true},
-    {R::Item, "Modulo1", "Elementodimodulo1", "&Elemento di modulo...", NoKey, S::Always, NotYet, true},
-    {R::Item, "Modulo1", "Elementodinamico1", "Elemento &dinamico...", NoKey, S::Always, NotYet, true},
-    {R::Item, "Modulo1", "Pulsantedimodulo1", "&Pulsante di modulo...", NoKey, S::Always, NotYet, true},
+    {R::Item, "Modulo1", "Iniziomodulo1", "&Inizio modulo...", NoKey, S::Always, Tool<&TfEditt::Binserform>, true},
+    {R::Item, "Modulo1", "Elementodimodulo1", "&Elemento di modulo...", NoKey, S::Always, Tool<&TfEditt::BStaticInput>, true},
+    {R::Item, "Modulo1", "Elementodinamico1", "Elemento &dinamico...", NoKey, S::Always, Tool<&TfEditt::BDinamic>, true},
+    {R::Item, "Modulo1", "Pulsantedimodulo1", "&Pulsante di modulo...", NoKey, S::Always, Tool<&TfEditt::BCGIButton>, true},
     {R::Item, "Inserisci1", "Finestra1", "&Finestra...", NoKey, S::Always, Run<&TfPrinc::Finestra1Click>, false},
     {R::Item, "Inserisci1", "Nuovapagina1", "&Nuova pagina...", NoKey, S::Always,
      Run<&TfPrinc::BNewPageScollegClick>, false, "BNewPageScolleg"},

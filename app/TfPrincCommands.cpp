@@ -118,12 +118,12 @@ void TfPrinc::Frame1Click() {
 
 void TfPrinc::Nuovaimmagine1Click() {
     if (!ActiveEditor) return ShowNoEditorMessage();
-    ShowNotAvailableYet();
+    if (fEditt) fEditt->InsertPictureObject(immagine, true);
 }
 
 void TfPrinc::Nuovamappacliccabile1Click() {
     if (!ActiveEditor) return ShowNoEditorMessage();
-    ShowNotAvailableYet();
+    if (fEditt) fEditt->InsertPictureObject(mappaClic, true);
 }
 
 void TfPrinc::Mostratoolbar1Click() {

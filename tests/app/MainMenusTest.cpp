@@ -10,6 +10,7 @@
 
 #include "app/ProgramMode.h"
 #include "app/StartupForms.h"
+#include "app/TFInsBmp.h"
 #include "app/TFNewLink.h"
 #include "app/TFParsNewText.h"
 #include "app/TfEditt.h"
@@ -330,6 +331,7 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
         const char* path;
         std::function<void()> before; // sets up what the command meets
         std::function<void()> after;  // checks what it did
+        bool toCome = false;          // its command is still to come and says so
     };
     const std::vector<Case> cases = {
         {"File1/Nuovo1",
@@ -410,6 +412,24 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
              EXPECT_EQ(fileDialogs.back(),
                        "Importa ipertesto RTF in formato compatibile HCP Windows");
          }},
+        // The clipboard's picture taken as a map or as a picture: the picture form is told
+        // which before the paste, which is still to come.
+        {"Inserisci1/Immagine1/Incollamappa1", {}, [] { EXPECT_EQ(FInsBmp->TipoImg(), 1); }, true},
+        {"Inserisci1/Immagine1/Immaginedaclipboard1",
+         {},
+         [] { EXPECT_EQ(FInsBmp->TipoImg(), 0); },
+         true},
+        // Cut reaches the page's keys through the tool bar's button: with a selection.
+        {"Edit2/Taglia2", [&] { w.Selezionabrano1Click(); }, {}, true},
+        {"Inserisci1/Testo1/AsciioRTF1",
+         {},
+         [&] { EXPECT_EQ(fileDialogs.back(), "Importa testo ASCII o RTF"); }},
+        {"Inserisci1/Tabella1", opens("fTabs"), {}},
+        {"Inserisci1/Animazione1", opens("fMultiM"), {}},
+        {"Inserisci1/Modulo1/Iniziomodulo1", opens("Finiziof"), {}},
+        {"Inserisci1/Modulo1/Elementodimodulo1", opens("Fstatic"), {}},
+        {"Inserisci1/Modulo1/Elementodinamico1", opens("Fdinam"), {}},
+        {"Inserisci1/Modulo1/Pulsantedimodulo1", opens("Fbottone"), {}},
         {"Inserisci1/Testo1/Html1", opens("Tfinp"),
          [&] { EXPECT_FALSE(w.BBrowseOn->isChecked()); }},
         {"Cerca1/Cercatuttelepagineche1", opens("FCercaPag"), {}},
@@ -457,7 +477,10 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
         if (c.before) c.before();
         ChooseWithTheMouse(w, c.path);
         if (c.after) c.after();
-        EXPECT_EQ(NotAvailable(), before);
+        if (c.toCome) EXPECT_GT(NotAvailable(), before);
+        else EXPECT_EQ(NotAvailable(), before);
+        const std::string path = c.path;
+        if (c.toCome) notAvailable.insert(path.substr(path.rfind('/') + 1));
     }
     for (const Expected& e : Menus) {
         const std::string path = e.path;
@@ -472,13 +495,13 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
         if (NotAvailable() == before + 1) notAvailable.insert(path.substr(path.rfind('/') + 1));
         else ADD_FAILURE() << path << " did nothing the test knows of: " << sink.lastText();
     }
-    // What is still to come: each says so, and nothing else does.
+    // What is still to come: each says so, and nothing else does. The clipboard's items
+    // reach it through the tool bar's buttons; picking a picture or map needs the object
+    // manager, a new one the picture form.
     EXPECT_EQ(notAvailable,
-              (std::set<std::string>{
-                  "Taglia2", "Copia2", "Incolla3", "AsciioRTF1", "Nuovaimmagine1",
-                  "Nuovamappacliccabile1", "Immagine2", "Mappacliccabile2", "Immaginedaclipboard1",
-                  "Incollamappa1", "Tabella1", "Animazione1", "Iniziomodulo1", "Elementodimodulo1",
-                  "Elementodinamico1", "Pulsantedimodulo1", "Frame1"}));
+              (std::set<std::string>{"Taglia2", "Copia2", "Incolla3", "Nuovaimmagine1",
+                                     "Nuovamappacliccabile1", "Immagine2", "Mappacliccabile2",
+                                     "Immaginedaclipboard1", "Incollamappa1", "Frame1"}));
 }
 
 TEST_F(MainMenusTest, OutsideEditorModeTheSearchHasNoReplacement) {
