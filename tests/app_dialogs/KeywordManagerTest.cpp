@@ -2,6 +2,7 @@
 // keywords made, given to pages, renamed, taken away, pages chosen, the form collapsed.
 #include "app/TfKeyy.h"
 
+#include "app/TFNewLink.h"
 #include "app/TfPrinc.h"
 #include "document/view/TKVEdit.h"
 #include "document/view/TKVPreview.h"
@@ -151,6 +152,21 @@ TEST_F(KeywordManagerTest, CollapsesToItsBarAndClosesWhenEditorModeEnds) {
     EXPECT_TRUE(fKeyy->KVPreview1->isVisible());
     w.Modolettore1Click();
     EXPECT_FALSE(fKeyy->isVisible());
+}
+
+// A page renamed in the object manager is listed under its new title at once.
+TEST_F(KeywordManagerTest, FollowsAPageRenamedInTheObjectManager) {
+    TfPrinc& w = Open();
+    Press(w.BGestKey);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fKeyy));
+    Press(w.BGestOgg);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FNewLink));
+    ClickRow(FNewLink->LNomeOgg, 2);
+    Type(FNewLink->Etitolo, "Arte moderna");
+    Press(FNewLink->BReplace);
+    ASSERT_EQ(ObjectStore.Page(2).Title.str(), "Arte moderna");
+    EXPECT_EQ(Items(fKeyy->CBPage),
+              (std::vector<std::string>{"Copertina", "Storia", "Arte moderna"}));
 }
 
 } // namespace
