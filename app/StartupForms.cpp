@@ -18,7 +18,9 @@
 #include "app/Tfinp.h"
 #include "convert/DialogueFetcher.h"
 #include "convert/WebPageLoader.h"
+#include "document/EditorEngine.h"
 #include "document/ObjectStore.h"
+#include "document/view/TKVEdit.h"
 #include "net/forms/MemoDialogueLog.h"
 #include "net/forms/TfStoDial.h"
 #include "net/forms/UploadForms.h"
@@ -27,6 +29,8 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <memory>
 
 namespace tavo {
@@ -61,6 +65,33 @@ void CreateStartupForms(const QString& executablePath, const QStringList& argume
 }
 
 namespace {
+
+// Set only by the start-up benchmark: the program ends as soon as a page of the
+// document has been painted once.
+constexpr const char* QuitAfterFirstPaintVariable = "TAVO_QUIT_AFTER_FIRST_PAINT";
+
+class QuitAfterFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !quitting_ && PaintsPage(watched)) {
+            quitting_ = true;
+            // Queued: the paint event itself is delivered first.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    static bool PaintsPage(QObject* watched) {
+        if (!qobject_cast<EditorPaintBox*>(watched)) return false;
+        for (QObject* o = watched->parent(); o; o = o->parent())
+            if (auto* editor = qobject_cast<TKVEdit*>(o))
+                return PaintEnabled && editor->Engine().PageLoaded;
+        return false;
+    }
+    bool quitting_ = false;
+};
+
 template <class T> void Free(T*& form) {
     delete form;
     form = nullptr;
@@ -96,6 +127,9 @@ int RunEditorProgram(int argc, char** argv) {
     // argv[0] as started, not the resolved file: tavord is a link to this program.
     QString executable = argc > 0 ? PathToQString(argv[0]) : QString();
     if (!args.isEmpty()) args.removeFirst();
+    QuitAfterFirstPaint quitAfterFirstPaint;
+    if (!qEnvironmentVariableIsEmpty(QuitAfterFirstPaintVariable))
+        app.installEventFilter(&quitAfterFirstPaint);
     CreateStartupForms(executable, args);
     fPrinc->show();
     // The first showing may already end the program (a reader whose document could

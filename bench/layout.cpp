@@ -1,5 +1,6 @@
-// Page layout speed: a full page against QTextDocument on the same text as HTML, and the
-// one-paragraph relayout of typing against a full layout, quoted as ratios.
+// Page layout speed: a full page against QTextDocument on the same text as HTML, quoted
+// as ratios. A typed character's relayout is measured through the key's real path in
+// bench_typing_search.
 #include "document/Layout.h"
 #include "document/EditorEngine.h"
 #include "document/ObjectStore.h"
@@ -151,51 +152,9 @@ void RelayoutQTextDocument(benchmark::State& state) {
     }
 }
 
-// What typing one character does: the caret's paragraph copied with the character
-// into the trial buffer and laid out again line by line from the caret's line.
-void ParagraphRelayoutOurs(benchmark::State& state) {
-    Editor e;
-    EditorEngine& ed = e.engine;
-    // A line of running text in the middle of the page, outside the table.
-    int caretLine = ed.Lines->LastLine / 2;
-    while (ed.Lines->Lines[caretLine].Width != PageWidth - 40) ++caretLine;
-    // The trial line table holds the last full layout's records, as it does while typing.
-    *ed.SpareLines = *ed.Lines;
-    const int lineStart = ed.Lines->Lines[caretLine].FirstChar;
-    const int caret = lineStart + 12;
-    // The whole paragraph, to the line break that ends it, is laid out again: more
-    // than the typing routine's region (to the next tag and 50 characters beyond).
-    const char* paragraphEnd = std::strstr(ed.Text + caret, "<BR>");
-    const int copyEnd =
-        paragraphEnd ? static_cast<int>(paragraphEnd - ed.Text) + 4 : ed.Lines->TextLength - 1;
-    int laid = 0;
-    for (auto _ : state) {
-        char* store = ed.StoreBuffer.get();
-        std::memcpy(store + lineStart, ed.Text + lineStart, caret - lineStart);
-        store[caret] = 'x';
-        std::memcpy(store + caret + 1, ed.Text + caret, copyEnd - caret);
-        store[copyEnd + 1] = 0;
-        ed.SpareLines->Lines[caretLine] = ed.Lines->Lines[caretLine];
-        ed.InFullLayout = false;
-        LinePositions pos{lineStart, lineStart, false};
-        int line = caretLine;
-        bool end = false;
-        while (!end && pos.dest < LayoutTextLimit && line < MaxLayoutLines) {
-            end = LayoutLine({ed.SpareLines.get(), line, store, ed.ScratchBuffer.get(), ed.XPos,
-                              ed.SpareXPos.get()},
-                             pos, ed);
-            ++line;
-        }
-        laid = line - caretLine;
-        benchmark::DoNotOptimize(pos.dest);
-    }
-    state.counters["lines"] = laid;
-}
-
 BENCHMARK(FullLayoutOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullLayoutQTextDocument)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RelayoutQTextDocument)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ParagraphRelayoutOurs)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -205,7 +164,5 @@ int main(int argc, char** argv) {
         {{"full page, ours / QTextDocument parse and layout", "FullLayoutOurs",
           "FullLayoutQTextDocument", "under 0.2"},
          {"full page, ours / QTextDocument layout only", "FullLayoutOurs", "RelayoutQTextDocument",
-          "for comparison"},
-         {"one paragraph after a typed character / full page", "ParagraphRelayoutOurs",
-          "FullLayoutOurs", "under 0.05"}});
+          "for comparison"}});
 }

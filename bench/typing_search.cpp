@@ -1,6 +1,7 @@
 // Typing and searching speed, quoted as ratios: one typed character on a full page
 // (insertion, relayout of its paragraph, repaint of its lines) against a full relayout
-// of the page, and a search for a missing word through 5,000 pages against grep.
+// of the page, and a search for a missing word through 5,000 pages against grep's
+// search of the same texts in one file.
 #include "tests/support/RecordingEditorApplication.h"
 
 #include "document/EditorEngine.h"
@@ -13,6 +14,8 @@
 #include "document/view/PageLoad.h"
 #include "document/view/PagePainter.h"
 #include "document/view/TKVEdit.h"
+
+#include "RatioReporter.h"
 
 #include <QApplication>
 #include <QImage>
@@ -29,6 +32,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -178,13 +184,19 @@ void FullRelayout(benchmark::State& state) {
     t.Restore();
 }
 
+// The 5,000 pages in the store, and the same texts in one file (a line each) for grep.
 struct SearchFixture {
-    fs::path folder;
+    fs::path file;
+    fs::path empty;
     SearchFixture() {
         ResetDocument();
         ObjectStore.AllocateArrays();
-        folder = fs::temp_directory_path() / ("tavo_search_bench_" + std::to_string(getpid()));
-        fs::create_directories(folder);
+        const fs::path base =
+            fs::temp_directory_path() / ("tavo_search_bench_" + std::to_string(getpid()));
+        file = base.string() + ".txt";
+        empty = base.string() + "_empty.txt";
+        std::ofstream all(file, std::ios::binary);
+        std::ofstream(empty, std::ios::binary).flush();
         const std::string body =
             "<B>Pagina</B> con un testo di prova che parla di animali: il gatto, il cane, "
             "<$00000001>la volpe<%> e la lepre.<BR><UL><LI>primo<LI>secondo</UL>";
@@ -195,19 +207,20 @@ struct SearchFixture {
             TPageRecord& page = ObjectStore.Page(AllocObjectSlot(testoHtml));
             page.Status = 0;
             page.SetStoredText(text + '\0');
-            std::ofstream(folder / ("p" + std::to_string(p) + ".txt"), std::ios::binary) << text;
+            all << text << '\n';
         }
         SearchText.assign(MissingWord);
     }
     ~SearchFixture() {
         std::error_code ec;
-        fs::remove_all(folder, ec);
+        fs::remove(file, ec);
+        fs::remove(empty, ec);
     }
 };
 
 SearchFixture& Search() {
-    static SearchFixture* fixture = new SearchFixture;
-    return *fixture;
+    static SearchFixture fixture;
+    return fixture;
 }
 
 void SearchAllPagesOurs(benchmark::State& state) {
@@ -218,10 +231,35 @@ void SearchAllPagesOurs(benchmark::State& state) {
     }
 }
 
-void SearchAllPagesGrep(benchmark::State& state) {
-    const std::string command = "LC_ALL=C grep -c -i -F -r " + std::string(MissingWord) + " '" +
-                                Search().folder.string() + "' > /dev/null";
-    for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
+// grep started on one file, its output thrown away; the exit code is its count's verdict.
+int RunGrep(const fs::path& file) {
+    static const char* const program = "grep";
+    const std::string path = file.string();
+    char* const argv[] = {const_cast<char*>(program),
+                          const_cast<char*>("-c"),
+                          const_cast<char*>("-i"),
+                          const_cast<char*>("-F"),
+                          const_cast<char*>(MissingWord),
+                          const_cast<char*>(path.c_str()),
+                          nullptr};
+    char locale[] = "LC_ALL=C";
+    char* const env[] = {locale, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, program, &actions, nullptr, argv, env) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return status;
+}
+
+// The same texts in one file; the start of grep alone (an empty file) is timed
+// too and taken off, leaving grep's own search.
+void SearchOneFileGrep(benchmark::State& state) {
+    const SearchFixture& f = Search();
+    const fs::path& file = state.range(0) ? f.file : f.empty;
+    for (auto _ : state) benchmark::DoNotOptimize(RunGrep(file));
 }
 
 BENCHMARK(TypedCharacter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -229,50 +267,27 @@ BENCHMARK(RepaintLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PaintLineOnImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PauseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRelayout)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SearchAllPagesOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(SearchAllPagesGrep)->Unit(benchmark::kMillisecond);
-
-class Ratios : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                seconds_[r.run_name.str()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        // The restoring between characters is timed alone and taken off.
-        const double pause = seconds_.count("PauseOnly") ? seconds_["PauseOnly"] : 0;
-        Print("typed character, drawn at once / full relayout", "TypedCharacter/1", "FullRelayout",
-              pause, "under 0.05");
-        Print("typed character, invalidated / full relayout", "TypedCharacter/0", "FullRelayout",
-              pause, "for comparison");
-        Print("one line repainted / full relayout", "RepaintLine", "FullRelayout", 0,
-              "for comparison");
-        Print("one line's page painting alone / full relayout", "PaintLineOnImage", "FullRelayout",
-              0, "for comparison");
-        Print("missing word in 5,000 pages / grep -c", "SearchAllPagesOurs", "SearchAllPagesGrep",
-              0, "within 2");
-    }
-
-private:
-    void Print(const char* what, const std::string& a, const std::string& b, double less,
-               const char* goal) {
-        if (seconds_.count(a) && seconds_.count(b))
-            std::printf("%-52s %.4f (%s)\n", what, (seconds_[a] - less) / seconds_[b], goal);
-    }
-    std::map<std::string, double> seconds_;
-};
+BENCHMARK(SearchAllPagesOurs)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(SearchOneFileGrep)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Ratios reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tavo::bench::RunWithRatios(
+        argc, argv,
+        {// The restoring between characters is timed alone and taken off.
+         {"typed character, drawn at once / full relayout", "TypedCharacter/1", "FullRelayout",
+          "under 0.03", "PauseOnly"},
+         {"typed character, invalidated / full relayout", "TypedCharacter/0", "FullRelayout",
+          "for comparison", "PauseOnly"},
+         {"one line repainted / full relayout", "RepaintLine", "FullRelayout", "for comparison"},
+         {"one line's page painting alone / full relayout", "PaintLineOnImage", "FullRelayout",
+          "for comparison"},
+         {"missing word in 5,000 pages / grep's search of one file", "SearchAllPagesOurs",
+          "SearchOneFileGrep/1", "within 1", "", "SearchOneFileGrep/0"}});
 }
