@@ -8,6 +8,10 @@
 #include <array>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavo {
 
 PString<127> SearchText;
@@ -34,11 +38,14 @@ namespace {
 struct Pattern {
     std::array<unsigned char, 127> folded{};
     size_t size = 0;
+    bool holdsTerminator = false;
     Pattern() {
         const std::string searched = SearchText.str();
         size = std::min(searched.size(), folded.size());
-        for (size_t i = 0; i < size; ++i)
+        for (size_t i = 0; i < size; ++i) {
             folded[i] = Folded[static_cast<unsigned char>(searched[i])];
+            holdsTerminator = holdsTerminator || folded[i] == 0;
+        }
     }
     // The terminator matches no character of the pattern, so no candidate runs
     // past the text.
@@ -47,6 +54,62 @@ struct Pattern {
         while (k < size && Folded[static_cast<unsigned char>(text[p + k])] == folded[k]) ++k;
         return k == size;
     }
+    // The first start in [from, last] where the pattern matches, tags not looked at;
+    // -1 when none. Every start's whole match lies before last + size.
+    int NextMatch(const char* text, int from, int last) const;
+};
+
+#if defined(__SSE2__)
+// The bytes that fold to `c`: itself, and its lower case for a letter.
+struct FoldedByte {
+    __m128i upper, lower;
+    explicit FoldedByte(unsigned char c)
+        : upper(_mm_set1_epi8(static_cast<char>(c))),
+          lower(_mm_set1_epi8(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c))) {}
+    __m128i Matches(const char* at) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, upper), _mm_cmpeq_epi8(bytes, lower));
+    }
+};
+#endif
+
+int Pattern::NextMatch(const char* text, int from, int last) const {
+    int p = from;
+#if defined(__SSE2__)
+    // Sixteen starts at a time are tried on the pattern's first and last byte; only
+    // those that pass both are compared whole.
+    const FoldedByte first(folded[0]), final(folded[size - 1]);
+    const int tail = static_cast<int>(size) - 1;
+    for (; p + 15 <= last; p += 16) {
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(first.Matches(text + p), final.Matches(text + p + tail))));
+        while (bits) {
+            const int start = p + __builtin_ctz(bits);
+            if (MatchesAt(text, start)) return start;
+            bits &= bits - 1;
+        }
+    }
+#endif
+    for (; p <= last; ++p)
+        if (MatchesAt(text, p)) return p;
+    return -1;
+}
+
+// Whether `p` lies inside a tag for a scan that began outside one at `from`: the
+// last '<' or '>' in [from, p) decides. Kept from one asked start to the next,
+// so the text is read once.
+struct TagState {
+    int scanned;
+    bool inTag = false;
+    explicit TagState(int from) : scanned(from) {}
+    bool InsideAt(const char* text, int p) {
+        for (; scanned < p; ++scanned) {
+            const char c = text[scanned];
+            if (c == '<') inTag = true;
+            else if (c == '>') inTag = false;
+        }
+        return inTag;
+    }
 };
 
 } // namespace
@@ -54,19 +117,37 @@ struct Pattern {
 uint8_t FindInPageText(int16_t& pos, int length, const char* text) {
     const Pattern pattern;
     if (pattern.size == 0 || !text) return 1;
-    int p = pos;
-    bool inTag = false;
-    while (p < length - 1) {
-        const char c = text[p];
-        if (c == '<') inTag = true;
-        else if (c == '>') inTag = false;
-        ++p;
-        if (!inTag && pattern.MatchesAt(text, p)) {
+    // Each start after pos and before the terminator is tried outside tags. Starts
+    // whose match would end inside the text are found by the quick scan; the last
+    // few, whose comparison meets the terminator, one by one.
+    const int from = pos;
+    const int end = length - 1; // the last start tried
+    if (from >= end) return 1;
+    TagState tags(from);
+    int next = from + 1;
+    if (from >= 0 && !pattern.holdsTerminator) {
+        const int quickLast = std::min(end, length - static_cast<int>(pattern.size));
+        while (next <= quickLast) {
+            const int found = pattern.NextMatch(text, next, quickLast);
+            if (found < 0) {
+                next = quickLast + 1;
+                break;
+            }
+            if (!tags.InsideAt(text, found)) {
+                pos = static_cast<int16_t>(found);
+                return 0;
+            }
+            next = found + 1;
+        }
+    }
+    for (int p = next; p <= end; ++p) {
+        // The tags are read only up to a match: most texts have none.
+        if (pattern.MatchesAt(text, p) && !tags.InsideAt(text, p)) {
             pos = static_cast<int16_t>(p);
             return 0;
         }
     }
-    pos = static_cast<int16_t>(p);
+    pos = static_cast<int16_t>(end);
     return 1;
 }
 
