@@ -173,11 +173,31 @@ std::string LowerAscii(std::string s) {
     return s;
 }
 
+// Gives a mapped file's pages back as the page texts are copied out of it, a few
+// megabytes at a time, so that a large document is not held twice while it loads.
+class ReadBehind {
+public:
+    explicit ReadBehind(FileImage* image) : image_(image) {}
+    void StartAt(size_t offset) { dropped_ = offset; }
+    // The bytes before `end` are copied out.
+    void ReadUpTo(size_t end) {
+        if (!image_ || end < dropped_ + Step) return;
+        image_->DropResident(dropped_, end - dropped_);
+        dropped_ = end;
+    }
+
+private:
+    static constexpr size_t Step = size_t(4) << 20;
+    FileImage* image_;
+    size_t dropped_ = 0;
+};
+
 class DocumentReader {
 public:
+    // `image`, when given, is the file that `file` shows, given back as it is read.
     DocumentReader(std::span<const uint8_t> file, const std::string& path,
-                   const DocumentFolders& folders)
-        : file_(file), path_(path), folders_(folders) {}
+                   const DocumentFolders& folders, FileImage* image = nullptr)
+        : file_(file), path_(path), folders_(folders), behind_(image) {}
 
     ReadOutcome Read();
 
@@ -208,6 +228,7 @@ private:
     size_t recordsStart_ = 0;
     size_t recordsLength_ = 0;
     size_t dataStart_ = 0;
+    ReadBehind behind_;
 };
 
 ReadOutcome DocumentReader::Read() {
@@ -275,6 +296,7 @@ void DocumentReader::ReadDirectory() {
     if (length < 0 || static_cast<size_t>(length) > file_.size() - recordsStart_) throw EDamaged();
     recordsLength_ = static_cast<size_t>(length);
     dataStart_ = recordsStart_ + recordsLength_;
+    behind_.StartAt(dataStart_);
     for (size_t k = 0; k < entries && k <= static_cast<size_t>(LastStoredKind); ++k) {
         const uint8_t* e = file_.data() + DirectoryOffset + SectionEntrySize * k;
         SectionEntry s{GetI32(e, 0), GetI32(e, 4), GetI32(e, 8)};
@@ -368,6 +390,7 @@ void DocumentReader::ReadPages() {
         auto text = DataRange(p.DataOffset, p.TextLength);
         p.Text.assign(reinterpret_cast<const char*>(text.data()), text.size());
         p.Text.back() = '\0'; // the markup always ends inside its block
+        behind_.ReadUpTo(static_cast<size_t>(text.data() + text.size() - file_.data()));
         if (version_ < 8) {
             p.Multitext = -1;
             if (p.Title.length > 74) p.Title.length = 74;
@@ -562,15 +585,24 @@ bool BuildDocumentBytes(Bytes& out) {
     return true;
 }
 
-ReadOutcome ReadDocumentBytes(std::span<const uint8_t> file, const std::string& path,
-                              const DocumentFolders& folders) {
+namespace {
+
+ReadOutcome ReadDocument(std::span<const uint8_t> file, const std::string& path,
+                         const DocumentFolders& folders, FileImage* image) {
     try {
-        return DocumentReader(file, path, folders).Read();
+        return DocumentReader(file, path, folders, image).Read();
     } catch (const EDamaged&) {
     } catch (const ECreazioneTab&) {
     } catch (const std::out_of_range&) {}
     ShowInfo("Errore nella lettura file:" + path);
     return ReadOutcome::Damaged;
+}
+
+} // namespace
+
+ReadOutcome ReadDocumentBytes(std::span<const uint8_t> file, const std::string& path,
+                              const DocumentFolders& folders) {
+    return ReadDocument(file, path, folders, nullptr);
 }
 
 bool SaveDocument(const std::string& path) {
@@ -605,7 +637,7 @@ uint8_t LoadDocument(const std::string& path, uint8_t pushHistory) {
         FileImage file;
         if (!ReadWholeFile(path, file)) {
             ShowInfo("Errore nella lettura file:" + path);
-        } else if (ReadDocumentBytes(file.bytes(), path, CurrentDocumentFolders()) ==
+        } else if (ReadDocument(file.bytes(), path, CurrentDocumentFolders(), &file) ==
                    ReadOutcome::Read) {
             if (DocHeader.Version < 8) {
                 // The program ends so that the next start opens the converted

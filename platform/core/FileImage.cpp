@@ -1,5 +1,6 @@
 #include "platform/core/FileImage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -38,6 +39,17 @@ void FileImage::Release() {
     copy_.reset();
     data_ = nullptr;
     size_ = 0;
+}
+
+void FileImage::DropResident(size_t offset, size_t length) {
+    if (!mapping_ || offset >= size_) return;
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t end = offset + std::min(length, size_ - offset);
+    // Whole pages only: the bytes around the range may still be read.
+    const size_t first = (offset + page - 1) / page * page;
+    const size_t last = end == size_ ? end : end / page * page;
+    if (last > first)
+        ::madvise(static_cast<uint8_t*>(mapping_) + first, last - first, MADV_DONTNEED);
 }
 
 bool FileImage::Open(const std::string& localPath, Reading reading) {

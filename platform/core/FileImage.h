@@ -28,6 +28,11 @@ public:
     std::span<const uint8_t> bytes() const { return {data_, size_}; }
     size_t size() const { return size_; }
 
+    // The bytes in [offset, offset + length) are read: a mapping gives back the
+    // memory of the whole pages among them, which are read from the file again
+    // should they be asked for. A copy keeps its memory.
+    void DropResident(size_t offset, size_t length);
+
 private:
     void Release();
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 
 namespace tavo {
@@ -55,6 +56,40 @@ TEST(FileImage, WhatIsNoReadableFileLeavesAnEmptyImage) {
         EXPECT_FALSE(image.Open((dir / "pipe").string(), reading)) << "refused, not waited on";
         EXPECT_EQ(image.size(), 0u);
     }
+}
+
+// The resident size of the mapping that starts at `start`, from the process's map list.
+size_t ResidentKilobytes(const void* start) {
+    std::ifstream maps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find('-') != std::string::npos && line.find(' ') > line.find('-')) {
+            inside = std::stoull(line.substr(0, line.find('-')), nullptr, 16) ==
+                     reinterpret_cast<uintptr_t>(start);
+        } else if (inside && line.rfind("Rss:", 0) == 0) {
+            return std::stoull(line.substr(4));
+        }
+    }
+    return 0;
+}
+
+TEST(FileImage, AMappingGivesBackWhatWasReadAndStillShowsIt) {
+    test::TempDir dir;
+    std::string content;
+    for (int i = 0; content.size() < 2 * 1024 * 1024; ++i) content += std::to_string(i) + ' ';
+    std::ofstream(dir / "f", std::ios::binary) << content;
+    FileImage image;
+    ASSERT_TRUE(image.Open((dir / "f").string(), Reading::Mapped));
+    EXPECT_EQ(Text(image), content); // every page read
+    EXPECT_GE(ResidentKilobytes(image.bytes().data()), 2000u);
+    image.DropResident(1000, image.size()); // all but the first page
+    EXPECT_LE(ResidentKilobytes(image.bytes().data()), 4u);
+    EXPECT_EQ(Text(image), content) << "read from the file again";
+    image.DropResident(image.size(), 10); // past the end: nothing
+    FileImage copied;
+    ASSERT_TRUE(copied.Open((dir / "f").string(), Reading::Copied));
+    copied.DropResident(0, copied.size());
+    EXPECT_EQ(Text(copied), content);
 }
 
 TEST(FileImage, GivesBackItsDescriptorsAndAnImageOutlivesItsFile) {
