@@ -2,6 +2,7 @@
 #include "app/EditorCommands.h"
 
 #include "app/EditorPopups.h"
+#include "app/FormSubmit.h"
 #include "app/ObjectCreation.h"
 #include "app/ProgramMode.h"
 #include "app/SearchReplace.h"
@@ -52,7 +53,21 @@ void ProgramEditorServices::ShowEditorPopup(TKVEdit& editor, PopupKind kind, Poi
     main_.Popups().ShowEditorPopup(editor, kind, point, false);
 }
 void ProgramEditorServices::EditObjectProperties(TKVEdit&) { ShowNotAvailableYet(); }
-void ProgramEditorServices::SubmitForm(TKVEdit&, ObjectRef, Point) { ShowNotAvailableYet(); }
+void ProgramEditorServices::SubmitForm(TKVEdit& editor, ObjectRef button, Point point) {
+    tavo::SubmitForm(main_, editor, button, point);
+}
+
+std::string ProgramEditorServices::DynamicFieldContent(TKVEdit&, int32_t index) {
+    return tavo::DynamicFieldContent(main_, index);
+}
+
+int ProgramEditorServices::PageAreaHeight() { return main_.Panel1 ? main_.Panel1->height() : 0; }
+
+PageJumpTimer* ProgramEditorServices::FrameNavigationTimer(uint8_t linksStay) {
+    if (linksStay == 0) return main_.LinkTimer();
+    if (linksStay == 1) return main_.SelfLinkTimer();
+    return nullptr;
+}
 
 // A manager open in manager mode comes back as it was once the choice is made.
 bool ProgramEditorServices::ChooseObject(uint8_t kind, int32_t index, ObjectRef& chosen) {

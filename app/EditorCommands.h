@@ -38,6 +38,9 @@ public:
     void EditObjectProperties(TKVEdit& editor) override;
     void SubmitForm(TKVEdit& editor, ObjectRef button, Point point) override;
     bool ChooseObject(uint8_t kind, int32_t index, ObjectRef& chosen) override;
+    std::string DynamicFieldContent(TKVEdit& editor, int32_t index) override;
+    int PageAreaHeight() override;
+    PageJumpTimer* FrameNavigationTimer(uint8_t linksStay) override;
 
     // EditorClipboardCommands
     void DeleteSelection(TKVEdit& editor) override;

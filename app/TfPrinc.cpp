@@ -14,6 +14,7 @@
 #include "document/DocumentHeader.h"
 #include "document/EditorInput.h"
 #include "document/ImageCache.h"
+#include "document/LayoutObjectHost.h"
 #include "document/Messages.h"
 #include "document/PageSearch.h"
 #include "document/ProgramSettings.h"
@@ -490,6 +491,8 @@ void TfPrinc::SetReminder(const SaveReminder& reminder) {
 
 // One tick a minute; the question comes when the period is full.
 void TfPrinc::TimSalvaTimer() {
+    // Saving while a page's layout waits on a server would store a page half laid out.
+    if (TimersHeld()) return;
     TimSalva->stop();
     if (++SaveReminderCount >= SaveReminderMinutes) {
         SaveReminderCount = 0;

@@ -2,6 +2,7 @@
 // from the first showing to the close.
 #pragma once
 
+#include "app/logic/FormSubmission.h"
 #include "app/logic/ProgramOptions.h"
 #include "document/ImageCache.h"
 #include "document/KvxFile.h"
@@ -244,7 +245,7 @@ public:
     std::array<QRgb, 125> ScreenPalette{};
     QImage ScratchBitmap;
     QCursor LinkCursor, LinkCursor2, EditHandCursor;
-    std::vector<std::pair<std::string, std::string>> FormVariables;
+    FormVariableList FormVariables;
     std::vector<ObjectRef> LoadedObjectList;
     std::vector<std::string> UrlHistory;
     std::vector<std::string> PageHistory;

@@ -11,6 +11,7 @@
 #include "app/Tfinp.h"
 
 #include "convert/UrlResolve.h"
+#include "document/LayoutObjectHost.h"
 #include "document/Messages.h"
 #include "document/PageSearch.h"
 #include "platform/Text.h"
@@ -60,6 +61,10 @@ void TfPrinc::EnterEditorMode() {
 }
 
 void TfPrinc::TimPaletteTimer() {
+    if (TimersHeld()) {
+        TimPalette->start();
+        return;
+    }
     TimPalette->stop();
     ResizePageView();
     EnterWritingMode();

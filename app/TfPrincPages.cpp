@@ -7,6 +7,7 @@
 
 #include "document/DocumentHeader.h"
 #include "document/EditorInput.h"
+#include "document/LayoutObjectHost.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
@@ -209,12 +210,21 @@ void TfPrinc::FollowHypertextLink(const std::string& link) {
 }
 
 void TfPrinc::TimLinkTimer() {
+    // A jump waits for the end of an exchange that a page's layout is waiting on.
+    if (TimersHeld()) {
+        TimLink->start();
+        return;
+    }
     TimLink->stop();
     if (!BrowseUrl.empty()) OpenWebPage();
     else ShowPage(TimLinkTag, true, true, false);
 }
 
 void TfPrinc::TimNewHyperTimer() {
+    if (TimersHeld()) {
+        TimNewHyper->start();
+        return;
+    }
     TimNewHyper->stop();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(PendingHypertext, ec)) {

@@ -21,6 +21,11 @@ public:
 class ObjectControl {
 public:
     virtual ~ObjectControl() = default;
+    // The control's size in the page; the layout keeps a made control's height and sets
+    // its width.
+    virtual int Width() const { return 0; }
+    virtual int Height() const { return 0; }
+    virtual void SetWidth(int) {}
 };
 
 // The frame tree of a frame set.

@@ -8,8 +8,12 @@
 #include "document/Geometry.h"
 #include "document/ObjectRef.h"
 
+#include <cstdint>
+#include <string>
+
 namespace tavo {
 
+class PageJumpTimer;
 class TKVEdit;
 struct TPageRecord;
 
@@ -41,6 +45,14 @@ public:
     // The object manager in choice mode for `kind`, object `index` preselected: true, with
     // the object chosen in `chosen`, when the user chose one.
     virtual bool ChooseObject(uint8_t kind, int32_t index, ObjectRef& chosen) = 0;
+    // The content of dynamic field `index` as its control is made: its file, or the
+    // query script's answer to its words and its expanded text; empty when none came.
+    virtual std::string DynamicFieldContent(TKVEdit& editor, int32_t index) = 0;
+    // What a floating frame is shown with: the height of the page area (for sizes in
+    // percent) and the navigation timer of its link setting (0 the main window's, 1 the
+    // frame's own, any other none).
+    virtual int PageAreaHeight() = 0;
+    virtual PageJumpTimer* FrameNavigationTimer(uint8_t linksStay) = 0;
 };
 
 // The editor clipboard, the deletion of the selection and the word selection.

@@ -2,6 +2,7 @@
 #include "document/view/EditorInputView.h"
 
 #include "document/EditorEngine.h"
+#include "document/LayoutObjectHost.h"
 #include "document/view/EditorApplication.h"
 #include "document/view/QtTextMeasurer.h"
 #include "document/view/TKVEdit.h"
@@ -66,8 +67,9 @@ int EditorShiftState(Qt::KeyboardModifiers modifiers) {
 
 EditorInputView::EditorInputView(TKVEdit& editor) : editor_(editor) {
     editor.Engine().AttachInput(*this, *this, *this);
-    connections_[0] = QObject::connect(editor.BlinkTimer(), &QTimer::timeout, &editor,
-                                       [&editor] { BlinkTimerTick(editor.Engine()); });
+    connections_[0] = QObject::connect(editor.BlinkTimer(), &QTimer::timeout, &editor, [&editor] {
+        if (!TimersHeld()) BlinkTimerTick(editor.Engine());
+    });
     connections_[1] =
         QObject::connect(editor.ScrollBox()->verticalScrollBar(), &QScrollBar::valueChanged,
                          &editor, [&editor](int value) { editor.Engine().ScrollPosition = value; });
@@ -197,7 +199,10 @@ void EditorInputView::ShowEditorPopup(PopupKind kind, Point point) {
 }
 void EditorInputView::FindNext() { editor_.Application().window.FindNext(); }
 void EditorInputView::EnterWritingMode() { editor_.Application().window.EnterWritingMode(); }
-void EditorInputView::SetDocumentModified() { editor_.Application().window.SetDocumentModified(); }
+void EditorInputView::SetDocumentModified() {
+    editor_.NoteEdited();
+    editor_.Application().window.SetDocumentModified();
+}
 void EditorInputView::ClearKeyToEdit3() { editor_.Application().window.ClearKeyToEdit3(); }
 bool EditorInputView::MainEditActive() { return editor_.Application().window.MainEditActive(); }
 bool EditorInputView::FindLinkAround(int ch) {

@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tavo {
 
@@ -28,17 +30,34 @@ public:
 
 class EmbeddedControl : public ObjectControl {
 public:
-    explicit EmbeddedControl(QWidget* widget, MediaPlayer* player = nullptr)
+    // `player`, when given, is a QObject that is also a MediaPlayer; it may be freed before
+    // the control, after which the control has none.
+    explicit EmbeddedControl(QWidget* widget, QObject* player = nullptr)
         : widget_(widget), player_(player) {}
     ~EmbeddedControl() override {
         if (widget_) widget_->deleteLater();
     }
     QWidget* Widget() const { return widget_; }
-    MediaPlayer* Player() const { return player_; }
+    MediaPlayer* Player() const { return dynamic_cast<MediaPlayer*>(player_.data()); }
+
+    int Width() const override { return widget_ ? widget_->width() : 0; }
+    int Height() const override { return widget_ ? widget_->height() : 0; }
+    void SetWidth(int width) override {
+        if (widget_) widget_->resize(width, widget_->height());
+    }
 
 private:
     QPointer<QWidget> widget_;
-    MediaPlayer* player_;
+    QPointer<QObject> player_;
+};
+
+// The control of a field that offers choices: the list or combo box shown, or the radio
+// buttons or check boxes of a group, beside the values they send, value i for option i.
+class OptionFieldPanel : public QWidget {
+public:
+    explicit OptionFieldPanel(QWidget* parent) : QWidget(parent) {}
+    QWidget* Choice = nullptr; // the list or combo box; none in a group of buttons
+    std::vector<std::string> Values;
 };
 
 // The widget of the element `ref` names, when its record has one.

@@ -8,6 +8,7 @@
 #include "document/view/EditorInputView.h"
 #include "document/view/PageLoad.h"
 #include "document/view/PagePainter.h"
+#include "document/view/ScreenObjectHost.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,6 +48,8 @@ TKVEdit::TKVEdit(const EditorApplication& application, QWidget* owner)
     setFocusPolicy(Qt::NoFocus);
     measurer_ = QtTextMeasurer::ForDocument();
     engine_.Measurer = measurer_.get();
+    objectHost_ = new ScreenObjectHost(*this);
+    engine_.Host = objectHost_;
 
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName("ScrollBox");
@@ -186,13 +189,34 @@ void TKVEdit::SetTuttoCreato(bool value) {
     tuttoCreato_ = value;
 }
 
-void TKVEdit::StoreAllPages() {
-    const std::vector<TKVEdit*> children = ChildEditors();
+namespace {
+
+uint64_t LastEditStamp = 0;
+
+// The editors whose pages a store writes: the frames' editors, or this one, and the
+// floating frames placed on their pages.
+void CollectStoredEditors(TKVEdit& editor, std::vector<std::pair<uint64_t, TKVEdit*>>& out,
+                          uint64_t (*stamp)(const TKVEdit&)) {
+    const std::vector<TKVEdit*> children = editor.ChildEditors();
     if (!children.empty()) {
-        for (TKVEdit* child : children) child->StoreAllPages();
-    } else {
-        StorePage(*this);
+        for (TKVEdit* child : children) CollectStoredEditors(*child, out, stamp);
+        return;
     }
+    out.emplace_back(stamp(editor), &editor);
+    for (auto* frame : editor.PaintBox()->findChildren<TKVEdit*>(Qt::FindDirectChildrenOnly))
+        CollectStoredEditors(*frame, out, stamp);
+}
+
+} // namespace
+
+void TKVEdit::NoteEdited() { editStamp_ = ++LastEditStamp; }
+
+void TKVEdit::StoreAllPages() {
+    std::vector<std::pair<uint64_t, TKVEdit*>> editors;
+    CollectStoredEditors(*this, editors, [](const TKVEdit& e) { return e.editStamp_; });
+    std::stable_sort(editors.begin(), editors.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [stamp, editor] : editors) StorePage(*editor);
 }
 
 void TKVEdit::mousePressEvent(QMouseEvent* event) {

@@ -15,6 +15,7 @@
 namespace tavo {
 
 class EditorInputView;
+class ScreenObjectHost;
 class TKVEdit;
 
 // The editor that tool-bar and key commands act on; nullptr when none.
@@ -55,7 +56,11 @@ public:
     void SetBounds(int left, int top, int width, int height);
     void SetTuttoCreato(bool value);
     bool TuttoCreato() const { return tuttoCreato_; }
+    // Stores the pages of this editor, of its frames and of the floating frames on its
+    // page; where two of them show one page, the one edited last is stored last.
     void StoreAllPages();
+    // Marks this editor as the one edited last (its text was changed).
+    void NoteEdited();
     void Activate();
     void SetActiveEditor();
     void SetMode(uint8_t mode, uint8_t editing) { engine_.SetMode(mode, editing); }
@@ -105,6 +110,8 @@ private:
     QScrollArea* scrollBox_;
     EditorPaintBox* paintBox_;
     QTimer* blinkTimer_;
+    ScreenObjectHost* objectHost_;
+    uint64_t editStamp_ = 0;
     int tag_ = -1;
     bool tuttoCreato_ = false;
     Bevel bevelOuter_ = Bevel::None;

@@ -6,11 +6,11 @@
 #include "document/ProgramSettings.h"
 
 #include "FakeDialogueWindow.h"
-#include "LighttpdServer.h"
 #include "ManualReactor.h"
 #include "RecordingDialogueLog.h"
 #include "ScriptedMessageSink.h"
 #include "ScriptedServer.h"
+#include "SharedLighttpd.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -268,22 +268,7 @@ TEST(PageCalls, PasswordsAreSentButShownMasked) {
 
 namespace {
 
-// Browsers send a text box's line ends as %0D%0A in a GET query too; lighttpd refuses encoded
-// control characters in URLs unless told to take them, as other servers do.
-class PageCallsServer : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        LighttpdServer::Options options;
-        options.extraConfig.push_back(
-            "server.http-parseopts = (\"url-ctrls-reject\" => \"disable\")");
-        server = new LighttpdServer(options);
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    static inline LighttpdServer* server = nullptr;
-};
+class PageCallsServer : public SharedLighttpd<::testing::Test, LighttpdServer::FormTargets> {};
 
 } // namespace
 

@@ -44,6 +44,15 @@ public:
         return options;
     }
 
+    // For forms: a text box's line ends go as %0D%0A in a GET query too, as browsers send
+    // them, which lighttpd takes only when told to.
+    static Options FormTargets() {
+        Options options;
+        options.extraConfig.push_back(
+            "server.http-parseopts = (\"url-ctrls-reject\" => \"disable\")");
+        return options;
+    }
+
     LighttpdServer() : LighttpdServer(Options{}) {}
     explicit LighttpdServer(const Options& options) {
         namespace fs = std::filesystem;

@@ -27,6 +27,9 @@ public:
     bool recording = true;
     std::vector<std::string> calls;
     std::vector<ObjectRef> submitted;
+    std::vector<Point> submittedAt;
+    std::string dynamicContent;
+    int pageAreaHeight = 400;
     TKVEdit* lastMainEditor = nullptr;
     // The answers.
     bool caretMarksWanted = true;
@@ -47,10 +50,17 @@ public:
         Record("popup " + std::to_string(static_cast<int>(kind)));
     }
     void EditObjectProperties(TKVEdit&) override { Record("properties"); }
-    void SubmitForm(TKVEdit&, ObjectRef button, Point) override {
+    void SubmitForm(TKVEdit&, ObjectRef button, Point point) override {
         Record("submit");
         submitted.push_back(button);
+        submittedAt.push_back(point);
     }
+    std::string DynamicFieldContent(TKVEdit&, int32_t index) override {
+        Record("content " + std::to_string(index));
+        return dynamicContent;
+    }
+    int PageAreaHeight() override { return pageAreaHeight; }
+    PageJumpTimer* FrameNavigationTimer(uint8_t) override { return nullptr; }
 
     bool ChooseObject(uint8_t kind, int32_t index, ObjectRef& chosen) override {
         Record("choose " + std::to_string(kind) + " " + std::to_string(index));

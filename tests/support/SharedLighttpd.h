@@ -5,9 +5,12 @@
 
 namespace tavo::test {
 
-template <class Base> class SharedLighttpd : public Base {
+template <class Base, LighttpdServer::Options (*MakeOptions)() = nullptr>
+class SharedLighttpd : public Base {
 protected:
-    static void SetUpTestSuite() { server = new LighttpdServer(); }
+    static void SetUpTestSuite() {
+        server = new LighttpdServer(MakeOptions ? MakeOptions() : LighttpdServer::Options{});
+    }
     static void TearDownTestSuite() {
         delete server;
         server = nullptr;

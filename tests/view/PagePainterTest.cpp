@@ -369,7 +369,12 @@ TEST_F(PagePainterTest, FormControlsGoToTheirTagAndThePreviewOnlyShowsTheirPlace
     EXPECT_EQ(field->geometry(),
               QRect(e.XPos[at], line.Top + (line.Bottom - line.Top) / 2 - 10, 60, 20));
 
-    field->move(0, 0);
+    // The editor that laid the page out owned the control and takes it along; the
+    // preview shows the place of a control another editor holds.
+    editor.reset();
+    field = new QWidget(&holder);
+    field->setGeometry(0, 0, 60, 20);
+    ObjectStore.FormField(i).Control = std::make_shared<EmbeddedControl>(field);
     const QImage preview = Paint(ModePreview);
     const TLineRecord& shown = editor->Engine().Lines->Lines[0];
     const int x = editor->Engine().XPos[at];
@@ -469,7 +474,7 @@ TEST_F(PagePainterTest, RadioButtonsOfOneNameFormAGroupWithinTheirEditor) {
     EXPECT_TRUE(elsewhere->isChecked());
 }
 
-struct CountingPlayer : MediaPlayer {
+struct CountingPlayer : QObject, MediaPlayer {
     void Play() override { ++plays; }
     void Stop() override { ++stops; }
     void Rewind() override {}
