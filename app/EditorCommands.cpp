@@ -57,6 +57,10 @@ void ProgramEditorServices::SubmitForm(TKVEdit& editor, ObjectRef button, Point 
     tavo::SubmitForm(main_, editor, button, point);
 }
 
+void ProgramEditorServices::ShowControlPopup(TKVEdit&, ObjectRef ref, Point global) {
+    main_.Popups().ShowControlPopup(ref, QPoint(global.x, global.y));
+}
+
 std::string ProgramEditorServices::DynamicFieldContent(TKVEdit&, int32_t index) {
     return tavo::DynamicFieldContent(main_, index);
 }

@@ -37,6 +37,7 @@ public:
     void ShowEditorPopup(TKVEdit& editor, PopupKind kind, Point point) override;
     void EditObjectProperties(TKVEdit& editor) override;
     void SubmitForm(TKVEdit& editor, ObjectRef button, Point point) override;
+    void ShowControlPopup(TKVEdit& editor, ObjectRef ref, Point global) override;
     bool ChooseObject(uint8_t kind, int32_t index, ObjectRef& chosen) override;
     std::string DynamicFieldContent(TKVEdit& editor, int32_t index) override;
     int PageAreaHeight() override;

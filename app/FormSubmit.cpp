@@ -62,9 +62,10 @@ std::string ControlText(QWidget* w, size_t limit) {
     return text;
 }
 
+// Fields' radio buttons and check boxes are self-drawn; those of groups are standard.
 bool Checked(QWidget* w) {
-    auto* b = qobject_cast<QAbstractButton*>(w);
-    return b && b->isChecked();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked();
+    return w && w->property("Checked").toBool();
 }
 
 // The buttons of a group, in option order.

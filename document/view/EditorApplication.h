@@ -42,6 +42,8 @@ public:
     virtual void EditObjectProperties(TKVEdit& editor) = 0;
     // A form button was released at `point` of the editor.
     virtual void SubmitForm(TKVEdit& editor, ObjectRef button, Point point) = 0;
+    // A right click on the control of `ref` placed in the page, at `global` on the screen.
+    virtual void ShowControlPopup(TKVEdit& editor, ObjectRef ref, Point global) = 0;
     // The object manager in choice mode for `kind`, object `index` preselected: true, with
     // the object chosen in `chosen`, when the user chose one.
     virtual bool ChooseObject(uint8_t kind, int32_t index, ObjectRef& chosen) = 0;

@@ -11,13 +11,17 @@
 #include "document/view/OptionControls.h"
 #include "document/view/PageLoad.h"
 #include "document/view/QtCanvas.h"
+#include "document/view/SelfDrawnToggles.h"
 #include "document/view/TKVEdit.h"
+#include "platform/MediaClip.h"
 #include "platform/Text.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +31,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavo {
@@ -146,7 +152,8 @@ std::shared_ptr<ObjectControl> ScreenObjectHost::MakeControl(EditorEngine&,
     if (kind != inizioForm) w->setGeometry(0, 0, order.width, std::max(order.height, 0));
     if (!qobject_cast<TKVEdit*>(w)) Bind(w, order.ref);
     else SetControlTag(w, order.ref);
-    return std::make_shared<EmbeddedControl>(w);
+    QObject* player = kind == multiMedia ? w->findChild<QObject*>("MediaPlayer") : nullptr;
+    return std::make_shared<EmbeddedControl>(w, player);
 }
 
 QWidget* ScreenObjectHost::MakeFormField(const ControlOrder& order) {
@@ -168,17 +175,7 @@ QWidget* ScreenObjectHost::MakeFormField(const ControlOrder& order) {
     case 4: return Memo(parent, f.ShowValue() ? BlockText(f) : std::string(), false);
     case 5: return ColouredPanel(parent, Yellow);
     case 6:
-    case 7: {
-        QAbstractButton* b = f.Subtype == 6
-                                 ? static_cast<QAbstractButton*>(new QRadioButton(parent))
-                                 : new QCheckBox(parent);
-        // Radio buttons of one name are grouped by the editor, not by their parent.
-        b->setAutoExclusive(false);
-        b->setChecked(f.Checked() != 0);
-        if (f.Subtype == 6)
-            connect(b, &QAbstractButton::clicked, this, [this, b] { RadioClick(editor_, b); });
-        return b;
-    }
+    case 7: return Toggle(f.Subtype == 6, f.Checked() != 0, {}, QApplication::font());
     case 8: return ChoicePanel(parent, OptionListBox, f.MultipleSelection() != 0, BlockText(f));
     case 9: return ChoicePanel(parent, OptionComboBox, false, BlockText(f));
     case 10:
@@ -210,18 +207,11 @@ QWidget* ScreenObjectHost::MakeDynamicField(const ControlOrder& order) {
     }
     case 4:
     case 5: {
-        QAbstractButton* b = f.Subtype == 4
-                                 ? static_cast<QAbstractButton*>(new QRadioButton(parent))
-                                 : new QCheckBox(parent);
-        b->setAutoExclusive(false);
-        b->setFont(font);
         std::string caption;
-        b->setChecked(ReadFirstOption(content, caption, 255));
-        b->setText(ToQString(caption));
-        b->resize(order.width, fontHeight);
-        if (f.Subtype == 4)
-            connect(b, &QAbstractButton::clicked, this, [this, b] { RadioClick(editor_, b); });
-        return b;
+        const bool checked = ReadFirstOption(content, caption, 255);
+        QWidget* toggle = Toggle(f.Subtype == 4, checked, ToQString(caption), font);
+        toggle->resize(order.width, fontHeight);
+        return toggle;
     }
     case 6: return ChoicePanel(parent, OptionListBox, f.MultipleSelection != 0, content);
     case 7: return ChoicePanel(parent, OptionComboBox, false, content);
@@ -265,6 +255,21 @@ private:
 };
 
 } // namespace
+
+QWidget* ScreenObjectHost::Toggle(bool radio, bool checked, const QString& caption,
+                                  const QFont& font) {
+    SelfDrawnToggle* toggle =
+        radio ? static_cast<SelfDrawnToggle*>(new TRadioButtonT(editor_.PaintBox()))
+              : new TCheckBoxT(editor_.PaintBox());
+    toggle->setFont(font);
+    toggle->SetCaption(caption);
+    toggle->SetChecked(checked);
+    // Radio buttons of one name are grouped by the editor.
+    if (radio)
+        connect(toggle, &SelfDrawnToggle::clicked, this,
+                [this, toggle] { RadioClick(editor_, toggle); });
+    return toggle;
+}
 
 QWidget* ScreenObjectHost::MakeButton(const ControlOrder& order) {
     TFormButtonRecord& b = ObjectStore.FormButton(static_cast<int32_t>(ObjectRefIndex(order.ref)));
@@ -316,11 +321,71 @@ QWidget* ScreenObjectHost::MakeFloatingFrame(const ControlOrder& order) {
     return frame;
 }
 
+namespace {
+
+// A clip's player as the handlers of the page use it.
+class PanelClip final : public MediaClip, public MediaPlayer {
+public:
+    using MediaClip::MediaClip;
+    void Play() override { MediaClip::Play(); }
+    void Stop() override { MediaClip::Stop(); }
+    void Rewind() override { MediaClip::Rewind(); }
+    void SetNotify(bool on) override { MediaClip::SetNotify(on); }
+};
+
+// The player's own buttons: play, and stop with the clip wound back.
+QWidget* PlayerButtons(QWidget* panel, PanelClip* clip, int height) {
+    auto* bar = new QWidget(panel);
+    bar->setObjectName("PlayerButtons");
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    auto add = [&](const char* name, QStyle::StandardPixmap icon, auto action) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(name);
+        b->setIcon(bar->style()->standardIcon(icon));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(b, &QToolButton::clicked, clip, action);
+        layout->addWidget(b);
+    };
+    add("BPlay", QStyle::SP_MediaPlay, [clip] { clip->MediaClip::Play(); });
+    add("BStop", QStyle::SP_MediaStop, [clip] {
+        clip->MediaClip::Stop();
+        clip->MediaClip::Rewind();
+    });
+    layout->addStretch();
+    bar->setGeometry(0, 0, panel->width(), height);
+    return bar;
+}
+
+} // namespace
+
 QWidget* ScreenObjectHost::MakeClipPanel(const ControlOrder& order) {
-    (void)order;
     const EditorEngine& e = editor_.Engine();
     QFrame* panel =
         ColouredPanel(editor_.PaintBox(), e.PageRecord ? uint32_t(e.PageRecord->BackColor) : White);
+    panel->resize(order.width, std::max(order.height, 0));
+    TMultimediaRecord& r = ObjectStore.Multimedia(static_cast<int32_t>(ObjectRefIndex(order.ref)));
+    std::string path;
+    if (ObjectStore.Has(genLink, r.MediaFile) &&
+        ObjectStore.GenLink(r.MediaFile).Status != FreeLink)
+        path = ObjectStore.GenLink(r.MediaFile).SourcePath();
+    auto* clip = new PanelClip(path, r.Subtype == 2, panel, panel);
+    clip->setObjectName("MediaPlayer");
+    SetControlTag(clip, order.ref);
+    if (path.empty() || !clip->Open()) r.PlayCounter = 0;
+    const int buttons = r.ActionType == 0 ? ControlMetrics.PlayerHeight : 0;
+    if (r.ActionType == 0) PlayerButtons(panel, clip, buttons);
+    if (clip->CanShowVideo())
+        clip->SetDisplayRect(QRect(0, buttons, panel->width(), panel->height() - buttons));
+    if (r.ActionType == 1) {
+        connect(clip, &MediaClip::Notify, panel, [this, panel] { MediaNotify(editor_, panel); });
+        clip->SetNotify(true);
+        if (r.PlayCounter != 0) clip->MediaClip::Play();
+    }
+    // A clip that will not play again leaves the panel without a player.
+    if (r.PlayCounter == 0) delete clip;
     return panel;
 }
 
@@ -340,6 +405,12 @@ bool ScreenObjectHost::eventFilter(QObject* watched, QEvent* event) {
     if (!w) return false;
     switch (event->type()) {
     case QEvent::MouseMove: EmbeddedMouseMove(editor_, w); break;
+    case QEvent::ContextMenu: {
+        const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+        editor_.Application().objects.ShowControlPopup(editor_, ControlTag(w),
+                                                       Point{at.x(), at.y()});
+        return true;
+    }
     case QEvent::MouseButtonRelease: {
         const ObjectRef ref = ControlTag(w);
         const uint8_t kind = ObjectRefKind(ref);

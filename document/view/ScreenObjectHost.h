@@ -30,6 +30,8 @@ private:
     QWidget* MakeFormField(const ControlOrder& order);
     QWidget* MakeDynamicField(const ControlOrder& order);
     QWidget* MakeButton(const ControlOrder& order);
+    // A self-drawn radio button or check box.
+    QWidget* Toggle(bool radio, bool checked, const QString& caption, const QFont& font);
     QWidget* MakeFloatingFrame(const ControlOrder& order);
     QWidget* MakeClipPanel(const ControlOrder& order);
     // Tags `w` (and the widgets inside it) with the object and watches their events.

@@ -9,6 +9,7 @@
 #include "document/ControlMetrics.h"
 #include "document/LayoutObjectHost.h"
 #include "document/view/EmbeddedControl.h"
+#include "document/view/SelfDrawnToggles.h"
 #include "net/forms/TfStoDial.h"
 
 #include "MouseAtPlace.h"
@@ -147,11 +148,13 @@ protected:
         QTest::keyClicks(note->viewport(), "riga uno");
         QTest::keyClick(note->viewport(), Qt::Key_Return);
         QTest::keyClicks(note->viewport(), "riga due");
-        auto* blue = Control<QRadioButton>(f.blue);
+        auto* blue = Control<TRadioButtonT>(f.blue);
         ASSERT_NE(blue, nullptr);
         EXPECT_EQ(ClickAtItsPlace(blue), blue);
-        EXPECT_FALSE(Control<QRadioButton>(f.red)->isChecked()) << "one name, one choice";
-        auto* member = Control<QCheckBox>(f.member);
+        EXPECT_TRUE(blue->Checked());
+        EXPECT_FALSE(Control<TRadioButtonT>(f.red)->Checked()) << "one name, one choice";
+        auto* member = Control<TCheckBoxT>(f.member);
+        ASSERT_NE(member, nullptr);
         EXPECT_EQ(ClickAtItsPlace(member), member);
         auto* cities = dynamic_cast<OptionFieldPanel*>(ControlWidget(f.cities));
         ASSERT_NE(cities, nullptr);

@@ -55,6 +55,9 @@ public:
         submitted.push_back(button);
         submittedAt.push_back(point);
     }
+    void ShowControlPopup(TKVEdit&, ObjectRef ref, Point) override {
+        Record("control popup " + std::to_string(ref));
+    }
     std::string DynamicFieldContent(TKVEdit&, int32_t index) override {
         Record("content " + std::to_string(index));
         return dynamicContent;

@@ -4,6 +4,7 @@
 
 #include "RecordingEditorApplication.h"
 #include "document/CommonServices.h"
+#include "document/ControlMetrics.h"
 #include "document/EditorEngine.h"
 #include "document/EditorInput.h"
 #include "document/ObjectStore.h"
@@ -13,6 +14,8 @@
 #include "document/view/TKVEdit.h"
 #include "platform/PictureFile.h"
 
+#include "MediaFiles.h"
+#include "MouseAtPlace.h"
 #include "ScriptedMessageSink.h"
 #include "TempDir.h"
 
@@ -20,6 +23,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -529,6 +533,49 @@ TEST_F(PagePainterTest, ImageButtonsShiftWhilePressedAndSubmitOnRelease) {
     ButtonMouseUp(*editor, &button, QPoint(3, 3));
     EXPECT_EQ(editor->Engine().ImageButtonOffset, 0);
     EXPECT_EQ(app.submitted, std::vector<ObjectRef>{MakeObjectRef(bottoneCGI, uint32_t(i))});
+}
+
+// A looping sound laid out on a page plays as many times as it is set to; one that will not
+// play again (a repeat count of 0) keeps its panel without a player, and a click on it is
+// harmless.
+TEST_F(PagePainterTest, ALoopingWaveOnAPagePlaysItsRepeatsAndOneThatWillNotPlayHasNoPlayer) {
+    const TControlMetrics saved = ControlMetrics;
+    ControlMetrics.CheckBoxWidth = 15;
+    ControlMetrics.CheckBoxHeight = 17;
+    test::TempDir dir;
+    const std::string wave = (dir / "tono.wav").string();
+    test::WriteWaveTone(wave, 120);
+    const int32_t file = AllocObjectSlot(genLink);
+    ObjectStore.GenLink(file).Status = 0;
+    ObjectStore.GenLink(file).SetSourcePath(wave);
+    auto clip = [&](int16_t repeats) {
+        const int32_t i = AllocObjectSlot(multiMedia);
+        TMultimediaRecord& r = ObjectStore.Multimedia(i);
+        r.Subtype = 1;
+        r.ActionType = 1;
+        r.RepeatCount = repeats;
+        r.MediaFile = file;
+        return MakeObjectRef(multiMedia, uint32_t(i));
+    };
+    const ObjectRef looping = clip(2);
+    const ObjectRef silent = clip(0);
+    SetText("a" + MakeObjectTag(looping) + " b " + MakeObjectTag(silent));
+    Paint();
+    TMultimediaRecord& r = ObjectStore.Multimedia(int32_t(ObjectRefIndex(looping)));
+    auto* control = dynamic_cast<EmbeddedControl*>(r.Control.get());
+    ASSERT_NE(control, nullptr);
+    EXPECT_NE(control->Player(), nullptr);
+    EXPECT_EQ(control->Widget()->size(), QSize(15, 17));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.PlayCounter == 0; }, 5000)) << r.PlayCounter;
+
+    auto* none = dynamic_cast<EmbeddedControl*>(
+        ObjectStore.Multimedia(int32_t(ObjectRefIndex(silent))).Control.get());
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->Player(), nullptr);
+    editor->show();
+    QTest::qWait(50);
+    EXPECT_EQ(test::ClickAtItsPlace(none->Widget()), none->Widget());
+    ControlMetrics = saved;
 }
 
 } // namespace

@@ -1,0 +1,173 @@
+// Media clips through Qt Multimedia; MIDI through FluidSynth.
+#include "platform/MediaClip.h"
+
+#include "platform/Text.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVideoWidget>
+
+#include <fluidsynth.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace tavo {
+
+namespace {
+
+uint32_t Le32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The length of a RIFF WAVE file's sound in milliseconds; 0 when it is not one.
+qint64 WaveLengthMs(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> head(4096);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    const size_t n = size_t(in.gcount());
+    if (n < 12 || std::memcmp(head.data(), "RIFF", 4) != 0 ||
+        std::memcmp(head.data() + 8, "WAVE", 4) != 0)
+        return 0;
+    uint32_t byteRate = 0;
+    uint32_t dataSize = 0;
+    for (size_t p = 12; p + 8 <= n;) {
+        const uint32_t size = Le32(head.data() + p + 4);
+        if (std::memcmp(head.data() + p, "fmt ", 4) == 0 && p + 20 <= n)
+            byteRate = Le32(head.data() + p + 16);
+        if (std::memcmp(head.data() + p, "data", 4) == 0) {
+            dataSize = size;
+            break;
+        }
+        p += 8 + size + (size & 1);
+    }
+    if (byteRate == 0) return 0;
+    return qint64(dataSize) * 1000 / byteRate;
+}
+
+bool IsWave(const std::string& path) { return WaveLengthMs(path) > 0; }
+
+} // namespace
+
+std::string DefaultSoundFont() { return "/usr/share/sounds/sf2/FluidR3_GM.sf2"; }
+
+bool RenderMidiToWave(const std::string& midiPath, const std::string& wavePath,
+                      const std::string& soundFont) {
+    if (!fluid_is_midifile(midiPath.c_str())) return false;
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings) return false;
+    fluid_settings_setstr(settings, "audio.file.name", wavePath.c_str());
+    fluid_settings_setstr(settings, "audio.file.type", "wav");
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    bool ok = false;
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    if (synth && fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED) {
+        fluid_player_t* player = new_fluid_player(synth);
+        if (player && fluid_player_add(player, midiPath.c_str()) == FLUID_OK) {
+            fluid_file_renderer_t* renderer = new_fluid_file_renderer(synth);
+            if (renderer) {
+                fluid_player_play(player);
+                while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING)
+                    if (fluid_file_renderer_process_block(renderer) != FLUID_OK) break;
+                fluid_player_stop(player);
+                fluid_player_join(player);
+                delete_fluid_file_renderer(renderer);
+                ok = true;
+            }
+        }
+        if (player) delete_fluid_player(player);
+    }
+    if (synth) delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    std::error_code ec;
+    return ok && std::filesystem::file_size(wavePath, ec) > 44 && !ec;
+}
+
+MediaClip::MediaClip(const std::string& path, bool midi, QWidget* display, QObject* parent)
+    : QObject(parent), path_(path), midi_(midi), display_(display) {
+    silentEnd_.setSingleShot(true);
+    connect(&silentEnd_, &QTimer::timeout, this, &MediaClip::Ended);
+}
+
+MediaClip::~MediaClip() = default;
+
+bool MediaClip::Open() {
+    std::string source = path_;
+    if (!QFileInfo(PathToQString(source)).isReadable()) return false;
+    if (midi_) {
+        rendered_ = std::make_unique<QTemporaryDir>();
+        if (!rendered_->isValid()) return false;
+        source = PathFromQString(rendered_->filePath("clip.wav"));
+        if (!RenderMidiToWave(path_, source, DefaultSoundFont())) return false;
+    }
+    const bool sound = midi_ || IsWave(source);
+    lengthMs_ = sound ? WaveLengthMs(source) : 0;
+    silent_ = sound && QMediaDevices::audioOutputs().isEmpty();
+    if (silent_) return true;
+
+    player_ = new QMediaPlayer(this);
+    audio_ = new QAudioOutput(this);
+    player_->setAudioOutput(audio_);
+    if (!sound && display_) {
+        videoWidget_ = new QVideoWidget(display_);
+        player_->setVideoOutput(videoWidget_);
+        video_ = true;
+    }
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
+        if (s == QMediaPlayer::EndOfMedia) Ended();
+    });
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this] {
+        if (playing_) Ended();
+    });
+    player_->setSource(QUrl::fromLocalFile(PathToQString(source)));
+    return player_->error() == QMediaPlayer::NoError;
+}
+
+void MediaClip::SetDisplayRect(const QRect& rect) {
+    if (videoWidget_) {
+        videoWidget_->setGeometry(rect);
+        videoWidget_->show();
+    }
+}
+
+void MediaClip::Play() {
+    playing_ = true;
+    if (silent_) {
+        clock_.start();
+        silentEnd_.start(int(std::max<qint64>(lengthMs_ - playedMs_, 0)));
+        return;
+    }
+    if (player_) player_->play();
+}
+
+void MediaClip::Stop() {
+    if (silent_) {
+        if (silentEnd_.isActive()) playedMs_ += clock_.elapsed();
+        silentEnd_.stop();
+    } else if (player_) {
+        player_->pause();
+    }
+    playing_ = false;
+}
+
+void MediaClip::Rewind() {
+    playedMs_ = 0;
+    if (player_) player_->setPosition(0);
+}
+
+void MediaClip::Ended() {
+    playing_ = false;
+    playedMs_ = 0;
+    if (notify_) emit Notify();
+}
+
+} // namespace tavo
