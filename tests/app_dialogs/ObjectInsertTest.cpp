@@ -6,6 +6,9 @@
 #include "app/TfEditt.h"
 #include "app/TfPrinc.h"
 #include "app/TfTabs.h"
+#include "document/ObjectRef.h"
+#include "document/ObjectStore.h"
+#include "document/view/EmbeddedControl.h"
 #include "platform/Text.h"
 #include "tests/app/PageFixture.h"
 
@@ -13,13 +16,16 @@
 #include "Screenshots.h"
 #include "WidgetActions.h"
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tavo::test {
@@ -39,6 +45,29 @@ protected:
 
     int caret = -1;
 };
+
+// A right click on `control` where it stands, with the context-menu request the window
+// system sends after it (a test's synthetic click does not make one).
+void RightClickForMenu(QWidget* control) {
+    QWidget* top = control->window();
+    const QPoint at = control->mapTo(top, control->rect().center());
+    QWidget* under = top->childAt(at);
+    ASSERT_TRUE(under == control || control->isAncestorOf(under)) << "the control is covered";
+    const QPoint local = under->mapFrom(top, at);
+    QTest::mouseClick(under, Qt::RightButton, {}, local);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, local, under->mapToGlobal(local));
+    QApplication::sendEvent(under, &request);
+}
+
+// The identifier stored in a static or dynamic field or a form button.
+std::string ElementName(uint8_t kind, int32_t index) {
+    switch (kind) {
+    case inputStat: return ObjectStore.FormField(index).Name.str();
+    case inputDin: return ObjectStore.DynamicField(index).Name.str();
+    case bottoneCGI: return ObjectStore.FormButton(index).Name.str();
+    default: return std::string();
+    }
+}
 
 std::string CellMarks(int rows, int columns) {
     std::string marks;
@@ -149,6 +178,66 @@ TEST_F(ObjectInsertTest, EachFormObjectButtonPlacesWhatItsDialogMadeAtTheCaret) 
         }
     }
     SaveScreenshot(*fPrinc, "ObjectInsert_form_objects_placed");
+}
+
+// A form element of each dialog made by its button shows its control on the page; the
+// control's pop-up opens the element's dialog again, and what OK stored is saved.
+TEST_F(ObjectInsertTest, AFormElementShowsItsControlAndIsEditedFromItsPopup) {
+    struct Case {
+        QToolButton* TfEditt::*button;
+        uint8_t kind;
+        const char* nameEdit;
+        const char* made;
+        const char* edited;
+    };
+    const Case cases[] = {
+        {&TfEditt::BStaticInput, inputStat, "Ename", "citta", "paese"},
+        {&TfEditt::BDinamic, inputDin, "EnameList", "elenco", "catalogo"},
+        {&TfEditt::BCGIButton, bottoneCGI, "Ename", "invia", "manda"},
+    };
+    TfPrinc& w = OpenAtQuestion();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.made);
+        const int32_t index = ObjectStore.Count(c.kind);
+        const auto rename = [&c](const char* expected, const char* typed) {
+            return [&c, expected, typed](QWidget* modal) {
+                auto* name = modal->findChild<QLineEdit*>(c.nameEdit);
+                ASSERT_TRUE(name);
+                if (expected) {
+                    EXPECT_EQ(FromQString(name->text()), expected);
+                }
+                Type(name, typed);
+                PressDialogButton(modal->findChild<QPushButton*>("Bok"));
+            };
+        };
+        ModalDriver made;
+        made.Then(rename(nullptr, c.made));
+        Press(fEditt->*c.button);
+        ASSERT_EQ(ObjectStore.Count(c.kind), index + 1);
+        QTest::qWait(50);
+        QWidget* control = ControlWidget(MakeObjectRef(c.kind, index));
+        ASSERT_TRUE(control) << "the page makes the element's control";
+        ASSERT_TRUE(control->isVisible());
+
+        ModalDriver edited;
+        edited.Then(rename(c.made, c.edited));
+        RightClickForMenu(control);
+        QMenu* menu = OpenPopup();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->objectName(), "PopInput");
+        Choose(menu, "ProprietaOgg");
+        EXPECT_EQ(ElementName(c.kind, index), c.edited);
+    }
+    SaveScreenshot(w, "ObjectInsert_form_controls");
+
+    // Saved and read again: the elements keep their edited names.
+    const std::string path = w.DocumentPath();
+    ASSERT_TRUE(w.Salva1Click());
+    w.RunFileDialog = [path](const FileDialogRequest&) { return std::optional<std::string>(path); };
+    w.Carica1Click();
+    QTest::qWait(350);
+    for (const Case& c : cases)
+        EXPECT_EQ(ElementName(c.kind, ObjectStore.Count(c.kind) - 1), c.edited);
 }
 
 } // namespace
