@@ -1,6 +1,7 @@
 // The program's side of the editors' interfaces.
 #include "app/EditorCommands.h"
 
+#include "app/ColourChoice.h"
 #include "app/EditorPopups.h"
 #include "app/FormSubmit.h"
 #include "app/ObjectCreation.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace tavo {
 
@@ -201,6 +203,22 @@ private:
 ObjectDialogs& ProgramObjectDialogs() {
     static ProgramObjectForms forms;
     return forms;
+}
+
+void ProgramRtfImportHost::TurnManagerToPages(int32_t page) {
+    if (!FNewLink) return;
+    FNewLink->CurrentKind = testoHtml;
+    FNewLink->ChosenIndex = page;
+    FNewLink->SetManagerMode();
+}
+
+void ProgramRtfImportHost::ShowImportedPage(int32_t page) {
+    main_.ShowPage(page, true, true, false);
+    OpenObjectManager(testoHtml, page);
+}
+
+ColorRef ProgramRtfImportHost::ToolbarTextColour() const {
+    return fEditt ? ButtonColour(fEditt->BTextCol) : 0;
 }
 
 } // namespace tavo

@@ -7,6 +7,7 @@
 
 #include "app/MainWindowServices.h"
 #include "app/ObjectCreation.h"
+#include "convert/RtfImport.h"
 #include "document/view/EditorApplication.h"
 
 namespace tavo {
@@ -84,6 +85,21 @@ public:
     bool RunPageProperties(int32_t page) override;
     int32_t CreatePageObject(const std::string& name) override;
     void DescribePage(int32_t page) override;
+
+private:
+    TfPrinc& main_;
+};
+
+// What an RTF import asks of the program once it has made pages: the object manager turned
+// to the pages, the first page shown with the manager beside it, and the tool bar's text
+// colour for the imported text to start in. The tool bar's import and the Help-source
+// import of the Inserisci menu both use it.
+class ProgramRtfImportHost final : public RtfImportHost {
+public:
+    explicit ProgramRtfImportHost(TfPrinc& main) : main_(main) {}
+    void TurnManagerToPages(int32_t page) override;
+    void ShowImportedPage(int32_t page) override;
+    ColorRef ToolbarTextColour() const override;
 
 private:
     TfPrinc& main_;

@@ -3,6 +3,7 @@
 
 #include "app/ColourChoice.h"
 #include "app/DialogCommands.h"
+#include "app/EditorCommands.h"
 #include "app/EditorPopups.h"
 #include "app/ObjectCreation.h"
 #include "app/ObjectDialogs.h"
@@ -87,21 +88,6 @@ QIcon DrawnIcon(const QString& text, QColor colour = Qt::black) {
 
 // Format records' size index (0-5) and the size buttons: Bsize6 is size 0, Bsize1 size 5.
 int SizeButtonOf(int size) { return 5 - size; }
-
-// Imports go to the page shown by the main window; the object manager has no list of
-// pages to turn to yet.
-class ToolbarImportHost final : public RtfImportHost {
-public:
-    explicit ToolbarImportHost(const TfEditt& toolbar) : toolbar_(toolbar) {}
-    void TurnManagerToPages(int32_t) override {}
-    void ShowImportedPage(int32_t page) override {
-        if (fPrinc) fPrinc->ShowPage(page, true, true, false);
-    }
-    ColorRef ToolbarTextColour() const override { return ButtonColour(toolbar_.BTextCol); }
-
-private:
-    const TfEditt& toolbar_;
-};
 
 void BringMainToFront() {
     if (fPrinc) fPrinc->EditorServices().window.BringMainWindowToFront();
@@ -544,8 +530,8 @@ void TfEditt::BImportTextClick() {
     if (type == 0) {
         if (!ImportTextFile(editor->Engine(), *path)) ShowInfo("Problemi nel caricamento");
     } else if (type == 1) {
-        ToolbarImportHost host(*this);
-        RunRtfImportDialog(path->substr(0, 127), PlainRtfImport, &host, fPrinc);
+        ProgramRtfImportHost host(*fPrinc);
+        RunRtfImportDialog(*path, PlainRtfImport, &host, fPrinc);
     } else {
         ShowInfo("Formato sconosciuto!");
     }

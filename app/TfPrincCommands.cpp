@@ -5,6 +5,7 @@
 #include "app/TfPrinc.h"
 
 #include "app/DialogCommands.h"
+#include "app/EditorCommands.h"
 #include "app/ProgramMode.h"
 #include "app/StartupForms.h"
 #include "app/TFParsNewText.h"
@@ -28,24 +29,6 @@
 #include <QToolButton>
 
 namespace tavo {
-
-namespace {
-
-// What the import of a Windows Help source asks of the program after it has made pages.
-class ProgramRtfImportHost : public RtfImportHost {
-public:
-    explicit ProgramRtfImportHost(TfPrinc& window) : window_(window) {}
-    // The object manager, whose list would turn to the pages, is still to come.
-    void TurnManagerToPages(int32_t) override {}
-    void ShowImportedPage(int32_t page) override { window_.ShowPage(page, true, true, false); }
-    // Imported text starts in black until the tool bar has its colour swatch.
-    ColorRef ToolbarTextColour() const override { return 0; }
-
-private:
-    TfPrinc& window_;
-};
-
-} // namespace
 
 void TfPrinc::Opzioni2Click() { RunHypertextOptions(this); }
 

@@ -205,7 +205,7 @@ void TfImpRTF::BChiudiClick() {
     RtfImportReport* report = this;
     import_ = std::make_unique<RtfImport>(std::move(options), report, host_);
     import_->SetFirstPageIndex(ObjectStore.Count(testoHtml));
-    import_->ImportRtfFile(FileName.substr(0, 127), Mode);
+    import_->ImportRtfFile(FileName, Mode);
 }
 
 void TfImpRTF::BChiudi2Click() {
@@ -247,7 +247,7 @@ void TfImpRTF::Finished() {
 int RunRtfImportDialog(const std::string& fileName, TRtfImportMode mode, RtfImportHost* host,
                        QWidget* parent) {
     TfImpRTF dialog(host, parent);
-    dialog.FileName = fileName.substr(0, 127);
+    dialog.FileName = fileName;
     dialog.Mode = mode;
     return dialog.exec();
 }

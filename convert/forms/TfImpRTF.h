@@ -27,7 +27,7 @@ public:
     ~TfImpRTF() override;
 
     // Set by the caller before the dialog is shown.
-    std::string FileName; // at most 127 characters
+    std::string FileName; // whole: cut short, it would name another file
     TRtfImportMode Mode = HelpSourceImport;
 
     QWidget* PPars;

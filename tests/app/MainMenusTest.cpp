@@ -17,6 +17,7 @@
 #include "app/TfKeyy.h"
 #include "app/TfOpzProg.h"
 #include "app/TfText_m.h"
+#include "convert/forms/TfImpRTF.h"
 #include "document/DocumentHeader.h"
 #include "document/EditorEngine.h"
 #include "document/ObjectRef.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -687,6 +689,38 @@ TEST_F(MainMenusTest, TheFrameSetCommandOpensTheDesignerOnTheShownPage) {
     EXPECT_GE(record.Multitext, 0);
     EXPECT_EQ(w.DocumentModified, 1);
     FParsNewText->SetFrameSetDesigner(nullptr);
+}
+
+// The Help-source import from the Inserisci menu: a file whose path is longer than 127
+// characters is read whole, and after the report's OK the first page made is shown with the
+// object manager open on it.
+TEST_F(MainMenusTest, TheHelpSourceImportReadsALongPathAndShowsItsFirstPage) {
+    TfPrinc& w = StartEditing();
+    const fs::path folder = dir / std::string(130, 'c');
+    fs::create_directories(folder);
+    const fs::path file = folder / "guida.rtf";
+    fs::copy_file(std::string(TAVO_TESTS_DIR) + "/convert/fixtures/help_project_index.rtf", file);
+    ASSERT_GT(file.string().size(), 127u);
+    w.RunFileDialog = [&](const FileDialogRequest&) { return std::optional(file.string()); };
+    bool reported = false;
+    modal.Then([&](QWidget* window) {
+        auto* d = qobject_cast<TfImpRTF*>(window);
+        ASSERT_TRUE(d);
+        ASSERT_EQ(PressDialogButton(d->BChiudi), d->BChiudi);
+        reported = d->BChiudi2->isVisible();
+        PressDialogButton(d->BChiudi2);
+    });
+    const int pagesBefore = ObjectStore.Count(testoHtml);
+    ChooseWithTheMouse(w, "Inserisci1/Testo1/Helpdiwindows1");
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+    EXPECT_GE(ObjectStore.Count(testoHtml), pagesBefore + 2);
+    EXPECT_GE(CurrentPage, pagesBefore);
+    ASSERT_TRUE(FNewLink);
+    EXPECT_TRUE(FNewLink->isVisible());
+    EXPECT_EQ(FNewLink->CurrentKind, testoHtml);
+    EXPECT_EQ(FNewLink->ChosenIndex, CurrentPage);
+    FNewLink->hide();
 }
 
 TEST_F(MainMenusTest, ScreenshotsOfEachMenu) {
