@@ -91,8 +91,9 @@ bool TZona::eventFilter(QObject* watched, QEvent* event) {
     int part = -1;
     for (int i = 0; i < 4; ++i)
         if (watched == handles_[size_t(i)]) part = i;
-    if (part < 0) return TShape::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the handles' mouse events are the zone's; a handle gets other events too.
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (part < 0 || !mouse) return TShape::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::LeftButton) Press(part, mouse->position().toPoint());

@@ -204,7 +204,7 @@ TEST_F(ToolbarTest, ANamedFormatIsDefinedInTheListAndApplied) {
     Select(IndexOf("Questo"), IndexOf("Questo") + 6);
     fEditt->CBFormato->showPopup();
     QAbstractItemView* list = fEditt->CBFormato->view();
-    QTest::qWaitFor([list] { return list->isVisible(); }, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 1000));
     ClickItemAtItsPlace(list, list->model()->index(formats, 0));
     QTest::qWait(30);
     EXPECT_NE(Text().find("<B><FONT SIZE=5><FONT COLOR=#000000>Questo</B><FONT SIZE=3>"),
