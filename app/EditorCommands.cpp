@@ -7,6 +7,8 @@
 #include "app/ObjectCreation.h"
 #include "app/ProgramMode.h"
 #include "app/SearchReplace.h"
+#include "app/SystemClipboard.h"
+#include "app/TFInsBmp.h"
 #include "app/TFNewLink.h"
 #include "app/TFParsNewText.h"
 #include "app/TfEditt.h"
@@ -17,7 +19,9 @@
 #include "convert/WebPageLoader.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
+#include "document/SelectionEditing.h"
 #include "document/TagSearch.h"
+#include "document/TextInsertion.h"
 #include "document/view/TKVEdit.h"
 #include "net/forms/TfStoDial.h"
 
@@ -89,11 +93,54 @@ bool ProgramEditorServices::ChooseObject(uint8_t kind, int32_t index, ObjectRef&
     return ok;
 }
 
-void ProgramEditorServices::DeleteSelection(TKVEdit&) { ShowNotAvailableYet(); }
-void ProgramEditorServices::PasteClipboard(TKVEdit&, PasteObjects) { ShowNotAvailableYet(); }
-void ProgramEditorServices::CopySelection(TKVEdit&) { ShowNotAvailableYet(); }
-void ProgramEditorServices::CopyPlainText(TKVEdit&) { ShowNotAvailableYet(); }
-void ProgramEditorServices::SelectWordAtCaret(TKVEdit&) { ShowNotAvailableYet(); }
+void ProgramEditorServices::DeleteSelection(TKVEdit& editor, DeletionKind kind) {
+    EditorEngine& e = editor.Engine();
+    const bool any = e.CaretState.CaretChar != e.CaretState.AnchorChar;
+    tavo::DeleteSelection(e, kind);
+    if (any) SetDocumentModified();
+}
+
+void ProgramEditorServices::PasteClipboard(TKVEdit& editor, PasteObjects objects) {
+    EditorEngine& e = editor.Engine();
+    ClipboardPort& port = ProgramClipboard();
+    if (port.HasBitmap()) {
+        PasteClipboardPicture(editor, port);
+        return;
+    }
+    const int length = e.Lines ? e.Lines->TextLength : 0;
+    PasteClipboardText(e, port, objects);
+    if (e.Lines && e.Lines->TextLength != length) SetDocumentModified();
+}
+
+// A picture on the clipboard becomes a file through the clipboard-picture form, then a
+// picture or map object made from it at the caret; the clipboard then holds that object's
+// tag, so a further paste puts the same object again.
+void ProgramEditorServices::PasteClipboardPicture(TKVEdit& editor, ClipboardPort& port) {
+    if (!FInsBmp || FInsBmp->exec() != QDialog::Accepted) return;
+    ClipboardPicturePending = 1;
+    ClipboardPicturePath = FInsBmp->PastedPicturePath.substr(0, 79);
+    std::string name = "Oggetto";
+    const uint8_t kind = FInsBmp->PastedPictureKind;
+    const int32_t index = CreateObject(name, kind);
+    if (index < 0 || index > 16777214) return;
+    EditorEngine& e = editor.Engine();
+    const ObjectRef ref = MakeObjectRef(kind, static_cast<uint32_t>(index));
+    PlaceObjectTag(e, e.CaretState.CaretChar, ref);
+    port.Clear();
+    CopyObjectRefToClipboard(port, MakeObjectTag(ref));
+    tavo::NormalizeCaret(e);
+    SetDocumentModified();
+}
+
+void ProgramEditorServices::CopySelection(TKVEdit& editor) {
+    tavo::CopySelection(editor.Engine(), ProgramClipboard());
+}
+void ProgramEditorServices::CopyPlainText(TKVEdit& editor) {
+    tavo::CopyPlainText(editor.Engine(), ProgramClipboard());
+}
+void ProgramEditorServices::SelectWordAtCaret(TKVEdit& editor) {
+    tavo::SelectWordAtCaret(editor.Engine());
+}
 
 bool ProgramEditorServices::FindLinkAround(TKVEdit& editor, int ch) {
     int start = 0;

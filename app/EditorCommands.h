@@ -12,6 +12,7 @@
 
 namespace tavo {
 
+class ClipboardPort;
 class TfPrinc;
 
 class ProgramEditorServices final : public EditorToolbar,
@@ -45,11 +46,12 @@ public:
     PageJumpTimer* FrameNavigationTimer(uint8_t linksStay) override;
 
     // EditorClipboardCommands
-    void DeleteSelection(TKVEdit& editor) override;
+    void DeleteSelection(TKVEdit& editor, DeletionKind kind) override;
     void PasteClipboard(TKVEdit& editor, PasteObjects objects) override;
     void CopySelection(TKVEdit& editor) override;
     void CopyPlainText(TKVEdit& editor) override;
     void SelectWordAtCaret(TKVEdit& editor) override;
+    void PasteClipboardPicture(TKVEdit& editor, ClipboardPort& port);
 
     // EditorEditing
     bool FindLinkAround(TKVEdit& editor, int ch) override;

@@ -88,6 +88,9 @@ bool RunCreateDialog(uint8_t kind, ObjectRecord& record, int32_t index) {
     }
 }
 
+uint8_t ClipboardPicturePending = 0;
+std::string ClipboardPicturePath;
+
 int32_t CreateObject(std::string& name, uint8_t kind) {
     int32_t result = -1;
     try {

@@ -48,4 +48,9 @@ void NameObjectRecord(uint8_t kind, ObjectRecord& record, const std::string& nam
 // message); `name` receives the stored name. The object manager follows every new object.
 int32_t CreateObject(std::string& name, uint8_t kind);
 
+// A picture pasted from the clipboard is being made: the picture dialog takes its file
+// (at most 79 characters) in place of asking for one.
+extern uint8_t ClipboardPicturePending;
+extern std::string ClipboardPicturePath;
+
 } // namespace tavo

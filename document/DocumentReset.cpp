@@ -17,6 +17,8 @@ DocumentHost* Host = nullptr;
 
 } // namespace
 
+uint32_t DocumentGeneration = 0;
+
 DocumentHost* SetDocumentHost(DocumentHost* host) {
     DocumentHost* old = Host;
     Host = host;
@@ -24,6 +26,7 @@ DocumentHost* SetDocumentHost(DocumentHost* host) {
 }
 
 void ResetDocument() {
+    ++DocumentGeneration;
     if (Host) Host->ReleasePageView();
     // A new hypertext starts without the last one's search: F3 there finds nothing old.
     SearchText.assign("");

@@ -450,7 +450,7 @@ void DeleteBackward(EditorEngine& e) {
     MoveLeft(e, q, targetX);
     c.CaretChar = q.ch;
     c.CaretLine = q.line;
-    ClipboardOf(e).DeleteSelection();
+    ClipboardOf(e).DeleteSelection(DeletionKind::Delete);
 }
 
 // Enter: a line break typed at the caret, the caret after it; false when the
@@ -564,7 +564,7 @@ void DeleteForward(EditorEngine& e, bool shiftHeld) {
         c.AnchorChar = q.ch;
         c.AnchorLine = q.line;
     }
-    ClipboardOf(e).DeleteSelection();
+    ClipboardOf(e).DeleteSelection(shiftHeld ? DeletionKind::Cut : DeletionKind::Delete);
 }
 
 // The other clipboard and search keys.
@@ -761,12 +761,12 @@ void PaintBoxMouseUp(EditorEngine& e, MouseButton button, int, int x, int y) {
             commands.ReadFormatAtCaret();
             clipboard.PasteClipboard(PasteObjects::WithObjects);
             c = saved;
-            clipboard.DeleteSelection();
+            clipboard.DeleteSelection(DeletionKind::Cut);
         } else if (drop.CaretChar < saved.CaretChar) {
             c = saved;
             commands.ReadFormatAtCaret();
             clipboard.CopySelection();
-            clipboard.DeleteSelection();
+            clipboard.DeleteSelection(DeletionKind::Cut);
             goToDrop();
             commands.ReadFormatAtCaret();
             clipboard.PasteClipboard(PasteObjects::WithObjects);

@@ -32,6 +32,10 @@ enum class PasteObjects : int {
     WithObjects = 1,  // every object, tables, form elements and clips cloned
 };
 
+// What a deletion of the selection is part of: a cut keeps the records of the tables, form
+// elements and clips it takes out, which the paste that follows copies.
+enum class DeletionKind : int { Delete = 0, Cut = 1 };
+
 // The three seams of one editor are given to its engine by the widget that shows it
 // (`AttachInput`); an engine that no widget shows has none and is only laid out.
 
@@ -88,7 +92,7 @@ public:
 class EditorClipboard {
 public:
     virtual ~EditorClipboard() = default;
-    virtual void DeleteSelection() = 0;
+    virtual void DeleteSelection(DeletionKind kind) = 0;
     virtual void PasteClipboard(PasteObjects objects) = 0;
     virtual void CopySelection() = 0;
     virtual void CopyPlainText() = 0;

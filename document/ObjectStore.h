@@ -123,6 +123,9 @@ extern std::string ExtractionFolder;
 
 // Empties the store, the document header and the search and its replacement.
 void ResetDocument();
+// Counts the documents opened in this run: ResetDocument moves it on, so object indexes
+// kept from before (the clipboard's) can tell that they belong to another document.
+extern uint32_t DocumentGeneration;
 
 // Test seam: the hook is asked before each allocation and makes it fail by
 // returning true.

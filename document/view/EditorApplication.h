@@ -61,7 +61,7 @@ public:
 class EditorClipboardCommands {
 public:
     virtual ~EditorClipboardCommands() = default;
-    virtual void DeleteSelection(TKVEdit& editor) = 0;
+    virtual void DeleteSelection(TKVEdit& editor, DeletionKind kind) = 0;
     virtual void PasteClipboard(TKVEdit& editor, PasteObjects objects) = 0;
     virtual void CopySelection(TKVEdit& editor) = 0;
     virtual void CopyPlainText(TKVEdit& editor) = 0;

@@ -216,8 +216,8 @@ void EditorInputView::EditObjectProperties() {
     editor_.Application().objects.EditObjectProperties(editor_);
 }
 
-void EditorInputView::DeleteSelection() {
-    editor_.Application().clipboard.DeleteSelection(editor_);
+void EditorInputView::DeleteSelection(DeletionKind kind) {
+    editor_.Application().clipboard.DeleteSelection(editor_, kind);
 }
 void EditorInputView::PasteClipboard(PasteObjects objects) {
     editor_.Application().clipboard.PasteClipboard(editor_, objects);

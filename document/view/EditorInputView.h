@@ -64,7 +64,7 @@ public:
     void EditObjectProperties() override;
 
     // EditorClipboard
-    void DeleteSelection() override;
+    void DeleteSelection(DeletionKind kind) override;
     void PasteClipboard(PasteObjects objects) override;
     void CopySelection() override;
     void CopyPlainText() override;

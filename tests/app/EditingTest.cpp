@@ -90,8 +90,8 @@ protected:
     std::string sample;
 };
 
-// The drag reaches the program's clipboard commands, which are still to come: each says so
-// and the text stays as typed (the order of the drag's steps is the engine's test).
+// The drag moves the word through the program's clipboard commands (the order of the
+// drag's steps is the engine's test).
 TEST_F(EditingTest, AWordTypedSelectedAndDraggedReachesTheClipboardAndIsStored) {
     TfPrinc& w = Open();
     ASSERT_EQ(WritingMode, 1);
@@ -112,7 +112,7 @@ TEST_F(EditingTest, AWordTypedSelectedAndDraggedReachesTheClipboardAndIsStored) 
     EXPECT_EQ(Engine().CaretState.AnchorChar, q + 7);
     Shoot("editor_selection");
 
-    // Drag it in front of "grassetto": copy, paste at the drop and delete are asked for.
+    // Drag it in front of "grassetto": copied, pasted at the drop, deleted where it was.
     const int g = IndexOf("grassetto");
     sink.shown.clear();
     QTest::mousePress(PaintBox(), Qt::LeftButton, {}, PointOf(q + 2));
@@ -120,9 +120,12 @@ TEST_F(EditingTest, AWordTypedSelectedAndDraggedReachesTheClipboardAndIsStored) 
     QTest::mouseMove(PaintBox(), PointOf(g));
     QTest::mouseRelease(PaintBox(), Qt::LeftButton, {}, PointOf(g));
     EXPECT_FALSE(Engine().DraggingSelection);
-    ASSERT_EQ(sink.shown.size(), 3u);
-    for (const auto& box : sink.shown) EXPECT_EQ(box.text, NotAvailableYetMessage);
-    EXPECT_EQ(IndexOf("Zibibbo Questo"), q);
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+    EXPECT_EQ(IndexOf("Zibibbo Questo"), -1);
+    const int moved = IndexOf("Zibibbo");
+    EXPECT_GT(moved, IndexOf("testo <B>"));
+    EXPECT_LT(moved, IndexOf("grassetto"));
+    EXPECT_EQ(std::strstr(Engine().Text + moved + 1, "Zibibbo"), nullptr) << "moved, not copied";
     EXPECT_EQ(w.DocumentModified, 1);
 
     ASSERT_TRUE(w.Salva1Click());
@@ -132,7 +135,8 @@ TEST_F(EditingTest, AWordTypedSelectedAndDraggedReachesTheClipboardAndIsStored) 
     w.Carica1Click();
     QTest::qWait(350);
     const std::string stored = ObjectStore.Page(0).Markup();
-    EXPECT_NE(stored.find("Zibibbo Questo"), std::string::npos);
+    EXPECT_NE(stored.find("Zibibbo"), std::string::npos);
+    EXPECT_EQ(stored.find("Zibibbo Questo"), std::string::npos);
 }
 
 TEST_F(EditingTest, ACaretAndASelectionOnThePage) {
@@ -504,7 +508,8 @@ TEST_F(KeyboardTest, TheMenuShortcutsWorkFromThePage) {
 }
 
 // Only plain characters are typed: a chord with Ctrl, Alt or Meta, and a key whose
-// character is a control character (Delete gives DEL), put nothing into the page.
+// character is a control character (DEL, Escape), put nothing into the page. (Delete itself
+// deletes: the clipboard test's.)
 TEST_F(KeyboardTest, ChordsAndControlCharactersTypeNothing) {
     TfPrinc& w = Open();
     const int q = IndexOf("Questo");
@@ -519,12 +524,12 @@ TEST_F(KeyboardTest, ChordsAndControlCharactersTypeNothing) {
         {Qt::Key_X, Qt::MetaModifier, "x"},
         {Qt::Key_X, Qt::ControlModifier, "\x18"},
         {Qt::Key_X, Qt::ControlModifier | Qt::AltModifier, "x"},
-        {Qt::Key_Delete, Qt::NoModifier, "\x7F"},
+        {Qt::Key_unknown, Qt::NoModifier, "\x7F"},
         {Qt::Key_Escape, Qt::NoModifier, "\x1B"},
     };
     const std::string before = PageText();
     for (const auto& k : keys) {
-        QTest::keyClick(w.Edit1, k.key, k.modifiers);
+        if (k.key != Qt::Key_unknown) QTest::keyClick(w.Edit1, k.key, k.modifiers);
         QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QString::fromLatin1(k.text));
         QApplication::sendEvent(w.Edit1, &press);
         EXPECT_EQ(PageText(), before) << k.key << " " << k.modifiers.toInt();

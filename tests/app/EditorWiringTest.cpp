@@ -63,22 +63,19 @@ TEST_F(EditorWiringTest, ThePagesEditorIsMadeWithTheProgramsOwnImplementation) {
     EXPECT_TRUE(given.window.CaretMarksWanted(*w.PageView));
 }
 
-// Backspace and Delete delete through the clipboard commands, which are still to come:
-// the keys reach them and the user is told, instead of nothing happening.
+// Backspace and Delete reach the program's deletion: each takes one character.
 TEST_F(EditorWiringTest, BackspaceAndDeleteReachTheProgramsClipboardCommands) {
     TfPrinc& w = Open();
     ASSERT_EQ(ProgramMode, EditorMode);
     ASSERT_EQ(WritingMode, 1);
     ClickPage(PointOf("Questo"));
-    const std::string before = Engine().Text;
-    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete}) {
-        SCOPED_TRACE(key);
-        sink.shown.clear();
-        QTest::keyClick(w.Edit1, key);
-        EXPECT_EQ(NotAvailableBoxes(), 1);
-        EXPECT_EQ(sink.shown.size(), 1u) << sink.lastText();
-    }
-    EXPECT_EQ(Engine().Text, before) << "nothing is deleted behind the user's back";
+    sink.shown.clear();
+    // The caret stands before the 'e' of "Questo".
+    QTest::keyClick(w.Edit1, Qt::Key_Delete);
+    EXPECT_NE(std::strstr(Engine().Text, ">Qusto "), nullptr) << Engine().Text;
+    QTest::keyClick(w.Edit1, Qt::Key_Backspace);
+    EXPECT_NE(std::strstr(Engine().Text, ">Qsto "), nullptr) << Engine().Text;
+    EXPECT_EQ(NotAvailableBoxes(), 0) << sink.lastText();
 }
 
 // A click on a page link in reader view shows that page; a click on a link to the

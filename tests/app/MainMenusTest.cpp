@@ -29,6 +29,8 @@
 #include "platform/core/HelpMacro.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -415,14 +417,25 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
                        "Importa ipertesto RTF in formato compatibile HCP Windows");
          }},
         // The clipboard's picture taken as a map or as a picture: the picture form is told
-        // which before the paste, which is still to come.
-        {"Inserisci1/Immagine1/Incollamappa1", {}, [] { EXPECT_EQ(FInsBmp->TipoImg(), 1); }, true},
-        {"Inserisci1/Immagine1/Immaginedaclipboard1",
+        // which before the paste (with no picture on the clipboard, nothing is pasted).
+        {"Inserisci1/Immagine1/Incollamappa1", {}, [] { EXPECT_EQ(FInsBmp->TipoImg(), 1); }},
+        {"Inserisci1/Immagine1/Immaginedaclipboard1", {}, [] { EXPECT_EQ(FInsBmp->TipoImg(), 0); }},
+        // Cut, paste and copy reach the page's keys through the tool bar's buttons: the
+        // page's "abc" typed above goes, comes back, and is copied.
+        {"Edit2/Taglia2", [&] { w.Selezionabrano1Click(); },
+         [&] {
+             EXPECT_EQ(std::strstr(ActiveEditor->Engine().Text, "abc"), nullptr);
+             EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("\f\f"));
+         }},
+        {"Edit2/Incolla3",
          {},
-         [] { EXPECT_EQ(FInsBmp->TipoImg(), 0); },
-         true},
-        // Cut reaches the page's keys through the tool bar's button: with a selection.
-        {"Edit2/Taglia2", [&] { w.Selezionabrano1Click(); }, {}, true},
+         [&] { EXPECT_NE(std::strstr(ActiveEditor->Engine().Text, "abc"), nullptr); }},
+        {"Edit2/Copia2",
+         [&] {
+             QGuiApplication::clipboard()->clear();
+             w.Selezionabrano1Click();
+         },
+         [&] { EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("\f\f")); }},
         {"Inserisci1/Testo1/AsciioRTF1",
          {},
          [&] { EXPECT_EQ(fileDialogs.back(), "Importa testo ASCII o RTF"); }},
@@ -497,13 +510,10 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
         if (NotAvailable() == before + 1) notAvailable.insert(path.substr(path.rfind('/') + 1));
         else ADD_FAILURE() << path << " did nothing the test knows of: " << sink.lastText();
     }
-    // What is still to come: each says so, and nothing else does. The clipboard's items
-    // reach it through the tool bar's buttons; picking a picture or map needs the object
-    // manager, a new one the picture form.
-    EXPECT_EQ(notAvailable,
-              (std::set<std::string>{"Taglia2", "Copia2", "Incolla3", "Nuovaimmagine1",
-                                     "Nuovamappacliccabile1", "Immagine2", "Mappacliccabile2",
-                                     "Immaginedaclipboard1", "Incollamappa1", "Frame1"}));
+    // What is still to come: each says so, and nothing else does. Picking a picture or map
+    // needs the object manager's picture side, a new one the picture form.
+    EXPECT_EQ(notAvailable, (std::set<std::string>{"Nuovaimmagine1", "Nuovamappacliccabile1",
+                                                   "Immagine2", "Mappacliccabile2", "Frame1"}));
 }
 
 TEST_F(MainMenusTest, OutsideEditorModeTheSearchHasNoReplacement) {

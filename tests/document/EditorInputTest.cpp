@@ -255,7 +255,7 @@ TEST_F(EditorInputTest, BackspaceAndDeleteSelectAcrossATagForTheDeletion) {
     editor.Setup.Editing = 0;
     Key(KeyBackspace);
     Key(KeyDelete);
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"delete", "delete", "copy", "delete"}));
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"delete", "delete", "copy", "cut"}));
 }
 
 TEST_F(EditorInputTest, ClipboardAndSearchKeysGoToTheirCommands) {
@@ -585,9 +585,9 @@ TEST_F(EditorInputTest, DraggingASelectionCopiesPastesAndDeletesInTheOrderOfTheD
         int dropX;
         std::vector<std::string> calls;
     } cases[] = {
-        {165, {"copy", "paste1", "delete"}}, // after the selection: paste first
-        {20, {"copy", "delete", "paste1"}},  // before it: delete first
-        {95, {}},                            // inside it: nothing moves
+        {165, {"copy", "paste1", "cut"}}, // after the selection: paste first
+        {20, {"copy", "cut", "paste1"}},  // before it: delete first
+        {95, {}},                         // inside it: nothing moves
     };
     for (const auto& c : cases) {
         recorder.calls.clear();

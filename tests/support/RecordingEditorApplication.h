@@ -72,7 +72,9 @@ public:
         return true;
     }
 
-    void DeleteSelection(TKVEdit&) override { Record("delete"); }
+    void DeleteSelection(TKVEdit&, DeletionKind kind) override {
+        Record(kind == DeletionKind::Cut ? "cut" : "delete");
+    }
     void PasteClipboard(TKVEdit&, PasteObjects objects) override {
         Record("paste " + std::to_string(static_cast<int>(objects)));
     }

@@ -58,8 +58,8 @@ struct RecordingEditorSeams : EditorScreen, EditorCommands, EditorClipboard {
     void EditObjectProperties() override { calls.push_back("properties"); }
 
     // EditorClipboard
-    void DeleteSelection() override {
-        calls.push_back("delete");
+    void DeleteSelection(DeletionKind kind) override {
+        calls.push_back(kind == DeletionKind::Cut ? "cut" : "delete");
         deleted.push_back(editor->CaretState);
     }
     void PasteClipboard(PasteObjects objects) override {
