@@ -210,33 +210,6 @@ void CheckMenus(TfPrinc& w, bool editorMode, bool readerProgram, const char* whe
     }
 }
 
-// Opens the menus of `path` from the menu bar with the mouse and clicks its last item.
-void ChooseWithTheMouse(TfPrinc& w, const std::string& path) {
-    std::vector<std::string> names;
-    for (size_t from = 0, cut;; from = cut + 1) {
-        cut = path.find('/', from);
-        names.push_back(path.substr(from, cut - from));
-        if (cut == std::string::npos) break;
-    }
-    QMenuBar* bar = w.menuBar();
-    QMenu* menu = w.findChild<QMenu*>(QString::fromStdString(names[0]));
-    ASSERT_TRUE(menu) << path;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000)) << path;
-    for (size_t i = 1; i + 1 < names.size(); ++i) {
-        QMenu* sub = w.findChild<QMenu*>(QString::fromStdString(names[i]));
-        ASSERT_TRUE(sub) << path;
-        QTest::mouseClick(menu, Qt::LeftButton, {},
-                          menu->actionGeometry(sub->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sub->isVisible(); }, 2000)) << path;
-        menu = sub;
-    }
-    QAction* item = w.findChild<QAction*>(QString::fromStdString(names.back()));
-    ASSERT_TRUE(item) << path;
-    ASSERT_TRUE(item->isVisible()) << path;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-}
-
 class MainMenusTest : public AppTest {
 protected:
     void SetUp() override {

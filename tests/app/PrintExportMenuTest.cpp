@@ -1,5 +1,6 @@
-// Printing and export from the File menu of the real main window: the export dialog on
-// the page the user is on, its one file chosen through the window's own file dialog.
+// Printing and export from the File menu of the real main window, chosen with the mouse: the
+// export dialog on the page the user is on, its one file chosen through the window's own file
+// dialog.
 #include "AppFixture.h"
 
 #include "convert/forms/Tfstampa.h"
@@ -7,8 +8,8 @@
 #include "platform/Text.h"
 
 #include "ModalDriver.h"
+#include "MouseAtPlace.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,14 +28,12 @@ TEST_F(AppTest, TheFileMenuExportsTheChosenPagesThroughTheWindowsFileDialog) {
         requests.push_back(r);
         return r.save ? target : sample;
     };
-    Find<QAction>("Carica1")->trigger();
+    ChooseWithTheMouse(*fPrinc, "File1/Carica1");
     ASSERT_EQ(fPrinc->DocumentPath(), sample);
     fPrinc->ShowPage(2, true, true, false);
     // The object manager's form measured the controls that printing sizes fields with.
     EXPECT_GT(ControlMetrics.EditHeight, 0);
     EXPECT_EQ(ControlMetrics.ComboListHeight, 10 * ControlMetrics.ComboHeight);
-    for (const char* name : {"Stampa1", "Predisponistampante1", "Esporta1"})
-        EXPECT_TRUE(fPrinc->findChild<QAction*>(name)) << name;
 
     ModalDriver modal;
     modal.Then([&](QWidget* w) {
@@ -42,11 +41,10 @@ TEST_F(AppTest, TheFileMenuExportsTheChosenPagesThroughTheWindowsFileDialog) {
         ASSERT_TRUE(d);
         EXPECT_EQ(FromQString(d->windowTitle()), "Esporta");
         EXPECT_EQ(d->SelectedPages(), std::vector<int32_t>{2});
-        d->CBtipo->setCurrentIndex(PlainText);
-        d->CBtipoChange(PlainText);
+        ASSERT_TRUE(ChooseComboEntry(d->CBtipo, PlainText));
         ClickAt(d->BEsporta);
     });
-    Find<QAction>("Esporta1")->trigger();
+    ChooseWithTheMouse(*fPrinc, "File1/Esporta1");
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(requests[1].save);
     EXPECT_EQ(requests[1].title, "Nome file esportato:");

@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 
 #include "ModalDriver.h"
+#include "MouseAtPlace.h"
 #include "RecordingEditorApplication.h"
 #include "Screenshots.h"
 #include "ScriptedMessageSink.h"
@@ -173,8 +174,7 @@ TEST_F(TfstampaTest, AllAndNoneOnTheExportPanel) {
 TEST_F(TfstampaTest, OneFileAPageIntoTheFolderChosenInTheChooser) {
     Pages(10);
     auto d = Open(StampaPanel::Export);
-    d->CBtipo->setCurrentIndex(PlainText);
-    d->CBtipoChange(PlainText);
+    ASSERT_TRUE(ChooseComboEntry(d->CBtipo, PlainText));
     ClickAt(d->COneFile);
     EXPECT_FALSE(d->COneFile->isChecked());
     ClickRow(d->LNomeOgg, 0); // the shown page off again
@@ -205,8 +205,7 @@ TEST_F(TfstampaTest, OneFileAPageIntoTheFolderChosenInTheChooser) {
 TEST_F(TfstampaTest, CancellingTheChoiceOfTheFileOrFolderKeepsTheDialogOpen) {
     Pages(3);
     auto d = Open(StampaPanel::Export);
-    d->CBtipo->setCurrentIndex(RtfDocument);
-    d->CBtipoChange(RtfDocument);
+    ASSERT_TRUE(ChooseComboEntry(d->CBtipo, RtfDocument));
     ClickAt(d->BEsporta);
     ASSERT_EQ(saveRequests.size(), 1u);
     EXPECT_EQ(saveRequests[0].title, "Nome file esportato:");
@@ -216,8 +215,7 @@ TEST_F(TfstampaTest, CancellingTheChoiceOfTheFileOrFolderKeepsTheDialogOpen) {
     EXPECT_TRUE(d->Panel1->isEnabled());
 
     // The HTML export never writes one file; its chooser is the tall one.
-    d->CBtipo->setCurrentIndex(HtmlPages);
-    d->CBtipoChange(HtmlPages);
+    ASSERT_TRUE(ChooseComboEntry(d->CBtipo, HtmlPages));
     EXPECT_FALSE(d->COneFile->isChecked());
     EXPECT_FALSE(d->COneFile->isEnabled());
     ModalDriver modal;
@@ -235,8 +233,7 @@ TEST_F(TfstampaTest, CancellingTheChoiceOfTheFileOrFolderKeepsTheDialogOpen) {
     EXPECT_TRUE(FilesIn(dir.path()).empty());
 
     // The help export always writes one file.
-    d->CBtipo->setCurrentIndex(RtfHelpSource);
-    d->CBtipoChange(RtfHelpSource);
+    ASSERT_TRUE(ChooseComboEntry(d->CBtipo, RtfHelpSource));
     EXPECT_TRUE(d->COneFile->isChecked());
     EXPECT_FALSE(d->COneFile->isEnabled());
     ClickAt(d->BChiudi);
@@ -247,8 +244,7 @@ TEST_F(TfstampaTest, AFileThatCannotBeWrittenIsToldAndTheDialogStaysOpen) {
     Pages(2);
     saveAnswer = (dir / "missing" / "tutto.asc").string();
     auto d = Open(StampaPanel::Export);
-    d->CBtipo->setCurrentIndex(PlainText);
-    d->CBtipoChange(PlainText);
+    ASSERT_TRUE(ChooseComboEntry(d->CBtipo, PlainText));
     ClickAt(d->BEsporta);
     EXPECT_EQ(boxes.lastText(), "Errore in scrittura");
     EXPECT_TRUE(d->isVisible());
@@ -270,8 +266,7 @@ TEST_F(TfstampaTest, TheHelpCompilerIsStartedOnTheProjectWhenTheUserAgrees) {
     std::ofstream(dir / "out" / "manual.hlp") << "another help file";
 
     auto d = Open(StampaPanel::Export);
-    d->CBtipo->setCurrentIndex(RtfHelpSource);
-    d->CBtipoChange(RtfHelpSource);
+    ASSERT_TRUE(ChooseComboEntry(d->CBtipo, RtfHelpSource));
     boxes.answer(IDYES);
     ClickAt(d->BEsporta);
     EXPECT_FALSE(d->isVisible());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QPoint>
 #include <QTest>
@@ -31,6 +32,23 @@ inline QWidget* ClickItemAtItsPlace(QAbstractItemView* view, const QModelIndex& 
     if (!under) under = top;
     QTest::mouseClick(under, button, {}, under->mapFrom(top, at));
     return under;
+}
+
+// An entry of a drop-down list chosen as a user does: the box pressed at its place opens the
+// list, and the entry is pressed there. False when the list did not open.
+inline bool ChooseComboEntry(QComboBox* box, int index) {
+    ClickAtItsPlace(box);
+    QAbstractItemView* list = box->view();
+    if (!QTest::qWaitFor([&] { return list->isVisible(); }, 2000)) return false;
+    const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
+    list->scrollTo(item);
+    // The pointer comes over the entry first: the list takes the entry under it as the one
+    // a release chooses.
+    const QPoint at = list->visualRect(item).center();
+    QTest::mouseMove(list->viewport(), at);
+    QTest::qWait(20);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    return QTest::qWaitFor([&] { return !list->isVisible(); }, 2000);
 }
 
 // A dialog's button pressed so; the dialog is cancelled all the same when the click
