@@ -164,7 +164,7 @@ void EditorPopupMenus::Run(PopupCommand command) {
             if (ActiveEditor && ActiveEditor != PopupEditor) RelayoutAndPaint(*ActiveEditor);
         }
         break;
-    case C::ObjectManager: BGestOggClick(); break;
+    case C::ObjectManager: OpenObjectManager(CurrentObjectKind, CurrentObjectIndex); break;
     // The table's rows and columns, its background, and the link commands on pictures,
     // files and programs come later.
     case C::SaveImage:

@@ -423,15 +423,20 @@ void TfEditt::InsertObject(uint8_t kind) {
 void TfEditt::InsertPictureObject(uint8_t kind, bool asNew) {
     TKVEdit* editor = EditorOrMessage();
     if (!editor) return;
-    // Choosing an existing picture needs the object manager's choice, still to come.
-    if (!asNew) {
-        ShowNotAvailableYet();
-        return;
+    ObjectRef ref = ObjectRef(-1);
+    if (asNew) {
+        std::string name = "Oggetto";
+        const int32_t index = CreateObject(name, kind);
+        if (index >= 0) ref = MakeObjectRef(kind, static_cast<uint32_t>(index));
+    } else {
+        // The object manager in its choice mode; the kind chosen there counts.
+        ObjectRef chosen = 0;
+        if (editor->Application().objects.ChooseObject(kind, 0, chosen)) ref = chosen;
     }
-    std::string name = "Oggetto";
-    const int32_t index = CreateObject(name, kind);
     EditorEngine& e = editor->Engine();
-    if (index >= 0) PlaceObjectTag(e, e.CaretState.CaretChar, MakeObjectRef(kind, index));
+    const uint8_t placed = ObjectRefKind(ref);
+    if (ref != ObjectRef(-1) && (placed == immagine || placed == mappaClic))
+        PlaceObjectTag(e, e.CaretState.CaretChar, ref);
     BringMainToFront();
     NormalizeCaret(e);
 }

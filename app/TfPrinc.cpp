@@ -869,6 +869,7 @@ void TfPrinc::LoadEnded(bool readOnly) {
     if (closing_) return;
     Panel1->show();
     if (!readOnly) EnterEditorMode();
+    if (fEditt) fEditt->FillFormatCombo();
 }
 
 } // namespace tavo

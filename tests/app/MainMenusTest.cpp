@@ -412,6 +412,9 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
         {"Inserisci1/Testo1/AsciioRTF1",
          {},
          [&] { EXPECT_EQ(fileDialogs.back(), "Importa testo ASCII o RTF"); }},
+        // A picture or a map is chosen in the object manager.
+        {"Inserisci1/Immagine1/Immagine2", opens("TFNewLink"), {}},
+        {"Inserisci1/Immagine1/Mappacliccabile2", opens("TFNewLink"), {}},
         {"Inserisci1/Tabella1", opens("fTabs"), {}},
         {"Inserisci1/Animazione1", opens("fMultiM"), {}},
         {"Inserisci1/Modulo1/Iniziomodulo1", opens("Finiziof"), {}},
@@ -483,10 +486,10 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
         if (NotAvailable() == before + 1) notAvailable.insert(path.substr(path.rfind('/') + 1));
         else ADD_FAILURE() << path << " did nothing the test knows of: " << sink.lastText();
     }
-    // What is still to come: each says so, and nothing else does. Picking a picture or map
-    // needs the object manager's picture side, a new one the picture form.
-    EXPECT_EQ(notAvailable, (std::set<std::string>{"Nuovaimmagine1", "Nuovamappacliccabile1",
-                                                   "Immagine2", "Mappacliccabile2", "Frame1"}));
+    // What is still to come: each says so, and nothing else does. A new picture or map
+    // needs the picture form.
+    EXPECT_EQ(notAvailable,
+              (std::set<std::string>{"Nuovaimmagine1", "Nuovamappacliccabile1", "Frame1"}));
 }
 
 TEST_F(MainMenusTest, OutsideEditorModeTheSearchHasNoReplacement) {

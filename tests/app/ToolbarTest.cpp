@@ -21,15 +21,18 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
 #include <cstring>
+#include <fstream>
 
 namespace tavo::test {
 namespace {
@@ -51,6 +54,14 @@ protected:
         ASSERT_TRUE(button);
         ASSERT_EQ(ClickAtItsPlace(button), button) << button->objectName().toStdString();
         QTest::qWait(20);
+    }
+    // A right click at `p` of the page; the pop-up it opened, which must be `popup`.
+    QMenu* RightClickOpens(QPoint p, const char* popup) {
+        ClickPage(p, Qt::RightButton);
+        QMenu* menu = OpenPopup();
+        EXPECT_TRUE(menu && menu->objectName() == popup)
+            << (menu ? menu->objectName().toStdString() : "no pop-up") << " for " << popup;
+        return menu && menu->objectName() == popup ? menu : nullptr;
     }
     int PageHolding(const char* words) {
         for (int i = 0; i < ObjectStore.Count(testoHtml); ++i)
@@ -250,10 +261,8 @@ TEST_F(ToolbarTest, ARightClickOpensThePopupOfWhatWasClicked) {
     TfPrinc& w = Open();
     ASSERT_EQ(WritingMode, 1);
 
-    ClickPage(PointOf(IndexOf("Questo") + 2), Qt::RightButton);
-    QMenu* menu = OpenPopup();
+    QMenu* menu = RightClickOpens(PointOf(IndexOf("Questo") + 2), "PopBlocchi");
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->objectName(), "PopBlocchi");
     EXPECT_TRUE(Item("Incolla1")->isVisible());
     EXPECT_TRUE(Item("Mostratoolbar1")->isVisible());
     EXPECT_TRUE(Item("Proprietaframe1")->isVisible());
@@ -264,10 +273,8 @@ TEST_F(ToolbarTest, ARightClickOpensThePopupOfWhatWasClicked) {
     EXPECT_TRUE(Engine().HasSelection) << "Seleziona tutto";
     ClickPage(PointOf(IndexOf("Questo") + 2));
 
-    ClickPage(PointOf(IndexOf("example.org") + 2), Qt::RightButton);
-    menu = OpenPopup();
+    menu = RightClickOpens(PointOf(IndexOf("example.org") + 2), "PopInternetLink");
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->objectName(), "PopInternetLink");
     EXPECT_EQ(FromQString(Item("SostLink1")->text()), "Sostituisci URL: http://www.example.org/");
     EXPECT_TRUE(Item("CambiaLink1")->isVisible());
     EXPECT_EQ(FromQString(Item("Prendidallarete2")->text()), "Prendi dalla rete...");
@@ -282,10 +289,8 @@ TEST_F(ToolbarTest, ARightClickOpensThePopupOfWhatWasClicked) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentPage != cover; }, 2000));
     QTest::qWait(100);
     const int table = IndexOf("<$08");
-    ClickPage(PointOf(table + 11 + 2), Qt::RightButton);
-    menu = OpenPopup();
+    menu = RightClickOpens(PointOf(table + 11 + 2), "PopTabellaHtml");
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->objectName(), "PopTabellaHtml");
     EXPECT_EQ(FromQString(Item("ProprietaTabella1")->text()),
               "Propriet\xE0 tabella: Tabella di prova");
     EXPECT_TRUE(Item("Righe1")->isVisible());
@@ -293,14 +298,131 @@ TEST_F(ToolbarTest, ARightClickOpensThePopupOfWhatWasClicked) {
 
     ShowPageHolding("Ecco la figura");
     const int picture = IndexOf("<$05");
-    ClickPage(PointOf(picture) + QPoint(4, 0), Qt::RightButton);
-    menu = OpenPopup();
+    menu = RightClickOpens(PointOf(picture) + QPoint(4, 0), "PopImmagine");
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->objectName(), "PopImmagine");
     EXPECT_TRUE(Item("SettaProprieta1")->isVisible());
     EXPECT_FALSE(Item("SeguiLink1")->isVisible()) << "no link around the picture";
     ClosePopups();
     EXPECT_TRUE(w.isVisible());
+}
+
+// A link button over a selection makes a link with no target and asks for the target at
+// once (the options' default); pressed again over it, it takes the link away.
+TEST_F(ToolbarTest, ALinkIsMadeOverTheSelectionAndRemovedAgain) {
+    Open();
+    const std::string before = Text();
+    const int q = IndexOf("Questo");
+    Select(q, q + 6);
+    sink.shown.clear();
+    Press(fEditt->BInternet);
+    EXPECT_NE(Text().find("<$01FFFFFF>Questo<%>"), std::string::npos) << Text();
+    ASSERT_EQ(sink.shown.size(), 1u) << "the target is asked for";
+    EXPECT_EQ(sink.shown[0].text, NotAvailableYetMessage);
+
+    Select(IndexOf("Questo") + 1, IndexOf("Questo") + 4);
+    Press(fEditt->BInternet);
+    EXPECT_EQ(Text(), before) << "a selection inside a link removes it";
+
+    sink.shown.clear();
+    ClickPage(PointOf(IndexOf("Questo") + 2));
+    Press(fEditt->BLink);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, "Occorre prima selezionare un'area di testo\rin modo Scrittura.");
+}
+
+// A plain-text file imported at the caret becomes one preformatted block: TABs as blanks,
+// CR dropped, markup characters escaped.
+TEST_F(ToolbarTest, APlainTextFileIsImportedAtTheCaret) {
+    TfPrinc& w = Open();
+    const std::string file = (dir / "nota.txt").string();
+    std::ofstream(file, std::ios::binary) << "a\tb<c\r\nd";
+    std::vector<FileDialogRequest> asked;
+    w.RunFileDialog = [&](const FileDialogRequest& request) {
+        asked.push_back(request);
+        return std::optional<std::string>(file);
+    };
+    ClickPage(PointOf(IndexOf("Questo")));
+    Press(fEditt->BImportText);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Importa testo ASCII o RTF");
+    EXPECT_NE(Text().find("<PRE>\na        b&lt;c<BR>\nd</PRE>\nQuesto"), std::string::npos)
+        << Text();
+}
+
+// A main window whose left part the tool bar would cover moves beside it and keeps the
+// rest of the screen's width.
+TEST_F(ToolbarTest, TheToolbarStandsBesideTheMainWindow) {
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    WriteIni("[Opzioni]\r\nLavoroPath=" + work +
+             "\r\n[EditPos]\r\nTop=10\r\nLeft=30\r\nHeight=480\r\nWidth=" +
+             std::to_string(screen - 100) + "\r\n");
+    TfPrinc& w = Start();
+    QTest::qWait(50);
+    ASSERT_TRUE(fEditt->isVisible());
+    const int bar = fEditt->frameGeometry().width();
+    EXPECT_EQ(fEditt->frameGeometry().left(), 0);
+    EXPECT_EQ(w.frameGeometry().left(), bar);
+    EXPECT_EQ(w.frameGeometry().width(), screen - bar);
+}
+
+// A page holding a picture inside a page link, a file link and a program link: a right
+// click while writing opens each one's pop-up, and a left click while navigating on the
+// picture follows the page link around it.
+TEST_F(ToolbarTest, ThePopupsOfPicturesInLinksFilesAndPrograms) {
+    TfPrinc& w = Open();
+    const int pictures = PageHolding("Ecco la figura");
+    const std::string pictureTag = [&] {
+        const std::string text = ObjectStore.Page(pictures).Markup();
+        return text.substr(text.find("<$05"), 11);
+    }();
+    const int32_t file = AllocObjectSlot(genLink);
+    ObjectStore.GenLink(file).Status = 0;
+    ObjectStore.GenLink(file).FileName.assign("relazione.doc");
+    const int32_t program = AllocObjectSlot(programma);
+    ObjectStore.Program(program).Status = 2;
+    ObjectStore.Program(program).Description.assign("Calcolatrice");
+    const int page = PageHolding("Benvenuti");
+    ObjectStore.Page(page).SetStoredText(
+        "Figura: " + MakeObjectTag(MakeObjectRef(testoHtml, pictures)) + "vedi " + pictureTag +
+        " qui<%>, file " + MakeObjectTag(MakeObjectRef(genLink, file)) + "relazione<%>, " +
+        "programma " + MakeObjectTag(MakeObjectRef(programma, program)) + "calcola<%>.<BR>" + '\0');
+    w.ShowPage(page, true, false, false);
+    QTest::qWait(150);
+    ASSERT_EQ(WritingMode, 1);
+
+    QMenu* menu = RightClickOpens(PointOf(IndexOf("<$05")) + QPoint(4, 0), "PopImmagine");
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(Item("SeguiLink1")->isVisible());
+    EXPECT_EQ(FromQString(Item("SeguiLink1")->text()), "Segui link");
+    EXPECT_TRUE(Item("Taglia3")->isVisible());
+    ClosePopups();
+
+    menu = RightClickOpens(PointOf(IndexOf("relazione<") + 2), "PopGenLink");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(FromQString(Item("SostLink2")->text()), "Sostituisci link a file: relazione.doc");
+    ClosePopups();
+
+    menu = RightClickOpens(PointOf(IndexOf("calcola") + 2), "PopProgramma");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(FromQString(Item("Test1")->text()), "Esegui: Calcolatrice");
+    EXPECT_TRUE(Item("SostProgramma1")->isVisible());
+    ClosePopups();
+
+    // Following links: the picture's page link jumps.
+    ASSERT_TRUE(w.EnterNavigationMode());
+    QTest::qWait(30);
+    ClickPage(PointOf(IndexOf("<$05")) + QPoint(4, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentPage == pictures; }, 2000));
+}
+
+// A key typed while the tool bar has the keyboard is typed into the page at the caret.
+TEST_F(ToolbarTest, KeysTypedOnTheToolbarGoToThePage) {
+    Open();
+    const int q = IndexOf("Questo");
+    ClickPage(PointOf(q));
+    QTest::keyClick(fEditt, Qt::Key_Z, Qt::NoModifier);
+    QTest::qWait(20);
+    EXPECT_EQ(IndexOf("zQuesto"), q);
 }
 
 } // namespace
