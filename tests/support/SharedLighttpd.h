@@ -5,12 +5,12 @@
 
 namespace tavo::test {
 
-template <class Base, LighttpdServer::Options (*MakeOptions)() = nullptr>
+inline LighttpdServer::Options PlainServer() { return {}; }
+
+template <class Base, LighttpdServer::Options (*MakeOptions)() = PlainServer>
 class SharedLighttpd : public Base {
 protected:
-    static void SetUpTestSuite() {
-        server = new LighttpdServer(MakeOptions ? MakeOptions() : LighttpdServer::Options{});
-    }
+    static void SetUpTestSuite() { server = new LighttpdServer(MakeOptions()); }
     static void TearDownTestSuite() {
         delete server;
         server = nullptr;
