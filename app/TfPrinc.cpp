@@ -13,6 +13,7 @@
 #include "document/CommonServices.h"
 #include "document/DocumentHeader.h"
 #include "document/EditorInput.h"
+#include "document/FrameSet.h"
 #include "document/ImageCache.h"
 #include "document/LayoutObjectHost.h"
 #include "document/Messages.h"
@@ -155,6 +156,7 @@ TfPrinc::~TfPrinc() {
     PageView = nullptr;
     SetDocumentHost(previousHost_);
     SetDocumentFileHost(previousFileHost_);
+    SetFrameTreeCodec(previousFrameCodec_);
     SetPictureLoader(previousLoader_);
     if (fPrinc == this) fPrinc = nullptr;
 }
@@ -377,6 +379,9 @@ void TfPrinc::FormCreate(const QString& executablePath) {
     });
     previousHost_ = SetDocumentHost(this);
     previousFileHost_ = SetDocumentFileHost(this);
+    // Stored frame trees are read into frames and written back from them.
+    static FrameSetCodec frameSets;
+    previousFrameCodec_ = SetFrameTreeCodec(&frameSets);
     if (!fPrinc) fPrinc = this;
 }
 

@@ -345,6 +345,7 @@ private:
     bool closing_ = false;
     DocumentHost* previousHost_ = nullptr;
     DocumentFileHost* previousFileHost_ = nullptr;
+    FrameTreeCodec* previousFrameCodec_ = nullptr;
     PictureLoader* previousLoader_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "FixedAdvanceMeasurer.h"
 
 #include "document/EditorEngine.h"
+#include "document/FrameSet.h"
 #include "document/KvxFile.h"
 #include "document/Layout.h"
 #include "document/Messages.h"
@@ -71,6 +72,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static SilentSink sink;
     SetMessageSink(&sink);
     SetDocumentFileHost(&Host);
+    static FrameSetCodec frameSets; // as the program reads frame trees
+    SetFrameTreeCodec(&frameSets);
     if (!ObjectStore.AllocateArrays()) std::abort();
     std::filesystem::create_directories(Base() / "lavoro");
     ProgramSettings.LavoroPath = (Base() / "lavoro").string() + "/";
