@@ -12,6 +12,7 @@
 #include "document/view/SelfDrawnToggles.h"
 #include "net/forms/TfStoDial.h"
 
+#include "MediaFiles.h"
 #include "MouseAtPlace.h"
 #include "Screenshots.h"
 #include "SharedLighttpd.h"
@@ -72,7 +73,7 @@ protected:
     }
     static std::string Tag(ObjectRef ref) { return MakeObjectTag(ref); }
 
-    // Shows `markup` as page 0 in reader view.
+    // Shows `markup` as page 0.
     void ShowInReader(TfPrinc& w, const std::string& markup) {
         ObjectStore.Page(0).SetStoredText(markup + '\0');
         w.EnterReaderView();
@@ -96,7 +97,7 @@ protected:
     // A form with one field of every kind.
     struct EveryKind {
         ObjectRef start, name, password, file, note, hidden, red, blue, member, cities, means,
-            comment, send;
+            comment, send, clip;
     };
     EveryKind EveryKindForm(uint8_t method) {
         EveryKind f;
@@ -122,6 +123,17 @@ protected:
             .SetBlockText("Treno\r\nT\r\nX\r\nAereo\r\nA\r\n\r\n");
         f.comment = Field(10, "commento");
         f.send = Button(1, "invia", "Invia");
+        // A sound with the player's buttons beside the form: clips send nothing.
+        const std::string wave = (dir / "suono.wav").string();
+        WriteWaveTone(wave, 200);
+        const int32_t file = AllocObjectSlot(genLink);
+        ObjectStore.GenLink(file).Status = 0;
+        ObjectStore.GenLink(file).SetSourcePath(wave);
+        const int32_t clip = AllocObjectSlot(multiMedia);
+        ObjectStore.Multimedia(clip).Subtype = 1;
+        ObjectStore.Multimedia(clip).RepeatCount = 1;
+        ObjectStore.Multimedia(clip).MediaFile = file;
+        f.clip = MakeObjectRef(multiMedia, uint32_t(clip));
         return f;
     }
     static std::string EveryKindMarkup(const EveryKind& f) {
@@ -129,7 +141,7 @@ protected:
                "<BR>File " + Tag(f.file) + "<BR>Nota " + Tag(f.note) + Tag(f.hidden) +
                "<BR>Rosso " + Tag(f.red) + " Blu " + Tag(f.blue) + " Iscritto " + Tag(f.member) +
                "<BR>Citt&agrave; " + Tag(f.cities) + " Mezzo " + Tag(f.means) + Tag(f.comment) +
-               "<BR>" + Tag(f.send);
+               "<BR>" + Tag(f.send) + " Ascolta " + Tag(f.clip);
     }
     // Fills the form in as a reader would, with the mouse and the keys.
     static void FillIn(const EveryKind& f) {
@@ -179,6 +191,12 @@ protected:
         const EveryKind f = EveryKindForm(method);
         ShowInReader(w, EveryKindMarkup(f));
         if (method == 2) SaveScreenshot(w, "form_every_field_kind");
+        ASSERT_NE(ControlWidget(f.start), nullptr);
+        // The form start's marker shows to authors only.
+        EXPECT_EQ(ControlWidget(f.start)->isVisible(),
+                  w.PageView->Engine().Setup.Mode == ModeEditor);
+        ASSERT_NE(ControlWidget(f.clip), nullptr);
+        EXPECT_NE(ControlWidget(f.clip)->findChild<QWidget*>("BPlay"), nullptr);
         FillIn(f);
         auto* send = Control<QPushButton>(f.send);
         ASSERT_NE(send, nullptr);
