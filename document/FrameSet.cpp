@@ -80,8 +80,7 @@ std::string FrameLine(const TFrame& frame) {
                        std::string(ref.data(), ref.size()) + "\" SCROLLING=\"" +
                        (s.Scrolling != 0 ? "yes\" " : "no\" ");
     if (s.MarginHeight != 0 && s.MarginWidth != 0) {
-        if (s.MarginHeight != 2)
-            line += "MARGINHEIGHT=\"" + std::to_string(s.MarginHeight) + "\" ";
+        if (s.MarginHeight != 2) line += "MARGINHEIGHT=\"" + std::to_string(s.MarginHeight) + "\" ";
         if (s.MarginWidth != 2) line += "MARGINWIDTH=\"" + std::to_string(s.MarginWidth) + "\" ";
     } else {
         line += "FRAMEBORDER=\"no\" ";

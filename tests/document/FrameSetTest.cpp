@@ -158,9 +158,9 @@ TEST(FrameTreeTest, ReadTreeKeepsShapeAndOrderAndWritesBackTheSameBytes) {
 }
 
 TEST(FrameTreeTest, NextFrameIdPassesTheLargestIdWhereverItIs) {
-    const Bytes tree = Records({Spec(0, -1, "Root", SplitMiddleColumn, 100, 0),
-                                Spec(7, 0, "R-7", SplitFirstRow, 50, 0),
-                                Spec(2, 0, "R-2", SplitLastRow, 50, 50)});
+    const Bytes tree =
+        Records({Spec(0, -1, "Root", SplitMiddleColumn, 100, 0),
+                 Spec(7, 0, "R-7", SplitFirstRow, 50, 0), Spec(2, 0, "R-2", SplitLastRow, 50, 50)});
     TMultitextRecord rec = UsedRecord(tree);
     auto set = ReadFrameTree(rec, tree, true);
     EXPECT_GE(set->NewFrame(set->Root).Spec.Id, 8);
@@ -174,12 +174,9 @@ TEST(FrameTreeTest, SizesThatCannotDescribeTheBlockAreRefused) {
         int32_t size;
     };
     const Case cases[] = {
-        {"record size 0", 280, 0},
-        {"negative record size", 280, -56},
-        {"negative byte count", -56, 56},
-        {"more bytes than the block", 336, 56},
-        {"a record cut short", 270, 56},
-        {"a size that does not divide the count", 280, 50},
+        {"record size 0", 280, 0},        {"negative record size", 280, -56},
+        {"negative byte count", -56, 56}, {"more bytes than the block", 336, 56},
+        {"a record cut short", 270, 56},  {"a size that does not divide the count", 280, 50},
     };
     for (const Case& c : cases) {
         TMultitextRecord rec;
@@ -213,7 +210,10 @@ TEST(FrameTreeTest, FramesWithoutAnEarlierParentAreLeftOut) {
                   Spec(1, 0, "a", 2, 100, 0)}),
          {0, 1},
          1},
-        {"own parent", Records({Spec(0, -1, "Root", 1, 100, 0), Spec(1, 1, "a", 2, 100, 0)}), {0}, 1},
+        {"own parent",
+         Records({Spec(0, -1, "Root", 1, 100, 0), Spec(1, 1, "a", 2, 100, 0)}),
+         {0},
+         1},
         // The root's own id named by a frame is the root, the first frame with that id.
         {"duplicate ids",
          Records({Spec(0, -1, "Root", 1, 100, 0), Spec(0, 0, "a", 2, 50, 0),
