@@ -255,10 +255,13 @@ TEST_F(TfstampaTest, AFileThatCannotBeWrittenIsToldAndTheDialogStaysOpen) {
 TEST_F(TfstampaTest, TheHelpCompilerIsStartedOnTheProjectWhenTheUserAgrees) {
     Pages(2);
     DocHeader.Title.assign("Guida");
-    // A stand-in compiler: it writes down its arguments.
+    // A stand-in compiler: it writes down its arguments, and renames the file into place
+    // only once they are written, so the test never reads it half done.
     const fs::path script = dir / "hcp stand-in.sh";
     const fs::path seen = dir / "arguments";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << seen.string() << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << seen.string()
+                          << ".part' && mv '" << seen.string() << ".part' '" << seen.string()
+                          << "'\n";
     fs::permissions(script, fs::perms::owner_all);
     ProgramSettings.HcpPath = "\"" + script.string() + "\"";
     saveAnswer = (dir / "out" / "manual.v2.rtf").string();
