@@ -82,9 +82,9 @@ TEST_F(PastedPictureTest, ANewHypertextGetsItsFolderAndNamesNeverRepeat) {
 }
 
 TEST_F(PastedPictureTest, AWorkFolderThatCannotHoldItNamesNothing) {
-    ProgramSettings.LavoroPath = "relative/work/";
+    ProgramSettings.LavoroPath = "relative/folder/";
     EXPECT_EQ(MakePastedPicturePath(".jpg", Numbers({})), "");
-    EXPECT_NE(boxes.lastText().find("relative/work/"), std::string::npos);
+    EXPECT_NE(boxes.lastText().find("relative/folder/"), std::string::npos);
     EXPECT_TRUE(ExtractionFolder.empty());
 }
 
