@@ -7,6 +7,7 @@
 #include "document/ObjectStore.h"
 #include "document/Records.h"
 #include "document/TagEffects.h"
+#include "document/TagSearch.h"
 #include "document/TextMeasurer.h"
 
 #include <algorithm>
@@ -70,15 +71,11 @@ void DrawPrintTag(DrawState& s, const TLineRecord& line, const char* t, int len,
         int32_t index = 0;
         uint8_t kind = 0;
         DecodeObjectRef(t + 1, index, kind);
-        switch (kind) {
-        case testoHtml:
-        case internetLink:
-        case zipLink:
-        case genLink:
-        case programma:
+        if (IsLinkKind(kind)) {
             s.key.style |= StyleUnderline;
             s.color = s.e.PageLinkColor();
-            break;
+        }
+        switch (kind) {
         case immagine:
         case mappaClic: DrawPrintImage(s, x, top, line.Bottom - line.Top, kind, index); break;
         case tabellaHtml: ResetPrintFont(s); break;

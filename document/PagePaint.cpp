@@ -8,6 +8,7 @@
 #include "document/ObjectStore.h"
 #include "document/Records.h"
 #include "document/TagEffects.h"
+#include "document/TagSearch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,15 +80,11 @@ void DrawObjectTag(PaintState& s, const TLineRecord& line, const char* t, int x)
     int32_t index = 0;
     uint8_t kind = 0;
     const ObjectRef ref = DecodeObjectRef(t + 1, index, kind);
-    switch (kind) {
-    case testoHtml:
-    case internetLink:
-    case zipLink:
-    case genLink:
-    case programma:
+    if (IsLinkKind(kind)) {
         s.key.style |= StyleUnderline;
         s.color = s.e.PageLinkColor();
-        break;
+    }
+    switch (kind) {
     case immagine:
     case mappaClic: DrawPicture(s, line, kind, index, x); break;
     case tabellaHtml: DefaultFont(s); break;
