@@ -357,11 +357,11 @@ void MeasureToken(LineWork& w, const char* token) {
         int len = 1;
         const unsigned char ch = DecodeEntity(token, len);
         RefreshMetrics(w);
-        w.width = w.advances[ch];
+        w.width = w.editor->Measurer->AdvanceIn(w.advances, ch);
         w.length = std::max(len, 1);
     } else {
         RefreshMetrics(w);
-        w.width = w.advances[c];
+        w.width = w.editor->Measurer->AdvanceIn(w.advances, c);
         w.length = 1;
     }
 }

@@ -35,8 +35,19 @@ public:
     virtual void SetFont(const FontKey& key) = 0;
     virtual FontMetrics Metrics() const = 0;
     // Advances of the 256 characters of the current font, valid until the next SetFont.
+    // A measurer may leave a character NotMeasured there until it is asked for: most
+    // pages use few of a font's characters, and measuring one can cost a glyph's load.
     virtual const int* Advances() const = 0;
-    int CharWidth(unsigned char c) const { return Advances()[c]; }
+    static constexpr int NotMeasured = -1;
+    // Measures `c` in the font whose table `advances` is (one Advances() gave), and
+    // writes its advance there.
+    virtual int MeasureAdvance(const int* advances, unsigned char c) { return advances[c]; }
+    // The advance of `c` in the table `advances` of this measurer.
+    int AdvanceIn(const int* advances, unsigned char c) {
+        const int a = advances[c];
+        return a != NotMeasured ? a : MeasureAdvance(advances, c);
+    }
+    int CharWidth(unsigned char c) { return AdvanceIn(Advances(), c); }
 };
 
 } // namespace tavo

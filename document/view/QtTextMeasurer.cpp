@@ -68,19 +68,27 @@ void QtTextMeasurer::SetFont(const FontKey& key) {
     if (!e.ready) {
         FontKey plain = key;
         plain.style &= StyleBold | StyleItalic;
-        const QFontMetrics fm(Font(plain));
-        e.metrics = {fm.ascent(), fm.height()};
-        for (int c = 0; c < 256; ++c) {
-            if (c < 32) {
-                e.advances[c] = 0;
-                continue;
-            }
-            const char ch = static_cast<char>(c);
-            e.advances[c] = fm.horizontalAdvance(ToQString(std::string_view(&ch, 1)));
-        }
+        e.measuring.emplace(Font(plain));
+        e.metrics = {e.measuring->ascent(), e.measuring->height()};
+        // Control characters take no room; the others are measured when first asked for.
+        for (int c = 0; c < 256; ++c) e.advances[c] = c < 32 ? 0 : NotMeasured;
         e.ready = true;
     }
     current_ = &e;
+}
+
+int QtTextMeasurer::MeasureAdvance(const int* advances, unsigned char c) {
+    for (Entry& e : cache_) {
+        if (e.advances.data() != advances) continue;
+        int& a = e.advances[c];
+        if (a == NotMeasured && e.measuring) {
+            // As the character laid out alone, a text of its own.
+            const char ch = static_cast<char>(c);
+            a = e.measuring->horizontalAdvance(ToQString(std::string_view(&ch, 1)));
+        }
+        return a;
+    }
+    return TextMeasurer::MeasureAdvance(advances, c);
 }
 
 namespace {

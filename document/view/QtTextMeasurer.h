@@ -5,11 +5,13 @@
 #include "document/TextMeasurer.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QRawFont>
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,7 @@ public:
     void SetFont(const FontKey& key) override;
     FontMetrics Metrics() const override { return current_->metrics; }
     const int* Advances() const override { return current_->advances.data(); }
+    int MeasureAdvance(const int* advances, unsigned char c) override;
 
     // The font painting draws a key with (underline included).
     QFont Font(const FontKey& key) const;
@@ -78,6 +81,7 @@ private:
         bool ready = false;
         FontMetrics metrics;
         std::array<int, 256> advances{};
+        std::optional<QFontMetrics> measuring; // the font its characters are measured in
     };
     static int Slot(const FontKey& key) {
         return ((key.style & (StyleBold | StyleItalic)) * 2 + (key.fixed ? 1 : 0)) * 7 +
