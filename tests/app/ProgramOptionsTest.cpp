@@ -2,6 +2,7 @@
 // OK and Cancel, the settings file, the font sizes, the reminder, the password change
 // against the test upload script, and the publishing dialogs' way into it.
 #include "AppFixture.h"
+#include "GridTyping.h"
 #include "LighttpdServer.h"
 #include "ModalDriver.h"
 #include "MouseAtPlace.h"
@@ -55,27 +56,6 @@ void TypeOver(QWidget* box, const QString& text) {
     ClickAt(box);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, text);
-}
-
-void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) {
-    const QModelIndex cell = grid->model()->index(row, column);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    ASSERT_EQ(grid->currentIndex(), cell);
-    // The first key opens the cell's editor, which takes the keys after it.
-    QTest::keyClick(grid, text[0].toLatin1());
-    QLineEdit* editor = nullptr; // the open one, not an earlier cell's on its way out
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-                if (e->isVisible() && e->text() == text.left(1)) editor = e;
-            return editor != nullptr;
-        },
-        2000))
-        << "no editor for " << row << "," << column;
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model()->data(cell).toString() == text; }, 2000))
-        << grid->model()->data(cell).toString().toStdString();
 }
 
 std::vector<int> Shown(const TfOpzProg& d) {

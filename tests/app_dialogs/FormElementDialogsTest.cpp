@@ -6,6 +6,7 @@
 #include "app/DialogControls.h"
 
 #include "DialogFixture.h"
+#include "GridTyping.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -22,19 +23,6 @@ using form::EditText;
 
 class FormElementDialogsTest : public DialogTest {
 protected:
-    static void TypeCell(QTableWidget* grid, int row, int column, const char* text) {
-        grid->scrollToItem(grid->item(row, column));
-        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-        // The cell's editor, opened by the double click.
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible()) editor = e;
-        ASSERT_TRUE(editor);
-        QTest::keyClicks(editor, ToQString(text));
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
     static std::string Block(const TBlockElementHead& r) { return r.Block ? *r.Block : "(none)"; }
 };
 
@@ -54,7 +42,7 @@ TEST_F(FormElementDialogsTest, NewListTakesItsOptionsFromTheGrid) {
     const char* cells[3][3] = {{"Roma", "rm", "X"}, {"Milano", "mi", ""}, {"Pisa", "pi", ""}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            if (*cells[r][c]) TypeCell(d.StringGrid1, r, c, cells[r][c]);
+            if (*cells[r][c]) TypeIntoCell(d.StringGrid1, r, c, ToQString(cells[r][c]));
     Press(d.CBmultiple);
     Type(d.Esize7, "4");
     // A name beginning "pagid" is kept for buttons.
