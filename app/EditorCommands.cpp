@@ -17,11 +17,13 @@
 #include "app/Tfinp.h"
 #include "convert/DialogueFetcher.h"
 #include "convert/WebPageLoader.h"
+#include "document/FrameSet.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
 #include "document/SelectionEditing.h"
 #include "document/TagSearch.h"
 #include "document/TextInsertion.h"
+#include "document/view/FrameEditors.h"
 #include "document/view/TKVEdit.h"
 #include "net/forms/TfStoDial.h"
 
@@ -180,8 +182,14 @@ bool ProgramEditorServices::CaretMarksWanted(const TKVEdit& editor) {
     return main_.Edit1 && main_.focusWidget() == main_.Edit1 && ActiveEditor == &editor;
 }
 
-TKVEdit* ProgramWindowServices::CreateFrameEditors(int32_t, QWidget*, const TEditorSetup&) {
-    return nullptr;
+// The editors of the page's frame set, owned by the main window; none without a tree.
+TKVEdit* ProgramWindowServices::CreateFrameEditors(int32_t page, QWidget* parent,
+                                                   const TEditorSetup& setup) {
+    const int32_t index = ObjectStore.Page(page).Multitext;
+    if (!ObjectStore.Has(mappaFrame, index)) return nullptr;
+    const TFrame* root = FrameSetRoot(ObjectStore.Multitext(index));
+    if (!root) return nullptr;
+    return tavo::CreateFrameEditors(main_.EditorServices(), &main_, parent, setup, *root);
 }
 
 // Web pages load through the server dialogue into the main window's lists.

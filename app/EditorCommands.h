@@ -73,9 +73,8 @@ private:
     EditorApplication application_;
 };
 
-// The main window's side: the program's dialogs, the web page loader and the tool bar's
-// page description. Frame-set editors are still to come: a frame set's page is shown
-// alone meanwhile.
+// The main window's side: the editors of frame sets, the program's dialogs, the web page
+// loader and the tool bar's page description.
 class ProgramWindowServices : public MainWindowServices {
 public:
     explicit ProgramWindowServices(TfPrinc& main) : main_(main) {}

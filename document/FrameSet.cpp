@@ -90,6 +90,23 @@ std::string FrameLine(const TFrame& frame) {
 
 } // namespace
 
+TFrame* FrameSetRoot(const TMultitextRecord& rec) {
+    auto* set = dynamic_cast<TFrameSet*>(rec.RootFrame.get());
+    return set ? set->Root : nullptr;
+}
+
+size_t FrameTreeDepth(const TFrame& frame) {
+    size_t deepest = 0;
+    std::vector<std::pair<const TFrame*, size_t>> pending{{&frame, 1}};
+    while (!pending.empty()) {
+        const auto [f, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const TFrame* child : f->Children) pending.emplace_back(child, depth + 1);
+    }
+    return deepest;
+}
+
 void WriteFrameSpecs(Bytes& data, TMultitextRecord& rec, const TFrame& frame) {
     PreOrder(frame, [&](const TFrame& f) {
         std::array<uint8_t, TFrameSpec::Size> bytes{};
@@ -110,8 +127,7 @@ void WriteFrameTree(Bytes& data, TMultitextRecord& rec) {
     rec.FrameSpecBytes = 0;
     // The records are written whole, whatever size they were read with.
     rec.FrameSpecSize = TMultitextRecord::StoredFrameSpecSize;
-    auto* set = dynamic_cast<TFrameSet*>(rec.RootFrame.get());
-    if (set && set->Root) WriteFrameSpecs(data, rec, *set->Root);
+    if (const TFrame* root = FrameSetRoot(rec)) WriteFrameSpecs(data, rec, *root);
 }
 
 std::shared_ptr<TFrameSet> ReadFrameTree(const TMultitextRecord& rec,
@@ -188,8 +204,7 @@ void WriteFramesetHtml(Bytes& data, TMultitextRecord& rec, const TFrame& frame) 
 
 void SaveFrameSetHtml(Bytes& data, TMultitextRecord& rec) {
     rec.FramesetHtmlLength = 0;
-    auto* set = dynamic_cast<TFrameSet*>(rec.RootFrame.get());
-    if (set && set->Root) WriteFramesetHtml(data, rec, *set->Root);
+    if (const TFrame* root = FrameSetRoot(rec)) WriteFramesetHtml(data, rec, *root);
 }
 
 std::shared_ptr<FrameTree> FrameSetCodec::ReadFrameTree(TMultitextRecord& rec,

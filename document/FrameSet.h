@@ -45,6 +45,11 @@ private:
     std::vector<std::unique_ptr<TFrame>> frames_;
 };
 
+// The root of the tree a frame-set record holds; nullptr when it holds none.
+TFrame* FrameSetRoot(const TMultitextRecord& rec);
+// How many frames deep the tree under `frame` goes (1 for a frame alone).
+size_t FrameTreeDepth(const TFrame& frame);
+
 // The stored frame records cannot be a tree.
 class DamagedFrameTree : public std::runtime_error {
 public:

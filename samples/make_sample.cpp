@@ -1,6 +1,7 @@
 // Makes the sample hypertext: make_sample <folder> writes <folder>/sample.kvx
 // (and the picture it embeds) through the object store and the document writer.
 #include "document/DocumentHeader.h"
+#include "document/FrameSet.h"
 #include "document/KvxFile.h"
 #include "document/NormalizeMarkup.h"
 #include "document/ObjectStore.h"
@@ -29,6 +30,20 @@ int32_t NewPage(const std::string& title) {
     ObjectStore.Page(p).Status = 0;
     ObjectStore.Page(p).Title.assign(title);
     return p;
+}
+
+// A frame of the sample's frame set: `parent`'s next sub-frame at `position` % of it.
+TFrame& NewFrame(TFrameSet& set, TFrame& parent, uint8_t split, const char* prefix,
+                 int32_t position, int32_t size, int32_t page) {
+    TFrame& f = set.NewFrame(&parent);
+    parent.Spec.HasSubFrames = 1;
+    f.Spec.ParentId = parent.Spec.Id;
+    f.Spec.Split = split;
+    f.Spec.Name.assign(prefix + std::to_string(f.Spec.Id) + "(0)");
+    f.Spec.PositionPercent = position;
+    f.Spec.SizePercent = size;
+    f.Spec.Page = page;
+    return f;
 }
 
 int32_t NewKeyword(const std::string& word) {
@@ -86,6 +101,7 @@ int main(int argc, char** argv) {
     const int32_t cover = NewPage("Copertina");
     const int32_t picturePage = NewPage("Un'immagine");
     const int32_t tablePage = NewPage("Una tabella");
+    const int32_t framesPage = NewPage("Tre sezioni");
 
     const int32_t picture = AllocObjectSlot(immagine);
     auto& img = ObjectStore.Image(picture);
@@ -125,6 +141,9 @@ int main(int argc, char** argv) {
                            "oppure in rete a " +
                            Tag(internetLink, url) +
                            "example.org<%>.<BR>"
+                           "Tutte e tre insieme nella " +
+                           Tag(testoHtml, framesPage) +
+                           "pagina a tre sezioni<%> (nel modo lettore).<BR>"
                            "<HR><FONT COLOR=#800000>Buona lettura!</FONT><BR>");
     SetPageText(picturePage, "<B>Un'immagine nel testo</B><BR>Ecco la figura: " +
                                  Tag(immagine, picture) + " in mezzo alla riga.<BR>" +
@@ -132,6 +151,32 @@ int main(int argc, char** argv) {
     SetPageText(tablePage, "<B>Una tabella</B><BR>" + Tag(tabellaHtml, table) +
                                "uno<TF>due<TF>tre<TF><I>quattro</I><TE>" + Tag(testoHtml, cover) +
                                "Torna alla copertina<%><BR>");
+
+    // The page in three frames: the cover in a column on the left, the picture and the
+    // table in two rows on the right.
+    NextFrameId = 0;
+    auto frames = std::make_shared<TFrameSet>();
+    TFrame& root = frames->NewFrame();
+    frames->Root = &root;
+    root.Spec.ParentId = -1;
+    root.Spec.Name.assign("Root");
+    root.Spec.Split = SplitMiddleRow; // divided into columns
+    root.Spec.SizePercent = 100;
+    root.Spec.Page = framesPage;
+    NewFrame(*frames, root, SplitFirstColumn, "C-", 0, 40, cover);
+    TFrame& right = NewFrame(*frames, root, SplitLastColumn, "C-", 40, 60, framesPage);
+    NewFrame(*frames, right, SplitFirstRow, "R-", 0, 50, picturePage);
+    NewFrame(*frames, right, SplitLastRow, "R-", 50, 50, tablePage);
+    const int32_t frameSet = AllocObjectSlot(mappaFrame);
+    auto& multitext = ObjectStore.Multitext(frameSet);
+    multitext.Status = 2;
+    multitext.Name.assign("Tre sezioni");
+    multitext.RootFrame = frames;
+    ObjectStore.Page(framesPage).Status = 2; // a frame set's base page
+    ObjectStore.Page(framesPage).Multitext = frameSet;
+    SetPageText(framesPage, "<B>Tre sezioni</B><BR>Nel modo lettore questa pagina mostra "
+                            "insieme la copertina, l'immagine e la tabella.<BR>" +
+                                Tag(testoHtml, cover) + "Torna alla copertina<%><BR>");
 
     const int32_t kwSample = NewKeyword("esempio");
     const int32_t kwPicture = NewKeyword("immagine");
@@ -142,6 +187,8 @@ int main(int argc, char** argv) {
     ObjectStore.Page(tablePage).Keywords[0] = kwSample;
     ObjectStore.Page(tablePage).Keywords[1] = kwTable;
 
+    FrameSetCodec frameSets;
+    SetFrameTreeCodec(&frameSets);
     if (!SaveDocument(folder + "/sample.kvx")) {
         std::fprintf(stderr, "make_sample: cannot write %s/sample.kvx\n", folder.c_str());
         return 1;

@@ -68,7 +68,7 @@ protected:
 TEST_F(ObjectManagerTest, ListsEveryKindOfTheSampleAndPreviewsPagesAndPictures) {
     TFNewLink& m = OpenManager();
     EXPECT_EQ(m.windowTitle(), "Gestione oggetti");
-    EXPECT_EQ(m.LNomeOgg->count(), 3);
+    EXPECT_EQ(m.LNomeOgg->count(), 4);
     EXPECT_EQ(m.LNomeOgg->item(0)->text(), "Copertina");
     EXPECT_EQ(ShownPage(), CurrentPage);
     ASSERT_TRUE(m.KVPreview1->Editor());
@@ -86,7 +86,7 @@ TEST_F(ObjectManagerTest, ListsEveryKindOfTheSampleAndPreviewsPagesAndPictures) 
                  {5, 1, "Sfumatura"},
                  {6, 0, nullptr},
                  {7, 0, nullptr},
-                 {0, 3, "Copertina"}};
+                 {0, 4, "Copertina"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         ChooseKind(c.kind);
@@ -153,7 +153,7 @@ TEST_F(ObjectManagerTest, AnObjectIsRenamedAndDeletedInPlace) {
     ClickAt(m.BCancella);
     EXPECT_EQ(sink.lastText(), "Con questo pulsante cancelli l'oggetto\rselezionato. Sei sicuro?");
     EXPECT_EQ(ObjectStore.Page(2).Status, FreeMarkOfKind(testoHtml));
-    EXPECT_EQ(ObjectStore.Count(testoHtml), 3) << "the other objects keep their places";
+    EXPECT_EQ(ObjectStore.Count(testoHtml), 4) << "the other objects keep their places";
     EXPECT_EQ(FromQString(m.LNomeOgg->item(2)->text()), DefaultObjectTitle);
     EXPECT_EQ(m.LNomeOgg->currentRow(), 2);
 
@@ -234,17 +234,17 @@ TEST_F(ObjectManagerTest, NewObjectsGoThroughTheDialogOfTheirKind) {
         TypeName("Altra");
         ClickAt(m.BCreaNuovo);
     }
-    EXPECT_EQ(ObjectStore.Count(testoHtml), 3);
+    EXPECT_EQ(ObjectStore.Count(testoHtml), 4);
     EXPECT_EQ(m.LNomeOgg->currentRow(), 0);
 
     AcceptingDialogs dialogs;
     ObjectDialogs* previous = SetObjectForms(&dialogs);
     TypeName("Copertina");
     ClickAt(m.BCreaNuovo);
-    ASSERT_EQ(ObjectStore.Count(testoHtml), 4);
-    EXPECT_EQ(ObjectStore.Page(3).Title.str(), "Oggetto 0:3") << "a name taken gives the default";
+    ASSERT_EQ(ObjectStore.Count(testoHtml), 5);
+    EXPECT_EQ(ObjectStore.Page(4).Title.str(), "Oggetto 0:4") << "a name taken gives the default";
     EXPECT_EQ(dialogs.refreshed, 1);
-    EXPECT_EQ(m.LNomeOgg->currentRow(), 3);
+    EXPECT_EQ(m.LNomeOgg->currentRow(), 4);
     SetObjectForms(previous);
 
     // An embedded file takes the file chosen, its type from the extension.

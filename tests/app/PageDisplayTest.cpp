@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 constexpr int CoverPage = 0;
 constexpr int PicturePage = 1;
 constexpr int TablePage = 2;
+constexpr int FramesPage = 3; // in three frames
 
 // The program's own window services with the network left out: web pages and the
 // address dialog come from the test where it gives them.
@@ -106,7 +107,7 @@ TEST_F(PageDisplayTest, TheBuiltSampleOpensUnmodifiedUnderItsName) {
     EXPECT_EQ(w.windowTitle(), "TAVOedit-sample.kvx");
     EXPECT_EQ(w.DocumentPath(), built);
     EXPECT_EQ(w.DocumentModified, 0);
-    EXPECT_EQ(ObjectStore.Count(testoHtml), 3);
+    EXPECT_EQ(ObjectStore.Count(testoHtml), 4);
     EXPECT_EQ(CurrentPage, CoverPage);
     // Unmodified: closing asks nothing and leaves the file as it was.
     EXPECT_TRUE(w.close());
@@ -144,9 +145,9 @@ TEST_F(PageDisplayTest, SequenceButtonsWrapToTheCoverAndIndexAndCoverJump) {
     struct Step {
         const char* button;
         int page;
-    } steps[] = {{"BAvElem", PicturePage},   {"BAvElem", TablePage},    {"BAvElem", PicturePage},
-                 {"BIndElem", CoverPage},    {"BIndElem", PicturePage}, {"BIndice", TablePage},
-                 {"Bcopertina", PicturePage}};
+    } steps[] = {{"BAvElem", PicturePage}, {"BAvElem", TablePage},     {"BAvElem", FramesPage},
+                 {"BAvElem", PicturePage}, {"BIndElem", CoverPage},    {"BIndElem", PicturePage},
+                 {"BIndice", TablePage},   {"Bcopertina", PicturePage}};
     for (const Step& s : steps) {
         Click(s.button);
         EXPECT_EQ(CurrentPage, s.page) << s.button;
@@ -170,8 +171,8 @@ TEST_F(PageDisplayTest, HistoryKeepsTheLastHundredPages) {
 TEST_F(PageDisplayTest, AMissingPageKeepsTheViewAndTheReadyState) {
     TfPrinc& w = Open();
     TKVEdit* before = w.PageView;
-    w.ShowPage(3, true, true, false);
-    EXPECT_EQ(sink.lastText(), "3");
+    w.ShowPage(4, true, true, false);
+    EXPECT_EQ(sink.lastText(), "4");
     EXPECT_EQ(w.PageView, before);
     EXPECT_EQ(CurrentPage, CoverPage);
     EXPECT_EQ(PageReady, 1);

@@ -29,22 +29,25 @@ protected:
     EditorEngine& Engine() { return fPrinc->PageView->Engine(); }
     QWidget* PaintBox() { return fPrinc->PageView->PaintBox(); }
     std::string Text() { return Engine().Text; }
-    int IndexOf(const char* word) {
-        const char* at = std::strstr(Engine().Text, word);
+    int IndexOf(const char* word, TKVEdit* editor = nullptr) {
+        const char* text = (editor ? editor->Engine() : Engine()).Text;
+        const char* at = text ? std::strstr(text, word) : nullptr;
         EXPECT_NE(at, nullptr) << word;
-        return at ? static_cast<int>(at - Engine().Text) : -1;
+        return at ? static_cast<int>(at - text) : -1;
     }
-    QPoint PointOf(int ch) {
-        const EditorEngine& e = Engine();
+    // The middle of character `ch` of `editor`'s page (the shown page's by default).
+    QPoint PointOf(int ch, TKVEdit* editor = nullptr) {
+        const EditorEngine& e = editor ? editor->Engine() : Engine();
         const TLineRecord& r = e.Lines->Lines[LineOfChar(e, ch)];
         return QPoint(e.XPos[ch], (r.Top + r.Bottom) / 2);
     }
     // A click on the page, on the widget found under the point.
-    void ClickPage(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        QWidget* top = PaintBox()->window();
-        const QPoint at = PaintBox()->mapTo(top, p);
+    void ClickPage(QPoint p, Qt::MouseButton button = Qt::LeftButton, TKVEdit* editor = nullptr) {
+        QWidget* box = editor ? editor->PaintBox() : PaintBox();
+        QWidget* top = box->window();
+        const QPoint at = box->mapTo(top, p);
         QWidget* under = top->childAt(at);
-        ASSERT_EQ(under, PaintBox()) << "the page is under the point";
+        ASSERT_EQ(under, box) << "the page is under the point";
         QTest::mouseClick(under, button, {}, under->mapFrom(top, at));
         QTest::qWait(20);
     }

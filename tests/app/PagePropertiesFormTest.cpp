@@ -120,14 +120,14 @@ TEST_F(PagePropertiesForm, ANewPageIsMadeThroughTheForm) {
     const uint16_t pages = ObjectStore.Count(testoHtml);
     driver.Then([](QWidget*) {
         TFParsNewText* d = FParsNewText;
-        EXPECT_EQ(d->Etitolo->text().toStdString(), "Pagina 3");
+        EXPECT_EQ(d->Etitolo->text().toStdString(), "Pagina 4");
         EXPECT_TRUE(d->TipoNormale->isChecked());
         ClickAt(d->Bok);
     });
     ClickAt(fPrinc->BNewPageScolleg);
     ASSERT_EQ(ObjectStore.Count(testoHtml), pages + 1);
     const TPageRecord& made = ObjectStore.Page(pages);
-    EXPECT_EQ(made.Title.str(), "Pagina 3");
+    EXPECT_EQ(made.Title.str(), "Pagina 4");
     EXPECT_EQ(made.Status, 0) << "a used page, not a free slot";
     EXPECT_EQ(CurrentPage, pages);
 
@@ -162,8 +162,9 @@ TEST_F(PagePropertiesForm, AFrameSetMadeAndTheDialogCancelledIsDeleted) {
         ClickAt(d->Button1);
     });
     ClickAt(fPrinc->Bpro);
-    ASSERT_EQ(ObjectStore.Count(mappaFrame), 1);
-    EXPECT_EQ(ObjectStore.Multitext(0).Status, 1) << "deleted again";
+    // The sample's own frame set is the first.
+    ASSERT_EQ(ObjectStore.Count(mappaFrame), 2);
+    EXPECT_EQ(ObjectStore.Multitext(1).Status, 1) << "deleted again";
     EXPECT_EQ(ObjectStore.Page(CoverPage).Multitext, -1);
 
     // Made and kept; then the designer deletes it from the properties button.
@@ -173,7 +174,7 @@ TEST_F(PagePropertiesForm, AFrameSetMadeAndTheDialogCancelledIsDeleted) {
     });
     ClickAt(fPrinc->Bpro);
     EXPECT_EQ(ObjectStore.Page(CoverPage).Status, 2);
-    EXPECT_EQ(ObjectStore.Page(CoverPage).Multitext, 0);
+    EXPECT_EQ(ObjectStore.Page(CoverPage).Multitext, 1);
     driver.Then([](QWidget*) {
         ClickAt(FParsNewText->BProprietaMul);
         EXPECT_TRUE(FParsNewText->TipoNormale->isChecked());

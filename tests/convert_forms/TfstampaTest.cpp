@@ -388,7 +388,7 @@ TEST_F(TfstampaPrintTest, TheSampleHypertextOnPaper) {
     auto d = Open(StampaPanel::Print);
     d->DocumentPath = sample;
     ClickAt(d->Btutto);
-    EXPECT_EQ(Print(*d, false), 3);
+    EXPECT_EQ(Print(*d, false), 4);
     const std::string text = Text();
     EXPECT_EQ(Headers(text, "Pag\\.1 +\"Copertina\"\\(0\\)"), 1);
     EXPECT_EQ(Headers(text, "Pag\\.3 +\"Una tabella\"\\(2\\)"), 1);

@@ -841,7 +841,7 @@ TEST_F(KvxFileTest, FuzzCorpusFilesAreReadOrRefusedAndTheNextDocumentOpens) {
         {"one_empty_page.kvx", {1, 1, {}}},
         {"embedded_file_and_picture.kvx", {1, 1, {}}},
         {"table_frames_and_forms.kvx", {1, 1, {}}},
-        {"sample_hypertext.kvx", {1, 3, {}}},
+        {"sample_hypertext.kvx", {1, 4, {}}},
         // Version 25 with the directory of 25 kinds: the records length is read from the records.
         {"version_25_directory_short.kvx", {0, 0, {NewerVersionWarning, readError}}},
         // A version byte of 7 on a later file: the records area would start inside the directory.

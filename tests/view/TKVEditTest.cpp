@@ -1,9 +1,11 @@
 // The editor control offscreen: placement, frame editors, activation, modes and a laid-out page.
 #include "RecordingEditorApplication.h"
 
+#include "document/FrameSet.h"
 #include "document/Layout.h"
 #include "document/ObjectStore.h"
 #include "document/Records.h"
+#include "document/view/FrameEditors.h"
 #include "document/view/QtTextMeasurer.h"
 #include "document/view/TKVEdit.h"
 
@@ -125,6 +127,57 @@ TEST(TKVEdit, ActivatingTheActiveEditorAgainDoesNothing) {
         c.Activate();
     }
     EXPECT_EQ(ActiveEditor, nullptr);
+}
+
+// A frame tree becomes editors nested as its frames, each with its frame's record; only
+// frames without sub-frames load pages. A tree nested deeper than editors are made for
+// gives none, and its page is shown alone.
+TEST(FrameEditors, OneEditorPerFrameNestedAsTheTree) {
+    ResetDocument();
+    ASSERT_TRUE(ObjectStore.HasArrays() || ObjectStore.AllocateArrays());
+    for (int i = 0; i < 3; ++i) ObjectStore.Page(AllocObjectSlot(testoHtml)).Status = 0;
+    ObjectStore.Page(2).SetStoredText(std::string("Terza", 6));
+    TFrameSet set;
+    set.Root = &set.NewFrame();
+    set.Root->Spec.Split = SplitMiddleRow;
+    TFrame& left = set.NewFrame(set.Root);
+    left.Spec = Frame(SplitFirstColumn, 0, 30);
+    left.Spec.Page = 1;
+    TFrame& right = set.NewFrame(set.Root);
+    right.Spec = Frame(SplitLastColumn, 30, 70);
+    for (int i = 0; i < 2; ++i) {
+        TFrame& row = set.NewFrame(&right);
+        row.Spec = Frame(i == 0 ? SplitFirstRow : SplitLastRow, 50 * i, 50);
+        row.Spec.Page = 2;
+    }
+    QWidget panel;
+    const TEditorSetup setup{nullptr, true, 2, 0};
+    std::unique_ptr<TKVEdit> root(
+        CreateFrameEditors(App().application, &panel, &panel, setup, *set.Root));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->parentWidget(), &panel);
+    const std::vector<TKVEdit*> columns = root->ChildEditors();
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0]->Engine().Spec.Page, 1);
+    EXPECT_TRUE(columns[0]->Engine().PageLoaded);
+    EXPECT_FALSE(columns[1]->Engine().PageLoaded) << "it holds frames";
+    const std::vector<TKVEdit*> rows = columns[1]->ChildEditors();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->Engine().Spec.Split, SplitLastRow);
+    EXPECT_STREQ(rows[1]->Engine().Text, "Terza");
+    root->SetTuttoCreato(true);
+    root->SetBounds(0, 0, 400, 200);
+    EXPECT_EQ(rows[1]->geometry(), QRect(0, 100, 280, 100));
+    root.reset();
+
+    // A chain of frames one inside the other, one deeper than allowed.
+    TFrameSet deep;
+    deep.Root = &deep.NewFrame();
+    TFrame* last = deep.Root;
+    for (size_t i = 1; i <= MaxFrameEditorDepth; ++i) last = &deep.NewFrame(last);
+    EXPECT_EQ(CreateFrameEditors(App().application, &panel, &panel, setup, *deep.Root), nullptr);
+    EXPECT_TRUE(panel.findChildren<TKVEdit*>().empty());
+    ResetDocument();
 }
 
 TEST(TKVEdit, SampleLaidOutPageOffscreen) {
