@@ -9,11 +9,6 @@ namespace tavo {
 
 namespace {
 
-constexpr uint8_t ImageIntroducer = 0x2C;
-constexpr uint8_t ExtensionIntroducer = 0x21;
-constexpr uint8_t Trailer = 0x3B;
-constexpr uint8_t GraphicControlLabel = 0xF9;
-
 class ByteReader {
 public:
     explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
@@ -56,15 +51,15 @@ int32_t IsGifTransparent(std::span<const uint8_t> bytes) {
     bool pending = false;
     uint8_t controlFlags = 0;
     for (uint8_t b = 0; in.Byte(b);) {
-        if (b == ImageIntroducer) {
+        if (b == GifImageIntroducer) {
             if (!in.Skip(9)) return GifNotTransparent;
             return pending && (controlFlags & 1) ? GifTransparent : GifNotTransparent;
         }
-        if (b == Trailer) return GifNotTransparent;
-        if (b != ExtensionIntroducer) continue;
+        if (b == GifTrailer) return GifNotTransparent;
+        if (b != GifExtensionIntroducer) continue;
         uint8_t label = 0;
         if (!in.Byte(label)) return GifNotTransparent;
-        if (label == GraphicControlLabel) {
+        if (label == GifGraphicControlLabel) {
             uint8_t size = 0;
             if (!in.Byte(size)) return GifNotTransparent;
             uint8_t flags = 0;
