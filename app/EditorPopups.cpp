@@ -7,10 +7,12 @@
 #include "app/ObjectDialogs.h"
 #include "app/ProgramMode.h"
 #include "app/TFNewLink.h"
+#include "app/TFsfondotab.h"
 #include "app/TfPrinc.h"
 #include "document/EditorEngine.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
+#include "document/TableEditing.h"
 #include "document/TagSearch.h"
 #include "document/TextInsertion.h"
 #include "document/TextPositions.h"
@@ -165,22 +167,47 @@ void EditorPopupMenus::Run(PopupCommand command) {
         }
         break;
     case C::ObjectManager: OpenObjectManager(CurrentObjectKind, CurrentObjectIndex); break;
-    // The table's rows and columns, its background, and the link commands on pictures,
-    // files and programs come later.
-    case C::SaveImage:
-    case C::CopyPicture:
-    case C::FetchUrl:
-    case C::SaveLinkedFile:
-    case C::OpenWithProgram:
-    case C::RunProgram:
     case C::InsertRowAfter:
     case C::InsertRowBefore:
     case C::InsertColumnAfter:
     case C::InsertColumnBefore:
     case C::DeleteRow:
     case C::DeleteColumn:
+    case C::SelectTable:
+        if (PopupEditor && CurrentObjectKind == tabellaHtml) RunTableCommand(command);
+        break;
     case C::TableBackground:
-    case C::SelectTable: ShowNotAvailableYet(); break;
+        if (!PopupEditor || CurrentObjectKind != tabellaHtml) break;
+        if (RunTableBackgroundDialog(CurrentObjectIndex, CurrentCell, &main_))
+            main_.DocumentModified = 1;
+        if (PopupEditor) {
+            RelayoutAndPaint(*PopupEditor);
+            NormalizeCaret(PopupEditor->Engine());
+        }
+        break;
+    // The link commands on pictures, files and programs come later.
+    case C::SaveImage:
+    case C::CopyPicture:
+    case C::FetchUrl:
+    case C::SaveLinkedFile:
+    case C::OpenWithProgram:
+    case C::RunProgram: ShowNotAvailableYet(); break;
+    }
+}
+
+void EditorPopupMenus::RunTableCommand(PopupCommand command) {
+    EditorEngine& e = PopupEditor->Engine();
+    const int32_t table = CurrentObjectIndex;
+    const int tag = e.PopupObjectChar;
+    switch (command) {
+    case C::InsertRowAfter: InsertTableRow(e, table, tag, CurrentCell, true); break;
+    case C::InsertRowBefore: InsertTableRow(e, table, tag, CurrentCell, false); break;
+    case C::InsertColumnAfter: InsertTableColumn(e, table, tag, CurrentCell, true); break;
+    case C::InsertColumnBefore: InsertTableColumn(e, table, tag, CurrentCell, false); break;
+    case C::DeleteRow: DeleteTableRow(e, table, tag, CurrentCell); break;
+    case C::DeleteColumn: DeleteTableColumn(e, table, tag, CurrentCell); break;
+    case C::SelectTable: SelectTable(e, tag); break;
+    default: break;
     }
 }
 

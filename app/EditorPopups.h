@@ -85,6 +85,8 @@ private:
     // The tag of the picture or map of the last click, selected.
     bool SelectClickedObject();
     void RelayoutPopupEditor();
+    // A row, column or selection command on the table of the last click.
+    void RunTableCommand(PopupCommand command);
 
     TfPrinc& main_;
 };

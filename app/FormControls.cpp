@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -65,6 +66,15 @@ void FindEditWordInList(QLineEdit* edit, QListWidget* list, int maxLength) {
     ListBoxWords words(list);
     FindWordInList(word, static_cast<size_t>(maxLength), words);
     edit->setText(typed);
+}
+
+QListWidgetItem* RightPressedRow(QListWidget* list, QObject* watched, QEvent* event) {
+    if (watched != list->viewport() || event->type() != QEvent::MouseButtonPress) return nullptr;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton) return nullptr;
+    QListWidgetItem* item = list->itemAt(mouse->position().toPoint());
+    if (item) list->setCurrentItem(item);
+    return item;
 }
 
 } // namespace tavo

@@ -9,7 +9,10 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QEvent;
 class QListWidget;
+class QListWidgetItem;
+class QObject;
 class QRadioButton;
 class QSpinBox;
 
@@ -27,5 +30,10 @@ QListWidget* NewList(QWidget* parent, const char* name, QRect geometry);
 // The search button beside an object list: the next item holding the edit's word is
 // selected (FindWordInList), and the edit keeps the word as typed.
 void FindEditWordInList(QLineEdit* edit, QListWidget* list, int maxLength);
+
+// The row of `list` that a right press in its viewport lands on, made the current row
+// (the lists whose right click means OK watch their viewport for it); nullptr for any
+// other event and beside the rows.
+QListWidgetItem* RightPressedRow(QListWidget* list, QObject* watched, QEvent* event);
 
 } // namespace tavo

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -252,16 +251,10 @@ void TFParsNewText::BDomandaClick() { ShowContextHelp(PagePropertiesHelpPage); }
 
 bool TFParsNewText::eventFilter(QObject* watched, QEvent* event) {
     // A right click on a picture takes it and closes the dialog with OK.
-    if (watched == LImmSfondo->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            if (QListWidgetItem* item = LImmSfondo->itemAt(mouse->position().toPoint())) {
-                LImmSfondo->setCurrentItem(item);
-                LImmSfondoClick();
-                BokClick();
-                return true;
-            }
-        }
+    if (RightPressedRow(LImmSfondo, watched, event)) {
+        LImmSfondoClick();
+        BokClick();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
