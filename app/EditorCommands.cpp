@@ -15,8 +15,10 @@
 #include "app/TfKeyy.h"
 #include "app/TfPrinc.h"
 #include "app/Tfinp.h"
+#include "app/Tfprog.h"
 #include "convert/DialogueFetcher.h"
 #include "convert/WebPageLoader.h"
+#include "document/EditorPopup.h"
 #include "document/FrameSet.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
@@ -24,6 +26,7 @@
 #include "document/TagSearch.h"
 #include "document/TextInsertion.h"
 #include "document/view/FrameEditors.h"
+#include "document/view/PageLoad.h"
 #include "document/view/TKVEdit.h"
 #include "net/forms/TfStoDial.h"
 
@@ -60,7 +63,26 @@ void ProgramEditorServices::PageColoursLoaded(const TPageRecord& page) {
 void ProgramEditorServices::ShowEditorPopup(TKVEdit& editor, PopupKind kind, Point point) {
     main_.Popups().ShowEditorPopup(editor, kind, point, false);
 }
-void ProgramEditorServices::EditObjectProperties(TKVEdit&) { ShowNotAvailableYet(); }
+// The object under the click given another target through the object manager: only the
+// tag the object was read from is rewritten, and only while it is still a tag of that
+// kind (a picture inside a page link keeps its own tag when the link is retargeted).
+void ProgramEditorServices::EditObjectProperties(TKVEdit& editor) {
+    if (!FNewLink) return;
+    EditorEngine& e = editor.Engine();
+    const uint8_t kind = CurrentObjectKind;
+    const int tagPos = CurrentObjectTag;
+    const bool ok = RunObjectChoice(kind, CurrentObjectIndex);
+    if (ok && e.Setup.Mode == ModeEditor) {
+        if (FNewLink->CurrentKind != kind)
+            ShowInfo("Per sostituire questo oggetto con un altro\roggetto \xE8 sufficiente "
+                     "cancellarlo, quindi\rutilizzare gli appositi pulsanti di creazione\rdella "
+                     "toolbar.");
+        else if (RetargetObjectTag(e, tagPos, kind, FNewLink->ChosenRef)) SetDocumentModified();
+    }
+    const uint8_t chosenKind = FNewLink->CurrentKind;
+    if (ok && chosenKind == testoHtml) DeferPageJump(e, FNewLink->ChosenIndex);
+    else if (ok || chosenKind == immagine || chosenKind == mappaClic) RelayoutAndPaint(editor);
+}
 void ProgramEditorServices::SubmitForm(TKVEdit& editor, ObjectRef button, Point point) {
     tavo::SubmitForm(main_, editor, button, point);
 }
@@ -84,6 +106,12 @@ PageJumpTimer* ProgramEditorServices::FrameNavigationTimer(uint8_t linksStay) {
 // A manager open in manager mode comes back as it was once the choice is made.
 bool ProgramEditorServices::ChooseObject(uint8_t kind, int32_t index, ObjectRef& chosen) {
     if (!FNewLink) return false;
+    const bool ok = RunObjectChoice(kind, index);
+    if (ok) chosen = FNewLink->ChosenRef;
+    return ok;
+}
+
+bool ProgramEditorServices::RunObjectChoice(uint8_t kind, int32_t index) {
     const bool wasVisible = FNewLink->isVisible();
     FNewLink->PrepareObjectChoice(kind, index);
     const bool ok = FNewLink->exec() == QDialog::Accepted;
@@ -91,7 +119,6 @@ bool ProgramEditorServices::ChooseObject(uint8_t kind, int32_t index, ObjectRef&
         FNewLink->show();
         BringMainWindowToFront();
     }
-    if (ok) chosen = FNewLink->ChosenRef;
     return ok;
 }
 
@@ -235,7 +262,9 @@ public:
         return FParsNewText->exec() == QDialog::Accepted;
     }
     bool EditPicture(uint8_t, int32_t, TImageRecord&) override { return NotYet(); }
-    bool EditProgramLink(TProgramRecord&, int32_t) override { return NotYet(); }
+    bool EditProgramLink(TProgramRecord& program, int32_t index) override {
+        return RunProgramLinkDialog(program, index, fPrinc);
+    }
     void ShowKeywordManager() override {
         if (!fKeyy) return;
         if (!fKeyy->isVisible()) fKeyy->show();

@@ -69,6 +69,9 @@ public:
     bool CaretMarksWanted(const TKVEdit& editor) override;
 
 private:
+    // The object manager in choice mode, a manager open before shown again after it.
+    bool RunObjectChoice(uint8_t kind, int32_t index);
+
     TfPrinc& main_;
     EditorApplication application_;
 };

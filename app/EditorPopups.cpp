@@ -2,6 +2,7 @@
 #include "app/EditorPopups.h"
 
 #include "app/DialogCommands.h"
+#include "app/LinkFollowing.h"
 #include "app/MainMenus.h"
 #include "app/ObjectCreation.h"
 #include "app/ObjectDialogs.h"
@@ -60,11 +61,9 @@ void EditorPopupMenus::ShowEditorPopup(TKVEdit& editor, PopupKind mode, Point po
     case PopupAction::EditObjectProperties:
         editor.Application().objects.EditObjectProperties(editor);
         break;
-    // Following links to the network, to files and to programs comes with the link
-    // commands of the editor.
-    case PopupAction::FollowUrl:
-    case PopupAction::OpenWithAssociatedProgram:
-    case PopupAction::RunProgramObject: ShowNotAvailableYet(); break;
+    case PopupAction::FollowUrl: FollowUrl(main_, editor); break;
+    case PopupAction::OpenWithAssociatedProgram: OpenWithAssociatedProgram(main_); break;
+    case PopupAction::RunProgramObject: RunProgramObject(main_); break;
     }
 }
 
@@ -72,6 +71,7 @@ void EditorPopupMenus::ShowControlPopup(ObjectRef ref, const QPoint& global) {
     CurrentObjectRef = ref;
     CurrentObjectKind = ObjectRefKind(ref);
     CurrentObjectIndex = static_cast<int32_t>(ObjectRefIndex(ref));
+    CurrentObjectTag = -1;
     PopupEditor = ActiveEditor;
     Item("ProprietaOgg")->setEnabled(WritingMode == 1);
     Menu("PopInput")->popup(global);
@@ -136,21 +136,15 @@ void EditorPopupMenus::Run(PopupCommand command) {
         if (PopupEditor) PopupEditor->Application().objects.EditObjectProperties(*PopupEditor);
         break;
     case C::FollowLink:
-        // A picture inside a page link jumps to the page; the other links are followed by
-        // the link commands.
-        if (!PopupEditor) break;
-        if (const int at = PopupEditor->Engine().PopupLinkChar; at >= 0) {
-            EditorEngine& e = PopupEditor->Engine();
-            int32_t index = 0;
-            uint8_t kind = 0;
-            if (ObjectTagKind(e.Text + at) == testoHtml) {
-                DecodeObjectRef(e.Text + at + 1, index, kind);
-                DeferPageJump(e, index);
-                break;
-            }
-        }
-        ShowNotAvailableYet();
+        if (PopupEditor) GPSeguiLink(main_, *PopupEditor);
         break;
+    case C::FetchUrl:
+        if (PopupEditor) FollowUrl(main_, *PopupEditor);
+        break;
+    case C::SaveLinkedFile: tavo::SaveLinkedFile(main_); break;
+    case C::OpenWithProgram: OpenWithAssociatedProgram(main_); break;
+    case C::RunProgram: RunProgramObject(main_); break;
+    case C::SaveImage: SaveImageAs(main_); break;
     case C::TableProperties:
         if (CurrentObjectKind == tabellaHtml &&
             RunObjectDialog(tabellaHtml, CurrentObjectIndex, main_.EditorServices(), &main_))
@@ -185,13 +179,8 @@ void EditorPopupMenus::Run(PopupCommand command) {
             NormalizeCaret(PopupEditor->Engine());
         }
         break;
-    // The link commands on pictures, files and programs come later.
-    case C::SaveImage:
-    case C::CopyPicture:
-    case C::FetchUrl:
-    case C::SaveLinkedFile:
-    case C::OpenWithProgram:
-    case C::RunProgram: ShowNotAvailableYet(); break;
+    // A picture copied to the clipboard comes later.
+    case C::CopyPicture: ShowNotAvailableYet(); break;
     }
 }
 

@@ -15,6 +15,7 @@ int32_t CurrentObjectIndex = 0;
 ObjectRef CurrentObjectRef = 0;
 int16_t CurrentCell = 0;
 int16_t PopupTagPos = 0;
+int16_t CurrentObjectTag = -1;
 
 namespace {
 
@@ -28,6 +29,7 @@ int XOf(const EditorEngine& e, int ch) { return e.XPos[std::clamp(ch, 0, XPosArr
 int TakeObjectAt(const EditorEngine& e, int p) {
     if (!IsObjectTagText(e.Text + p)) return -1;
     CurrentObjectRef = DecodeObjectRef(e.Text + p + 1, CurrentObjectIndex, CurrentObjectKind);
+    CurrentObjectTag = static_cast<int16_t>(p);
     return CurrentObjectKind;
 }
 
@@ -111,6 +113,7 @@ PopupAction FindEditorPopup(EditorEngine& e, PopupKind mode, int x, bool linkAtC
     auto blockPopup = [&] {
         CurrentObjectKind = testoHtml;
         CurrentObjectIndex = e.Spec.Page;
+        CurrentObjectTag = -1;
         return PopupAction::BlockPopup;
     };
     if (e.HasSelection) return blockPopup();
@@ -165,6 +168,15 @@ PopupAction FindEditorPopup(EditorEngine& e, PopupKind mode, int x, bool linkAtC
     if (!found) return menu ? blockPopup() : PopupAction::None;
     e.PopupObjectChar = static_cast<int16_t>(position);
     return FollowFound(mode);
+}
+
+bool RetargetObjectTag(EditorEngine& e, int tagPos, uint8_t kind, ObjectRef chosen) {
+    if (!e.Text || tagPos < 0 || tagPos + static_cast<int>(ObjectTagLength) > TextLength(e))
+        return false;
+    char* tag = e.Text + tagPos;
+    if (!IsObjectTagText(tag) || ObjectTagKind(tag) != kind) return false;
+    EncodeObjectRef(tag + 2, chosen);
+    return true;
 }
 
 const PopupItemState* PopupPlan::Item(const std::string& name) const {

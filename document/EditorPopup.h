@@ -23,6 +23,13 @@ extern ObjectRef CurrentObjectRef;
 extern int16_t CurrentCell;
 // Where the object search stopped: the '<' of the object's tag when one was found.
 extern int16_t PopupTagPos;
+// The '<' of the tag that CurrentObjectRef was read from; -1 when it stands in no text
+// (the page itself, a form control).
+extern int16_t CurrentObjectTag;
+
+// Makes the tag at `tagPos` refer to `chosen`, when it is still an object tag of `kind`
+// (the one CurrentObjectRef was read from); false, the text untouched, otherwise.
+bool RetargetObjectTag(EditorEngine& editor, int tagPos, uint8_t kind, ObjectRef chosen);
 
 // What the click asks the program to do with CurrentObjectKind and CurrentObjectIndex.
 enum class PopupAction : uint8_t {

@@ -1,6 +1,7 @@
 // The program's editors reach the program's own answers: the main window gives its editor
 // every interface, and keys and clicks on the page arrive there.
 #include "AppFixture.h"
+#include "ModalDriver.h"
 
 #include "app/EditorCommands.h"
 #include "app/ProgramMode.h"
@@ -9,6 +10,7 @@
 #include "document/Messages.h"
 #include "document/view/TKVEdit.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <cstring>
@@ -79,7 +81,8 @@ TEST_F(EditorWiringTest, BackspaceAndDeleteReachTheProgramsClipboardCommands) {
 }
 
 // A click on a page link in reader view shows that page; a click on a link to the
-// network reaches the link commands, which are still to come.
+// network reaches the link commands: web browsing is off, so the fetch dialog opens on the
+// address.
 TEST_F(EditorWiringTest, AClickOnALinkInReaderViewFollowsIt) {
     TfPrinc& w = Open();
     w.Modolettore1Click();
@@ -88,12 +91,16 @@ TEST_F(EditorWiringTest, AClickOnALinkInReaderViewFollowsIt) {
     ASSERT_NE(w.PageView, nullptr);
     sink.shown.clear();
     const int16_t cover = CurrentPage;
-    ClickPage(PointOf("example.org"));
-    EXPECT_EQ(NotAvailableBoxes(), 1) << sink.lastText();
+    {
+        ModalDriver driver;
+        driver.Then(CheckEditThenPress("fPrendi", "Efile", "http://www.example.org/", "Button1"));
+        ClickPage(PointOf("example.org"));
+    }
     ClickPage(PointOf("pagina con l'immagine"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentPage != cover; }, 2000));
     EXPECT_NE(std::strstr(Engine().Text, "Un'immagine nel testo"), nullptr);
-    EXPECT_EQ(NotAvailableBoxes(), 1) << "the page link was followed without a message";
+    EXPECT_EQ(NotAvailableBoxes(), 0) << "the links were followed without a message";
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 }
 
 } // namespace

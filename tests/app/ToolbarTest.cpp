@@ -8,6 +8,7 @@
 #include "app/ColourChoice.h"
 #include "app/EditorPopups.h"
 #include "app/ProgramMode.h"
+#include "app/TFNewLink.h"
 #include "app/TfEditt.h"
 #include "app/logic/AppMessages.h"
 #include "document/EditorEngine.h"
@@ -23,6 +24,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -280,8 +282,13 @@ TEST_F(ToolbarTest, ARightClickOpensThePopupOfWhatWasClicked) {
     EXPECT_EQ(FromQString(Item("Prendidallarete2")->text()), "Prendi dalla rete...");
     ShootDesktop("popup_on_a_link", menu);
     sink.shown.clear();
-    Choose(menu, "Prendidallarete2");
-    EXPECT_EQ(sink.shown.size(), 1u) << "fetching comes with the link commands";
+    {
+        // Web browsing is off: the address is offered for fetching.
+        ModalDriver driver;
+        driver.Then(CheckEditThenPress("fPrendi", "Efile", "http://www.example.org/", "Button1"));
+        Choose(menu, "Prendidallarete2");
+    }
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 
     // A right click on a page link while writing jumps to the page.
     const int16_t cover = CurrentPage;
@@ -314,10 +321,21 @@ TEST_F(ToolbarTest, ALinkIsMadeOverTheSelectionAndRemovedAgain) {
     const int q = IndexOf("Questo");
     Select(q, q + 6);
     sink.shown.clear();
-    Press(fEditt->BInternet);
-    EXPECT_NE(Text().find("<$01FFFFFF>Questo<%>"), std::string::npos) << Text();
-    ASSERT_EQ(sink.shown.size(), 1u) << "the target is asked for";
-    EXPECT_EQ(sink.shown[0].text, NotAvailableYetMessage);
+    {
+        // The target is asked for in the object manager, among the addresses.
+        ModalDriver driver;
+        driver.Then([&](QWidget*) {
+            EXPECT_NE(Text().find("<$01FFFFFF>Questo<%>"), std::string::npos) << Text();
+            EXPECT_EQ(FNewLink->CurrentKind, internetLink);
+            QListWidget* list = FNewLink->LNomeOgg;
+            ASSERT_GE(list->count(), 1);
+            ClickItemAtItsPlace(list, list->model()->index(0, 0));
+            PressToClose(FNewLink->BInserisci);
+        });
+        Press(fEditt->BInternet);
+    }
+    EXPECT_NE(Text().find("<$01000000>Questo<%>"), std::string::npos) << Text();
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 
     Select(IndexOf("Questo") + 1, IndexOf("Questo") + 4);
     Press(fEditt->BInternet);

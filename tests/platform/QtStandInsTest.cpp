@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tavo {
@@ -73,6 +74,23 @@ TEST(ProgramStart, AProgramThatCannotStartIsReported) {
     EXPECT_FALSE(StartProgram("/nonexistent/tavo-program", {}, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(StartCommandLine("   ", &error));
+
+    // A missing program is told from a missing folder and from one that is there but
+    // would not start, so that the caller can ask for its path again.
+    test::TempDir dir;
+    const std::string plain = (dir / "not-a-program").string();
+    std::ofstream(plain) << "text";
+    const struct {
+        std::string command;
+        StartResult result;
+    } cases[] = {
+        {"/nonexistent/tavo-program -x", StartResult::PathNotFound},
+        {(dir / "missing").string(), StartResult::FileNotFound},
+        {"tavo-no-such-program-anywhere a b", StartResult::FileNotFound},
+        {"\"" + plain + "\" one", StartResult::Failed},
+        {" \t ", StartResult::NoCommand},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunCommandLine(c.command), c.result) << c.command;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -123,5 +124,18 @@ private:
 
     std::deque<Step> steps_;
 };
+
+// A step for a dialog named `name`: its edit `edit` must show `text`, then its button
+// `button` is pressed to close it.
+inline ModalDriver::Step CheckEditThenPress(std::string name, std::string edit, std::string text,
+                                            std::string button) {
+    return [=](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName().toStdString(), name);
+        auto* field = dialog->findChild<QLineEdit*>(QString::fromStdString(edit));
+        ASSERT_NE(field, nullptr) << edit;
+        EXPECT_EQ(FromQString(field->text()), text);
+        PressToClose(dialog->findChild<QWidget*>(QString::fromStdString(button)));
+    };
+}
 
 } // namespace tavo::test
