@@ -30,10 +30,11 @@ bool StartsWith(std::string_view text, std::string_view start) {
 }
 
 // The web view shows `address` once the editor's navigation timer fires; an editor
-// without one (the preview panel's) does not jump.
-void BrowseLater(TKVEdit& editor, const std::string& address) {
+// without one (the preview panel's) does not jump. Only the page view's timer opens web
+// pages: an address left waiting for another would be opened by the next page jump.
+void BrowseLater(TfPrinc& main, TKVEdit& editor, const std::string& address) {
     PageJumpTimer* timer = editor.Engine().Setup.NavigationTimer;
-    if (!timer) return;
+    if (!timer || timer != main.LinkTimer()) return;
     BrowseUrl = address.substr(0, 255);
     timer->Arm(-2);
 }
@@ -152,11 +153,11 @@ void FollowUrl(TfPrinc& main, TKVEdit& editor) {
     case UrlStep::Nothing: break;
     case UrlStep::ShowAddress: ShowInfo("Questo link punta a:\r" + plan.address); break;
     case UrlStep::OtherHypertext: main.FollowHypertextLink(plan.address); break;
-    case UrlStep::WebView: BrowseLater(editor, plan.address); break;
+    case UrlStep::WebView: BrowseLater(main, editor, plan.address); break;
     case UrlStep::FetchDialog: {
         TfPrendi fetch(&main);
         fetch.SetInitialUrl(plan.address);
-        if (fetch.exec() == TfPrendi::BrowserResult) BrowseLater(editor, plan.address + "/");
+        if (fetch.exec() == TfPrendi::BrowserResult) BrowseLater(main, editor, plan.address + "/");
         break;
     }
     case UrlStep::AssociatedProgram: OpenWithAssociatedProgram(main); break;

@@ -88,10 +88,10 @@ protected:
         fs::permissions(script, fs::perms::owner_all);
         return script;
     }
-    // What the recorder was started with; empty when it was not started.
-    static std::string ArgumentsOf(const fs::path& script) {
+    // What the recorder was started with; empty when it was not started within `waitMs`.
+    static std::string ArgumentsOf(const fs::path& script, int waitMs = 3000) {
         const fs::path args = script.string() + ".args";
-        if (!QTest::qWaitFor([&] { return fs::exists(args); }, 3000)) return "";
+        if (!QTest::qWaitFor([&] { return fs::exists(args); }, waitMs)) return "";
         std::stringstream text;
         text << std::ifstream(args).rdbuf();
         fs::remove(args);
@@ -156,6 +156,26 @@ protected:
         text << std::ifstream(file).rdbuf();
         return text.str();
     }
+    // A picture object of a small PNG file in the test's folder.
+    int32_t NewPicture(const char* name) {
+        const fs::path png = dir / name;
+        QImage image(24, 16, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        EXPECT_TRUE(image.save(QString::fromStdString(png.string())));
+        const int32_t picture = AllocObjectSlot(immagine);
+        TImageRecord& img = ObjectStore.Image(picture);
+        img.Status = 1;
+        img.Alias.assign("Figura");
+        img.SetSourcePath(png.string());
+        img.Width = 24;
+        img.Height = 16;
+        return picture;
+    }
+    // The pop-up of a right click `dx` to the right of character `ch`.
+    QMenu* PopupAt(int ch, int dx = 4) {
+        ClickPage(PointOf(ch) + QPoint(dx, 0), Qt::RightButton);
+        return OpenPopup();
+    }
     // The save dialog answered with `target`; its requests are kept.
     void SaveInto(TfPrinc& w, const fs::path& target) {
         w.RunFileDialog = [this, target](const FileDialogRequest& r) {
@@ -180,7 +200,8 @@ TEST_F(LinkFollowingTest, AClickInReaderViewFollowsEveryKindOfLink) {
     const std::string markup =
         Tag(testoHtml, second) + "seconda pagina<%><BR>" +
         Tag(internetLink, NewUrl("mailto:anna@example.org")) + "scrivici<%><BR>" +
-        Tag(genLink, NewFileLink(note)) + "il documento<%><BR>" +
+        Tag(genLink, NewFileLink(note)) + "il documento<%> " +
+        Tag(internetLink, NewUrl("file://" + note.string())) + "il suo indirizzo<%><BR>" +
         Tag(programma, NewProgram("\"" + program.string() + "\" \"primo argomento\" secondo")) +
         "il programma<%><BR>" + Tag(internetLink, NewUrl("tavo:" + sample + " 1")) +
         "l'altro ipertesto<%><BR>";
@@ -191,6 +212,8 @@ TEST_F(LinkFollowingTest, AClickInReaderViewFollowsEveryKindOfLink) {
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.lastText(), "Questo link punta a:\rmailto:anna@example.org");
     ClickWord("il documento");
+    EXPECT_EQ(ArgumentsOf(viewer), note.string() + "\n");
+    ClickWord("il suo indirizzo");
     EXPECT_EQ(ArgumentsOf(viewer), note.string() + "\n");
     ClickWord("il programma");
     EXPECT_EQ(ArgumentsOf(program), "primo argomento\nsecondo\n");
@@ -265,9 +288,15 @@ TEST_F(LinkFollowingTest, AMissingProgramIsAskedForAndRememberedForTheDocument) 
             EXPECT_FALSE(form->Label1->isVisible());
             EXPECT_FALSE(form->Eweb->isVisible());
             EXPECT_EQ(form->Ewin->text().toStdString(), "/nonexistent/programma --prova");
+            SaveInto(w, program);
+            EXPECT_EQ(ClickAtItsPlace(form->Button2), form->Button2);
+            ASSERT_EQ(requests.size(), 2u);
+            EXPECT_EQ(requests[1].title, "Cerca file eseguibile da lanciare con il link");
+            EXPECT_EQ(requests[1].filter.substr(0, 30), "File eseguibile (*.exe,*.com)|");
+            EXPECT_EQ(form->Ewin->text().toStdString(), program.string());
             EXPECT_EQ(ClickAtItsPlace(form->Ewin), form->Ewin);
-            form->Ewin->selectAll();
-            QTest::keyClicks(form->Ewin, QString::fromStdString(program.string() + " --prova"));
+            QTest::keyClick(form->Ewin, Qt::Key_End);
+            QTest::keyClicks(form->Ewin, " --prova");
             SaveScreenshot(*form, "Tfprog_reader");
             PressToClose(form->Bok);
         });
@@ -278,7 +307,7 @@ TEST_F(LinkFollowingTest, AMissingProgramIsAskedForAndRememberedForTheDocument) 
     EXPECT_EQ(ProfileFile(fs::path(work) / "prog.ini")
                   .ReadString("Programmi", "p" + std::to_string(link) + "collegamenti.kvx", ""),
               typed);
-    EXPECT_TRUE(ArgumentsOf(program).empty()) << "the dialog only corrects the command";
+    EXPECT_TRUE(ArgumentsOf(program, 300).empty()) << "the dialog only corrects the command";
     ClickWord("il programma");
     EXPECT_EQ(ArgumentsOf(program), "--prova\n");
     EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
@@ -355,25 +384,15 @@ TEST_F(LinkFollowingTest, TheProgramLinkDialogMakesAndEditsALinkAndKeepsLongFiel
 // The picture's pop-up also saves a copy of its file.
 TEST_F(LinkFollowingTest, RetargetingAPageLinkAroundAPictureKeepsThePicture) {
     TfPrinc& w = Open();
+    const int32_t picture = NewPicture("figura.png");
     const fs::path png = dir / "figura.png";
-    QImage image(24, 16, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    ASSERT_TRUE(image.save(QString::fromStdString(png.string())));
-    const int32_t picture = AllocObjectSlot(immagine);
-    TImageRecord& img = ObjectStore.Image(picture);
-    img.Status = 1;
-    img.Alias.assign("Figura");
-    img.SetSourcePath(png.string());
-    img.Width = 24;
-    img.Height = 16;
     const int32_t target = NewPage("Arrivo", "<B>La pagina scelta</B><BR>");
     const std::string pictureTag = Tag(immagine, picture);
     Show(w, "Vai " + Tag(testoHtml, 9) + "alla " + pictureTag + " figura<%> ora<BR>", false);
     ASSERT_EQ(WritingMode, 1);
     const int at = IndexOf(pictureTag.c_str());
 
-    ClickPage(PointOf(at) + QPoint(4, 0), Qt::RightButton);
-    QMenu* menu = OpenPopup();
+    QMenu* menu = PopupAt(at);
     ASSERT_TRUE(menu && menu->objectName() == "PopImmagine");
     SaveInto(w, dir / "copia.png");
     Choose(menu, "SalvaImmagine2");
@@ -382,8 +401,7 @@ TEST_F(LinkFollowingTest, RetargetingAPageLinkAroundAPictureKeepsThePicture) {
     EXPECT_EQ(requests[0].fileName, "figura.png");
     EXPECT_EQ(ReadFile(dir / "copia.png"), ReadFile(png));
 
-    ClickPage(PointOf(at) + QPoint(4, 0), Qt::RightButton);
-    menu = OpenPopup();
+    menu = PopupAt(at);
     ASSERT_TRUE(menu && menu->objectName() == "PopImmagine");
     EXPECT_EQ(Item("SeguiLink1")->text(), "Segui link");
     {
@@ -438,6 +456,105 @@ TEST_F(LinkFollowingTest, AFileLinksPopupSavesItsFile) {
     EXPECT_EQ(ArgumentsOf(viewer), note.string() + "\n");
     EXPECT_TRUE(requests.empty());
     EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+
+    // A program set for the extension that is not there is named in the message.
+    ProgramSettings.Extensions[2] = {"dat", "Misure", "/nonexistent/visore"};
+    ClickWord("misure", Qt::RightButton);
+    menu = OpenPopup();
+    ASSERT_TRUE(menu && menu->objectName() == "PopGenLink");
+    Choose(menu, "Visualizzalousandoilprogrammaassociato1");
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(sink.lastText(), "Errore eseguendo: /nonexistent/visore " + data.string());
+}
+
+// A program link runs from its pop-up; a picture inside it shows the program link dialog
+// first and runs the command on OK, saying so when it cannot; the pop-up's properties
+// item edits the link in the same dialog.
+TEST_F(LinkFollowingTest, AProgramLinkRunsFromItsPopupAndFromAPictureInsideIt) {
+    TfPrinc& w = Open();
+    const int32_t link = NewProgram("\"" + program.string() + "\" uno");
+    const std::string pictureTag = Tag(immagine, NewPicture("tasto.png"));
+    Show(w,
+         "Calcola " + Tag(programma, link) + "con il programma<%> o " + Tag(programma, link) +
+             pictureTag + "<%> qui<BR>",
+         false);
+    QMenu* menu = PopupAt(IndexOf("con il programma") + 2, 0);
+    ASSERT_TRUE(menu && menu->objectName() == "PopProgramma");
+    Choose(menu, "Test1");
+    EXPECT_EQ(ArgumentsOf(program), "uno\n");
+
+    const int at = IndexOf(pictureTag.c_str());
+    const struct {
+        std::string command;
+        const char* arguments;
+        size_t boxes;
+    } runs[] = {{"\"" + program.string() + "\" due", "due\n", 0},
+                {"/nonexistent/programma", "", 1}};
+    for (const auto& run : runs) {
+        ObjectStore.Program(link).CommandLine.assign(run.command);
+        menu = PopupAt(at);
+        ASSERT_TRUE(menu && menu->objectName() == "PopImmagine");
+        EXPECT_EQ(Item("SeguiLink1")->text(), "Lancia programma...");
+        {
+            ModalDriver driver;
+            driver.Then([&](QWidget* dialog) {
+                auto* form = qobject_cast<Tfprog*>(dialog);
+                ASSERT_NE(form, nullptr) << dialog->objectName().toStdString();
+                EXPECT_TRUE(form->Label1->isVisible());
+                EXPECT_EQ(form->Ewin->text().toStdString(), run.command);
+                PressToClose(form->Bok);
+            });
+            Choose(menu, "SeguiLink1");
+        }
+        EXPECT_EQ(ArgumentsOf(program, *run.arguments ? 3000 : 300), run.arguments) << run.command;
+        ASSERT_EQ(sink.shown.size(), run.boxes) << sink.lastText();
+    }
+    EXPECT_EQ(sink.lastText(), "Errore nell'esecuzione");
+
+    sink.shown.clear();
+    menu = PopupAt(IndexOf("con il programma") + 2, 0);
+    ASSERT_TRUE(menu && menu->objectName() == "PopProgramma");
+    {
+        ModalDriver driver;
+        driver.Then([&](QWidget* dialog) {
+            auto* form = qobject_cast<Tfprog*>(dialog);
+            ASSERT_NE(form, nullptr);
+            form->Ewin->selectAll();
+            QTest::keyClicks(form->Ewin, "xcalc");
+            PressToClose(form->Bok);
+        });
+        Choose(menu, "CambiaProgOvunque1");
+    }
+    EXPECT_EQ(ObjectStore.Program(link).CommandLine.str(), "xcalc");
+    EXPECT_EQ(ProfileFile(fs::path(work) / "prog.ini").ReadString("Programmi", "p0", ""), "xcalc");
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+}
+
+// A link given a target of another kind in the object manager is left as it was, with the
+// message that says how objects are replaced.
+TEST_F(LinkFollowingTest, ATargetOfAnotherKindIsRefused) {
+    TfPrinc& w = Open();
+    const std::string markup =
+        "In " + Tag(internetLink, NewUrl("http://www.example.org/")) + "rete<%> oggi<BR>";
+    Show(w, markup, false);
+    QMenu* menu = PopupAt(IndexOf("rete") + 2, 0);
+    ASSERT_TRUE(menu && menu->objectName() == "PopInternetLink");
+    {
+        ModalDriver driver;
+        driver.Then([&](QWidget*) {
+            TFNewLink& m = *FNewLink;
+            EXPECT_EQ(m.CurrentKind, internetLink);
+            m.LTipoOgg->setFocus();
+            while (m.LTipoOgg->currentIndex() > testoHtml) QTest::keyClick(m.LTipoOgg, Qt::Key_Up);
+            ASSERT_EQ(m.CurrentKind, testoHtml);
+            ClickItemAtItsPlace(m.LNomeOgg, m.LNomeOgg->model()->index(0, 0));
+            PressToClose(m.BInserisci);
+        });
+        Choose(menu, "SostLink1");
+    }
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.lastText().substr(0, 42), "Per sostituire questo oggetto con un altro");
+    EXPECT_NE(Text().find("In " + Tag(internetLink, 0) + "rete<%>"), std::string::npos) << Text();
 }
 
 } // namespace
