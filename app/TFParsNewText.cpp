@@ -5,6 +5,7 @@
 #include "app/FormControls.h"
 #include "app/ObjectCreation.h"
 #include "app/PicturePreview.h"
+#include "app/Tfframes.h"
 #include "app/logic/ObjectNames.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
@@ -42,7 +43,7 @@ QToolButton* NewColourButton(QWidget* parent, const char* name, const char* labe
 
 bool TFParsNewText::DesignerInUse::Design(int32_t index, int32_t basePage, int32_t& workIndex) {
     if (designer) return designer->Design(index, basePage, workIndex);
-    ShowNotAvailableYet();
+    if (fframes) return fframes->Design(index, basePage, workIndex);
     return false;
 }
 

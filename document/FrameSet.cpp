@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace tavo {
@@ -35,6 +36,19 @@ TFrame& TFrameSet::NewFrame(TFrame* parent) {
         parent->Children.push_back(&frame);
     }
     return frame;
+}
+
+void TFrameSet::FreeSubFrames(TFrame& frame) {
+    std::unordered_set<const TFrame*> below;
+    std::vector<const TFrame*> pending(frame.Children.begin(), frame.Children.end());
+    while (!pending.empty()) {
+        const TFrame* f = pending.back();
+        pending.pop_back();
+        below.insert(f);
+        pending.insert(pending.end(), f->Children.begin(), f->Children.end());
+    }
+    frame.Children.clear();
+    std::erase_if(frames_, [&](const std::unique_ptr<TFrame>& f) { return below.count(f.get()); });
 }
 
 namespace {

@@ -39,6 +39,8 @@ public:
 
     // A new frame owned by the set; the last child of `parent` when one is given.
     TFrame& NewFrame(TFrame* parent = nullptr);
+    // Frees the frames below `frame`, which keeps no children.
+    void FreeSubFrames(TFrame& frame);
     size_t FrameCount() const { return frames_.size(); }
 
 private:
@@ -49,6 +51,8 @@ private:
 TFrame* FrameSetRoot(const TMultitextRecord& rec);
 // How many frames deep the tree under `frame` goes (1 for a frame alone).
 size_t FrameTreeDepth(const TFrame& frame);
+// Trees nested deeper than this are not shown in frames, nor loaded from a template.
+constexpr size_t MaxFrameDepth = 64;
 
 // The stored frame records cannot be a tree.
 class DamagedFrameTree : public std::runtime_error {

@@ -10,7 +10,7 @@ namespace tavo {
 
 TKVEdit* CreateFrameEditors(const EditorApplication& application, QWidget* owner, QWidget* parent,
                             const TEditorSetup& setup, const TFrame& frame) {
-    if (FrameTreeDepth(frame) > MaxFrameEditorDepth) return nullptr;
+    if (FrameTreeDepth(frame) > MaxFrameDepth) return nullptr;
     TKVEdit* root = nullptr;
     // Each frame with the editor its own editor goes into, in pre-order so that the
     // editors of sub-frames are made in their order.

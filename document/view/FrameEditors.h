@@ -4,8 +4,6 @@
 #include "document/EditorEngineTypes.h"
 #include "document/view/EditorApplication.h"
 
-#include <cstddef>
-
 class QWidget;
 
 namespace tavo {
@@ -13,14 +11,11 @@ namespace tavo {
 struct TFrame;
 class TKVEdit;
 
-// Trees nested deeper than this are not turned into editors.
-constexpr size_t MaxFrameEditorDepth = 64;
-
 // Builds the editor tree of `frame` under `parent`, each editor made with `application`
 // and `owner`, configured from its frame's record and `setup`. Only frames without
 // sub-frames load their pages; the others hold the editors of their sub-frames, which
 // their SetBounds places. Returns the root editor, or nullptr for a tree deeper than
-// MaxFrameEditorDepth (the page is then shown alone).
+// MaxFrameDepth (the page is then shown alone).
 TKVEdit* CreateFrameEditors(const EditorApplication& application, QWidget* owner, QWidget* parent,
                             const TEditorSetup& setup, const TFrame& frame);
 

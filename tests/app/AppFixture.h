@@ -42,6 +42,13 @@ struct KeptHelpClient {
     }
 };
 
+// The sample hypertext's pages: the cover links to the next two, which link back, and to
+// the last, which is in three frames showing the other three.
+constexpr int CoverPage = 0;
+constexpr int PicturePage = 1;
+constexpr int TablePage = 2;
+constexpr int FramesPage = 3;
+
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {

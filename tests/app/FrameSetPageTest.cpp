@@ -13,12 +13,6 @@
 namespace tavo::test {
 namespace {
 
-// The sample's pages.
-constexpr int CoverPage = 0;
-constexpr int PicturePage = 1;
-constexpr int TablePage = 2;
-constexpr int FramesPage = 3;
-
 class FrameSetPage : public PageTest {
 protected:
     TfPrinc& Open() { return OpenFocused(CopySample()); }

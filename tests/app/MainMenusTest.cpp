@@ -434,6 +434,7 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
              fKeyy->hide();
          }},
         {"Finestre1/Attributidellapagina1", opens("FParsNewText"), {}},
+        {"Finestre1/Frame1", opens("fframes"), {}},
         {"Finestre1/Formato1", opens("FFormato"), {}},
         {"Finestre1/Strumentilowlevel1",
          {},
@@ -488,8 +489,7 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
     }
     // What is still to come: each says so, and nothing else does. A new picture or map
     // needs the picture form.
-    EXPECT_EQ(notAvailable,
-              (std::set<std::string>{"Nuovaimmagine1", "Nuovamappacliccabile1", "Frame1"}));
+    EXPECT_EQ(notAvailable, (std::set<std::string>{"Nuovaimmagine1", "Nuovamappacliccabile1"}));
 }
 
 TEST_F(MainMenusTest, OutsideEditorModeTheSearchHasNoReplacement) {
@@ -655,11 +655,15 @@ TEST_F(MainMenusTest, TheFrameSetCommandOpensTheDesignerOnTheShownPage) {
     ASSERT_EQ(record.Status, 0);
     w.DocumentModified = 0;
 
-    // Without a designer yet the command says so and the page keeps its type.
-    const int before = NotAvailable();
+    // The program's own designer, cancelled: the page keeps its type.
+    modal.Then([](QWidget* window) {
+        EXPECT_EQ(window->objectName(), "fframes");
+        PressToClose(window->findChild<QWidget*>("BAnnulla"));
+    });
     ChooseWithTheMouse(w, "Finestre1/Frame1");
-    EXPECT_EQ(NotAvailable(), before + 1);
+    QTest::qWait(20);
     EXPECT_EQ(record.Status, 0);
+    EXPECT_EQ(record.Multitext, -1);
 
     FParsNewText->SetFrameSetDesigner(&designer);
     ChooseWithTheMouse(w, "Finestre1/Frame1");

@@ -22,12 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sample's pages: the cover links to the other two, which link back.
-constexpr int CoverPage = 0;
-constexpr int PicturePage = 1;
-constexpr int TablePage = 2;
-constexpr int FramesPage = 3; // in three frames
-
 // The program's own window services with the network left out: web pages and the
 // address dialog come from the test where it gives them.
 struct OfflineServices : ProgramWindowServices {

@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int CoverPage = 0;
 constexpr int SamplePicture = 0; // "Sfumatura", 64 x 40
 
 // Picks `colour` in the colour dialog and presses its OK.
@@ -187,15 +186,21 @@ TEST_F(PagePropertiesForm, AFrameSetMadeAndTheDialogCancelledIsDeleted) {
     EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 }
 
-TEST_F(PagePropertiesForm, WithoutTheDesignerMultitextSaysSoAndStaysNormal) {
+// "Multitesto" opens the program's designer; cancelled there, the page stays normal.
+TEST_F(PagePropertiesForm, MultitextOpensTheDesignerAndCancelKeepsTheType) {
     driver.Then([](QWidget*) {
         ClickAt(FParsNewText->TipoMultitesto);
         EXPECT_TRUE(FParsNewText->TipoNormale->isChecked());
         ClickAt(FParsNewText->Bok);
     });
+    driver.Then([](QWidget* window) {
+        EXPECT_EQ(window->objectName(), "fframes");
+        PressToClose(window->findChild<QWidget*>("BAnnulla"));
+    });
     ClickAt(fPrinc->Bpro);
-    EXPECT_EQ(sink.lastText(), NotAvailableYetMessage);
     EXPECT_EQ(ObjectStore.Page(CoverPage).Status, 0);
+    EXPECT_EQ(ObjectStore.Page(CoverPage).Multitext, -1);
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 }
 
 } // namespace

@@ -174,7 +174,7 @@ TEST(FrameEditors, OneEditorPerFrameNestedAsTheTree) {
     TFrameSet deep;
     deep.Root = &deep.NewFrame();
     TFrame* last = deep.Root;
-    for (size_t i = 1; i <= MaxFrameEditorDepth; ++i) last = &deep.NewFrame(last);
+    for (size_t i = 1; i <= MaxFrameDepth; ++i) last = &deep.NewFrame(last);
     EXPECT_EQ(CreateFrameEditors(App().application, &panel, &panel, setup, *deep.Root), nullptr);
     EXPECT_TRUE(panel.findChildren<TKVEdit*>().empty());
     ResetDocument();
