@@ -7,6 +7,7 @@
 #include "app/TfPrinc.h"
 #include "app/TfTabs.h"
 #include "document/EditorPopup.h"
+#include "document/Messages.h"
 #include "document/ObjectRef.h"
 #include "document/ObjectStore.h"
 #include "document/TableEditing.h"
@@ -141,6 +142,23 @@ TEST_F(TablePopupTest, RowsAndColumnsAreInsertedFromThePopupAtTheClickedCell) {
         << "the selection ends after the table's end, past the line's end";
 }
 
+// A table of one row goes whole with its row, after the deletion's own question; its
+// record is freed.
+TEST_F(TablePopupTest, DeletingTheOnlyRowDeletesTheTableAfterTheQuestion) {
+    MakeTable(1, 3);
+    const std::string tableTag = MakeObjectTag(MakeObjectRef(tabellaHtml, table));
+    ASSERT_NE(Text().find(tableTag), std::string::npos);
+    sink.answer(IDNO);
+    ChooseIn(RightClickCell(1), "Righe1", "Eliminarigacorrente1");
+    EXPECT_EQ(sink.lastText(), "Cancello la tabella?");
+    EXPECT_NE(Text().find(tableTag), std::string::npos) << "No keeps it";
+    sink.answer(IDYES);
+    ChooseIn(RightClickCell(1), "Righe1", "Eliminarigacorrente1");
+    EXPECT_EQ(Text().find(tableTag), std::string::npos);
+    EXPECT_EQ(ObjectStore.Table(table).Status, 0) << "the record is free again";
+    EXPECT_EQ(fPrinc->DocumentModified, 1);
+}
+
 // Exactly `colour` (0x00BBGGRR) at `p` of `image`.
 bool Shows(const QImage& image, QPoint p, uint32_t colour) {
     const QColor c = image.pixelColor(p);
@@ -169,6 +187,7 @@ TEST_F(TablePopupTest, ARowAndACellBackgroundChosenInTheFormArePainted) {
     constexpr int32_t Red = 0x000000FF;
     constexpr int32_t HatchedBlue = 0x01FF0000;
     constexpr int32_t FirstPicture = 0x03000000;
+    constexpr int32_t Yellow = 0x0000FFFF;
     ModalDriver driver;
     auto form = [](QWidget* modal) {
         auto* d = qobject_cast<TFsfondotab*>(modal);
@@ -231,6 +250,20 @@ TEST_F(TablePopupTest, ARowAndACellBackgroundChosenInTheFormArePainted) {
     Choose(RightClickCell(1), "SfondoTab3");
     EXPECT_EQ(t.CellColors->at(1), HatchedBlue) << "Annulla stores nothing";
 
+    // The whole table in yellow: its own background, shown where its cells have none.
+    driver.Then([&](QWidget* modal) {
+        TFsfondotab* d = form(modal);
+        ASSERT_TRUE(d);
+        PressChoice(d, "RGCosaModifico3"); // tabella
+        EXPECT_TRUE(d->findChild<QRadioButton*>("RSfondo0")->isChecked()) << "none yet";
+        ChooseColour(driver, QColor(255, 255, 0));
+        Press(d->BColoreSfondo);
+        PressToClose(d->Bok);
+    });
+    Choose(RightClickCell(0), "SfondoTab3");
+    EXPECT_EQ(t.TableBackground, Yellow);
+    EXPECT_EQ(t.CellColors, (Colours{-1, HatchedBlue, Red, Red, FirstPicture, -1}));
+
     // The caret out of the table, so that it marks none of the cells looked at.
     ClickPage(PointOf(IndexOf("Questo")));
     QTest::qWait(50);
@@ -242,18 +275,26 @@ TEST_F(TablePopupTest, ARowAndACellBackgroundChosenInTheFormArePainted) {
         const QPoint inside = box.center() + QPoint(box.width() / 4, 0);
         EXPECT_TRUE(Shows(page, inside, Red)) << page.pixelColor(inside).name().toStdString();
     }
-    // The hatched cell: blue lines on every even x, the page between them.
+    const std::vector<QRect> plain = BoxesWith(-1);
+    ASSERT_EQ(plain.size(), 2u) << "cells 0 and 5";
+    for (const QRect& box : plain) {
+        const QPoint inside = box.center() + QPoint(box.width() / 4, 0);
+        EXPECT_TRUE(Shows(page, inside, Yellow)) << page.pixelColor(inside).name().toStdString();
+    }
+    // The hatched cell: blue lines on every even x, the table's yellow between them.
     const std::vector<QRect> hatched = BoxesWith(HatchedBlue);
     ASSERT_EQ(hatched.size(), 1u);
     const QRect h = hatched.front();
     int blueEven = 0, blueOdd = 0, even = 0;
     for (int x = h.left() + 4; x < h.right() - 4; ++x) {
-        const bool blue = Shows(page, QPoint(x, h.center().y()), 0x00FF0000);
+        const QPoint at(x, h.center().y());
+        const bool blue = Shows(page, at, 0x00FF0000);
         if (x % 2 == 0) {
             ++even;
             blueEven += blue;
         } else {
             blueOdd += blue;
+            EXPECT_TRUE(Shows(page, at, Yellow)) << x;
         }
     }
     EXPECT_GT(even, 10);
