@@ -14,6 +14,7 @@
 #include "app/TfEditt.h"
 #include "app/TfKeyy.h"
 #include "app/TfPrinc.h"
+#include "app/Tfcarica.h"
 #include "app/Tfinp.h"
 #include "app/Tfprog.h"
 #include "convert/DialogueFetcher.h"
@@ -252,8 +253,7 @@ void ProgramWindowServices::DescribePage(int32_t page) {
 
 namespace {
 
-// The forms of the program; those of later parts say that they are still to come, and
-// create or change nothing.
+// The forms of the program.
 class ProgramObjectForms final : public ObjectDialogs {
 public:
     bool EditPageProperties(TPageRecord& page, int32_t index) override {
@@ -261,7 +261,11 @@ public:
         FParsNewText->SetPageRecord(page, index);
         return FParsNewText->exec() == QDialog::Accepted;
     }
-    bool EditPicture(uint8_t, int32_t, TImageRecord&) override { return NotYet(); }
+    bool EditPicture(uint8_t kind, int32_t index, TImageRecord& picture) override {
+        Tfcarica dialog(DialogParent());
+        dialog.SetupImageDialog(kind, index, picture);
+        return dialog.exec() == QDialog::Accepted;
+    }
     bool EditProgramLink(TProgramRecord& program, int32_t index) override {
         return RunProgramLinkDialog(program, index, fPrinc);
     }
@@ -276,9 +280,11 @@ public:
     }
 
 private:
-    static bool NotYet() {
-        ShowNotAvailableYet();
-        return false;
+    // Over the window in use: the object manager choosing, a dialog, or the main window.
+    static QWidget* DialogParent() {
+        if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+        if (QWidget* active = QApplication::activeWindow()) return active;
+        return fPrinc;
     }
 };
 

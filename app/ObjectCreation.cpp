@@ -90,6 +90,7 @@ bool RunCreateDialog(uint8_t kind, ObjectRecord& record, int32_t index) {
 
 uint8_t ClipboardPicturePending = 0;
 std::string ClipboardPicturePath;
+uint8_t ClipArtPending = 1;
 
 int32_t CreateObject(std::string& name, uint8_t kind) {
     int32_t result = -1;

@@ -52,5 +52,8 @@ int32_t CreateObject(std::string& name, uint8_t kind);
 // (at most 79 characters) in place of asking for one.
 extern uint8_t ClipboardPicturePending;
 extern std::string ClipboardPicturePath;
+// Set at program start: the first picture dialog that finds no file of its object's opens
+// on the work folder's "clipart" folder.
+extern uint8_t ClipArtPending;
 
 } // namespace tavo

@@ -9,6 +9,7 @@
 #include "document/view/PageLoad.h"
 #include "document/view/PagePainter.h"
 #include "document/view/ScreenObjectHost.h"
+#include "document/view/TClicc.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -150,6 +151,42 @@ void TKVEdit::SyncScrollBox() {
     const int range = engine_.Spec.Scrolling ? engine_.ScrollRange : 0;
     paintBox_->resize(std::max(engine_.ScrollBoxClientWidth, 1),
                       std::max(range, engine_.ScrollBoxHeight));
+    PlaceHotSpots();
+}
+
+namespace {
+bool SameSpot(const HotSpot& a, const HotSpot& b) {
+    return a.Map == b.Map && a.Zone == b.Zone && a.TargetPage == b.TargetPage &&
+           a.Bounds == b.Bounds && a.Visible == b.Visible && a.PictureWidth == b.PictureWidth;
+}
+} // namespace
+
+// The hot spots lie over the page in the paint box, so they scroll with it; in editor mode
+// they show their outline and a right click retargets them.
+void TKVEdit::PlaceHotSpots() {
+    const std::vector<HotSpot>& spots = engine_.LayoutHotSpots;
+    if (placedSpotsMode_ == engine_.Setup.Mode && spots.size() == placedSpots_.size() &&
+        std::equal(spots.begin(), spots.end(), placedSpots_.begin(), SameSpot))
+        return;
+    for (TClicc* spot : hotSpots_) delete spot;
+    hotSpots_.clear();
+    placedSpots_ = spots;
+    placedSpotsMode_ = engine_.Setup.Mode;
+    for (const HotSpot& h : spots) {
+        if (!h.Visible || h.TargetPage < 0) continue;
+        auto* spot = new TClicc(application_, paintBox_);
+        spot->NavigationTimer = engine_.Setup.NavigationTimer;
+        spot->TargetPage = h.TargetPage;
+        spot->ZoneIndex = static_cast<int16_t>(h.Zone);
+        spot->PictureWidth = static_cast<int16_t>(h.PictureWidth);
+        spot->MapRef = h.Map;
+        spot->AvailableWidth = h.LineRight;
+        spot->SetCEdit(engine_.Setup.Mode == ModeEditor);
+        spot->setGeometry(h.Bounds.left, h.Bounds.top, h.Bounds.width(), h.Bounds.height());
+        spot->show();
+        spot->raise();
+        hotSpots_.push_back(spot);
+    }
 }
 
 void TKVEdit::LayoutChanged() {
@@ -242,6 +279,12 @@ void TKVEdit::SetActiveEditor() {
     bevelOuter_ = Bevel::Lowered;
     bevelInner_ = Bevel::Raised;
     update();
+}
+
+void TKVEdit::SetMode(uint8_t mode, uint8_t editing) {
+    engine_.SetMode(mode, editing);
+    for (TClicc* spot : hotSpots_) spot->SetCEdit(mode == ModeEditor);
+    placedSpotsMode_ = mode;
 }
 
 void TKVEdit::SetModeRecursive(uint8_t mode, uint8_t editing) {

@@ -63,7 +63,8 @@ public:
     void NoteEdited();
     void Activate();
     void SetActiveEditor();
-    void SetMode(uint8_t mode, uint8_t editing) { engine_.SetMode(mode, editing); }
+    // The mode and writing state; the maps' hot spots show their outline in editor mode.
+    void SetMode(uint8_t mode, uint8_t editing);
     void SetModeRecursive(uint8_t mode, uint8_t editing);
     void SaveScrollPositions(std::vector<int32_t>& positions, int& index) const;
     void RestoreScrollPositions(const std::vector<int32_t>& positions, int& index);
@@ -102,6 +103,8 @@ protected:
 private:
     void PlaceInside(int width, int height);
     void SyncScrollBox();
+    // The hot spots of the maps the last full layout placed, made again when they changed.
+    void PlaceHotSpots();
 
     EditorApplication application_;
     EditorEngine engine_;
@@ -117,6 +120,9 @@ private:
     Bevel bevelOuter_ = Bevel::None;
     Bevel bevelInner_ = Bevel::None;
     QSize placedSize_;
+    std::vector<class TClicc*> hotSpots_;
+    std::vector<HotSpot> placedSpots_;
+    uint8_t placedSpotsMode_ = 0;
 };
 
 } // namespace tavo

@@ -414,6 +414,21 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
          [&] { EXPECT_EQ(fileDialogs.back(), "Importa testo ASCII o RTF"); }},
         // A picture or a map is chosen in the object manager.
         {"Inserisci1/Immagine1/Immagine2", opens("TFNewLink"), {}},
+        {"Inserisci1/Immagine1/Nuovaimmagine1",
+         opens("fcarica",
+               [](QWidget* d) {
+                   EXPECT_EQ(d->windowTitle(), "Caricamento immagini");
+                   EXPECT_TRUE(d->findChild<QWidget*>("PanImm")->isVisible());
+               }),
+         {}},
+        {"Inserisci1/Immagine1/Nuovamappacliccabile1",
+         opens("fcarica",
+               [](QWidget* d) {
+                   EXPECT_EQ(d->windowTitle(),
+                             "Caricamento immagini e definizione zone cliccabili");
+                   EXPECT_TRUE(d->findChild<QWidget*>("PanMappa")->isVisible());
+               }),
+         {}},
         {"Inserisci1/Immagine1/Mappacliccabile2", opens("TFNewLink"), {}},
         {"Inserisci1/Tabella1", opens("fTabs"), {}},
         {"Inserisci1/Animazione1", opens("fMultiM"), {}},
@@ -487,9 +502,8 @@ TEST_F(MainMenusTest, EveryItemChosenWithTheMouseReachesItsCommand) {
         if (NotAvailable() == before + 1) notAvailable.insert(path.substr(path.rfind('/') + 1));
         else ADD_FAILURE() << path << " did nothing the test knows of: " << sink.lastText();
     }
-    // What is still to come: each says so, and nothing else does. A new picture or map
-    // needs the picture form.
-    EXPECT_EQ(notAvailable, (std::set<std::string>{"Nuovaimmagine1", "Nuovamappacliccabile1"}));
+    // Nothing is still to come: no item says so.
+    EXPECT_EQ(notAvailable, std::set<std::string>{});
 }
 
 TEST_F(MainMenusTest, OutsideEditorModeTheSearchHasNoReplacement) {

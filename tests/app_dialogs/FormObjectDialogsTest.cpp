@@ -7,10 +7,12 @@
 
 #include "app/DialogControls.h"
 #include "app/ObjectCreation.h"
+#include "app/Tfcarica.h"
 #include "document/view/TKVPreview.h"
 
 #include "DialogFixture.h"
 #include "ModalDriver.h"
+#include "PictureDialogSteps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,10 +126,23 @@ TEST_F(FormObjectDialogsTest, RightClickOnAPictureMakesAnImageButtonAndClosesThe
     EXPECT_TRUE(edit.KVPreview1->isVisible());
     EXPECT_EQ(edit.KVPreview1->CurrentIndex(), 1);
     SaveScreenshot(edit, "TFbottone_picture");
-    // A new picture needs the object manager, which says so.
+    // A new picture made through the picture dialog joins the list.
+    const std::string blu = (dir / "blu.bmp").string();
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(PathToQString(blu), "BMP"));
+    test::ModalDriver modal;
+    modal.Then([&](QWidget* w) {
+        auto* picture = qobject_cast<Tfcarica*>(w);
+        ASSERT_TRUE(picture);
+        ChooseFile(*picture, blu);
+        PressToClose(picture->BCarica);
+    });
     Press(edit.BImportImmagine);
-    EXPECT_EQ(boxes.lastText(), NotAvailableYetMessage);
-    EXPECT_EQ(ObjectStore.Count(immagine), 2);
+    ASSERT_EQ(ObjectStore.Count(immagine), 3);
+    EXPECT_EQ(ObjectStore.Image(2).SourcePath(), blu);
+    EXPECT_EQ(ObjectStore.Image(2).Width, 30);
+    EXPECT_EQ(Items(edit.LImmSfondo).size(), 3u);
 }
 
 TEST_F(FormObjectDialogsTest, ClipShowsThePicturePanelForFilmsAndNeedsAFile) {
