@@ -66,7 +66,14 @@ TEST(FollowUrlPlan, EachSchemeGoesWhereItsAddressSays) {
     EXPECT_FALSE(HasNoExtension("senza"));
 }
 
-class LinkFollowingTest : public SharedLighttpd<PageTest> {
+// A folder's address gives its index page, as web servers do.
+LighttpdServer::Options FolderIndexes() {
+    LighttpdServer::Options options;
+    options.extraConfig.push_back("index-file.names = (\"index.htm\")");
+    return options;
+}
+
+class LinkFollowingTest : public SharedLighttpd<PageTest, FolderIndexes> {
 protected:
     void SetUp() override {
         PageTest::SetUp();
@@ -234,26 +241,32 @@ TEST_F(LinkFollowingTest, AClickInReaderViewFollowsEveryKindOfLink) {
 }
 
 // With web browsing allowed, a link to a page of a web server opens it in the web view, and
-// a link of the browsed page leads on; a link to another kind of file opens the fetch
-// dialog on its address.
+// a link of the browsed page leads on; a link to an address with another extension opens
+// the fetch dialog on it, whose "Browser" opens it as a folder.
 TEST_F(LinkFollowingTest, AnHttpLinkIsBrowsedAndTheBrowsedPagesLinksLeadOn) {
     TfPrinc& w = Open();
-    const std::string archive = server->url("/web/archivio.zip");
+    const std::string folder = server->url("/web/corso.1999");
     Show(w,
          "Il " + Tag(internetLink, NewUrl(server->url("/web/corso.1999/index.htm"))) +
-             "corso in rete<%> e l'" + Tag(internetLink, NewUrl(archive)) + "archivio<%><BR>",
+             "corso in rete<%> e la sua " + Tag(internetLink, NewUrl(folder)) + "cartella<%><BR>",
          true);
     {
         ModalDriver driver;
         driver.Then([&](QWidget* dialog) {
             auto* fetch = qobject_cast<TfPrendi*>(dialog);
             ASSERT_NE(fetch, nullptr) << dialog->objectName().toStdString();
-            EXPECT_EQ(fetch->Efile->text().toStdString(), archive);
-            PressToClose(fetch->Button1);
+            EXPECT_EQ(fetch->Efile->text().toStdString(), folder);
+            PressToClose(fetch->Button3);
         });
-        ClickWord("archivio");
+        ClickWord("cartella");
     }
-    EXPECT_EQ(ProgramMode, ReaderView);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ProgramMode == WebBrowsing; }, 3000))
+        << sink.lastText();
+    QTest::qWait(200);
+    EXPECT_EQ(w.Eurl->text().toStdString(), folder + "/");
+    EXPECT_EQ(ObjectStore.Page(CurrentPage).Title.str(), "Corso di Storia 1999");
+    ClickAt(w.BPrecedModoBrowse);
+    ASSERT_EQ(ProgramMode, ReaderView);
 
     ClickWord("corso in rete");
     ASSERT_TRUE(QTest::qWaitFor([] { return ProgramMode == WebBrowsing; }, 3000));
