@@ -5,6 +5,7 @@
 #include "document/Messages.h"
 #include "platform/core/GifTransparency.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +37,7 @@ public:
         return static_cast<size_t>(in_.gcount()) == n;
     }
     void Write(const uint8_t* p, size_t n) {
+        if (n == 0) return;
         out_.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
     }
     void Write(std::initializer_list<uint8_t> bytes) { Write(bytes.begin(), bytes.size()); }
@@ -131,7 +133,7 @@ GifRewriteResult RewriteGif(std::istream& in, std::ostream& out, const GifRewrit
                 body.resize(size);
                 if (!gif.Read(body.data(), body.size()) || !gif.SubBlocks(false)) return result;
                 control = {};
-                std::memcpy(control.data(), body.data(), std::min<size_t>(body.size(), 4));
+                std::copy_n(body.begin(), std::min<size_t>(body.size(), 4), control.begin());
                 pending = true;
             } else {
                 gif.Write({GifExtensionIntroducer, label});

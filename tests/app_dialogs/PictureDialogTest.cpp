@@ -11,6 +11,7 @@
 #include "platform/core/Paths.h"
 
 #include "DialogFixture.h"
+#include "ModalDriver.h"
 #include "MouseAtPlace.h"
 #include "PictureDialogSteps.h"
 
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <filesystem>
 #include <fstream>
@@ -56,6 +59,14 @@ protected:
         const std::string path = (dir / "Immagini" / name).string();
         EXPECT_TRUE(SaveAsGif(image, path));
         return path;
+    }
+    // Five pages, and a map (object 0) on the GIF at `path`.
+    TImageMapRecord& MapOnFivePages(const std::string& path) {
+        for (const char* title : {"uno", "due", "tre", "quattro", "cinque"}) Page(title);
+        TImageMapRecord& map = ObjectStore.ImageMap(AllocObjectSlot(mappaClic));
+        map.Status = 0;
+        map.SetSourcePath(path);
+        return map;
     }
     std::vector<std::string> Extracted() const {
         std::vector<std::string> names;
@@ -203,14 +214,9 @@ TEST_F(PictureDialogTest, OkNeedsAFileAndAsksWhenTheNameIsAnotherPictures) {
 // Zones drawn with the mouse, each given a page; moved while the picture is stretched they
 // are stored in the picture's own pixels. A full map refuses a 31st zone until one goes.
 TEST_F(PictureDialogTest, MapZonesAreDrawnGivenPagesAndStoredInPicturePixels) {
-    for (const char* title : {"uno", "due", "tre", "quattro", "cinque"}) Page(title);
-    const std::string path = Gif("mappa.gif", {200, 100});
-    const int32_t i = AllocObjectSlot(mappaClic);
-    TImageMapRecord& map = ObjectStore.ImageMap(i);
-    map.Status = 0;
-    map.SetSourcePath(path);
+    TImageMapRecord& map = MapOnFivePages(Gif("mappa.gif", {200, 100}));
     Tfcarica d;
-    d.SetupImageDialog(mappaClic, i, map);
+    d.SetupImageDialog(mappaClic, 0, map);
     Show(d);
     EXPECT_EQ(d.windowTitle(), "Caricamento immagini e definizione zone cliccabili");
     EXPECT_TRUE(d.PanMappa->isVisible());
@@ -263,6 +269,75 @@ TEST_F(PictureDialogTest, MapZonesAreDrawnGivenPagesAndStoredInPicturePixels) {
     for (const TMapZone& z : d.WorkImage.Zones) EXPECT_EQ(z.TargetPage, -1);
     Press(d.BAnnulla);
     EXPECT_EQ(map.Zones[0].TargetPage, -1) << "cancelled: the map keeps its zones";
+}
+
+// Zones are stored in the picture's own pixels also when the view is scrolled: a new zone
+// stands at the view's corner, and a page chosen for a zone is shown again when it is
+// pressed.
+TEST_F(PictureDialogTest, ZonesOfAScrolledPictureAndThePageOfTheZonePressed) {
+    TImageMapRecord& map = MapOnFivePages(Gif("grande.gif", {1200, 900}));
+    Tfcarica d;
+    d.SetupImageDialog(mappaClic, 0, map);
+    Show(d);
+    d.ScrollBox1->horizontalScrollBar()->setValue(300);
+    d.ScrollBox1->verticalScrollBar()->setValue(200);
+    Press(d.BInsZona);
+    ASSERT_EQ(d.Zones.size(), 1u);
+    EXPECT_EQ(d.WorkImage.Zones[0].Left, 300);
+    EXPECT_EQ(d.WorkImage.Zones[0].Top, 200);
+    EXPECT_EQ(d.WorkImage.Zones[0].Width, 30) << "the zone as it is shown, from the start";
+    DragAt(d.PaintBox1, d.Zones[0]->geometry().center(), {10, 5});
+    EXPECT_EQ(d.WorkImage.Zones[0].Left, 310);
+    EXPECT_EQ(d.WorkImage.Zones[0].Top, 205);
+    ASSERT_TRUE(ChooseComboEntry(d.CBPage, 2));
+    Press(d.BInsZona);
+    DragAt(d.PaintBox1, d.Zones[1]->geometry().center(), {100, 50});
+    ASSERT_TRUE(ChooseComboEntry(d.CBPage, 4));
+    Press(d.Zones[0]);
+    EXPECT_EQ(d.CBPage->currentIndex(), 2);
+    Press(d.Zones[1]);
+    EXPECT_EQ(d.CBPage->currentIndex(), 4);
+    PressToClose(d.BCarica);
+    EXPECT_EQ(map.Zones[0].TargetPage, 2);
+    EXPECT_EQ(map.Zones[1].TargetPage, 4);
+    EXPECT_EQ(map.Zones[1].Left, 400);
+}
+
+// OK on a picture in the image cache drops its bitmap, so that the new file is read when
+// the page is painted next; "Rete..." opens the fetch dialog and leaves the lists as they
+// were.
+TEST_F(PictureDialogTest, OkDropsTheCachedPictureAndTheFetchDialogLeavesTheLists) {
+    const std::string rossa = Gif("rossa.gif");
+    const std::string verde = (dir / "Immagini" / "verde.bmp").string();
+    QImage green(20, 10, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(PathToQString(verde), "BMP"));
+    const int32_t i = AllocObjectSlot(immagine);
+    TImageRecord& r = ObjectStore.Image(i);
+    r.SetSourcePath(rossa);
+    LoadImageIntoCache(MakeObjectRef(immagine, uint32_t(i)), r, rossa, 0);
+    ASSERT_TRUE(r.Picture);
+    Tfcarica d;
+    d.SetupImageDialog(immagine, i, r);
+    Show(d);
+    const QString folder = d.Folder();
+    ModalDriver modal;
+    modal.Then([](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "fPrendi");
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    Press(d.BRete);
+    EXPECT_EQ(d.Folder(), folder);
+    EXPECT_TRUE(d.isVisible());
+
+    ASSERT_TRUE(ChooseComboEntry(d.FilterComboBox1, 2));
+    ChooseFile(d, verde);
+    PressToClose(d.BCarica);
+    EXPECT_EQ(r.SourcePath(), verde);
+    EXPECT_EQ(r.Width, 20);
+    EXPECT_FALSE(r.Picture) << "read again from the new file when next painted";
+    EXPECT_EQ(r.CacheState, -1);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText();
 }
 
 } // namespace

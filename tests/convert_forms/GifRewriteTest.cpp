@@ -119,6 +119,9 @@ TEST(RewriteGif, BytesOfEachKindOfFileAndBothReadersAgree) {
         {"the index comes from the image's own table, which stays as it was",
          Head("GIF89a", 2) + Image(true) + End, Grey11, true,
          Head("GIF89a", 2) + Control(1, 0, 1) + Image(true) + End, 1},
+        {"a control extension with no body counts as one of flags 0",
+         Head("GIF89a", 2) + B({0x21, 0xF9, 0, 0}) + Image() + End, Grey22, true,
+         Head("GIF89a", 2) + Control(1, 0, 1) + Image() + End, 1},
         {"no table at all: the background index", Head("GIF89a", 0, 1) + Image() + End, Grey22,
          true, Head("GIF89a", 0, 1) + Control(1, 0, 1) + Image() + End, 1},
     };
