@@ -54,8 +54,11 @@ public:
     virtual void Invalidate(const Rect& area) = 0;
     // Draw lines first..last again now: background filled, text drawn. A `keptLeftOf`
     // above 0 says that left of that x the first line's own characters are drawn as
-    // they were (only what reaches there from the right may differ).
-    virtual void RedrawLines(int first, int last, int keptLeftOf) = 0;
+    // they were (only what reaches there from the right may differ). A `tailMoved`
+    // above 0 (with `keptLeftOf`) says more: the line's characters that stood from
+    // `keptLeftOf` on are the same ones in the same fonts, each now `tailMoved` pixels
+    // further right.
+    virtual void RedrawLines(int first, int last, int keptLeftOf, int tailMoved) = 0;
     // The scroll box changed its range after a layout.
     virtual void LayoutChanged() = 0;
     virtual void BringMainWindowToFront() = 0;

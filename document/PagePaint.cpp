@@ -290,13 +290,22 @@ void PaintPageBand(EditorEngine& e, Canvas& canvas, PaintHost& host, const Paint
                     box.Background);
     }
 
-    PaintState s{.e = e, .canvas = canvas, .host = host};
-    SelectLineFont(s, first);
     // The lines touching the area from above and below are drawn too: descenders reach
     // down into it, accents and tall letters up; their other glyphs are left out as usual.
     const int areaTop = band.area.top;
     const int areaEnd = band.area.bottom;
-    for (int l = first; l <= lines.LastLine; ++l) {
+    // Without controls to place, the lines above the area only carry the font and the
+    // marks pending at their end down to it: the walk starts on the line before the
+    // first one it draws, with that line's font.
+    int start = first;
+    if (e.OwnedObjectRefs.empty()) {
+        int touching = first;
+        while (touching < lines.LastLine && lines.Lines[touching].Bottom < areaTop) ++touching;
+        start = std::max(first, touching - 1);
+    }
+    PaintState s{.e = e, .canvas = canvas, .host = host};
+    SelectLineFont(s, start);
+    for (int l = start; l <= lines.LastLine; ++l) {
         const TLineRecord& r = lines.Lines[l];
         // Past them nothing is drawn; only the page's controls still need placing.
         if (r.Top > areaEnd && e.OwnedObjectRefs.empty()) break;

@@ -248,7 +248,7 @@ void DeleteSelection(EditorEngine& e, DeletionKind kind) {
     } else if (!walk.tableDeleted && sameShape) {
         const int last = std::clamp(lastLine, firstLine, static_cast<int>(laid.LastLine));
         if (ProgramSettings.FastRedraw) {
-            ScreenOf(e).RedrawLines(firstLine, last, 0);
+            ScreenOf(e).RedrawLines(firstLine, last, 0, 0);
         } else {
             ScreenOf(e).Invalidate(Rect{0, laid.Lines[firstLine].Top, e.ScrollBoxClientWidth,
                                         laid.Lines[last].Bottom});

@@ -178,6 +178,26 @@ int KeptLeftOf(const EditorEngine& e, int line, int lastLaid, int caret) {
     return e.XPos[caret];
 }
 
+// With the text kept left of the caret (`keptLeftOf` above 0): how far the rest of the
+// caret's line moved right, when all of it did as one. The trial layout must hold the
+// old line's characters from the caret to its end (`oldEnd`) unchanged after the
+// `growth` new ones, each at its old x plus the same distance, and the new ones no tag
+// that could change the font of those after them. 0 otherwise.
+int TailMovedBy(const EditorEngine& e, int caret, int oldEnd, int growth, int keptLeftOf) {
+    if (keptLeftOf <= 0 || growth <= 0 || oldEnd <= caret || oldEnd + growth >= XPosArraySize)
+        return 0;
+    const char* was = e.Text;
+    const char* now = e.ScratchBuffer.get();
+    const int16_t* wasX = e.XPos;
+    const int16_t* nowX = e.SpareXPos.get();
+    if (std::memchr(now + caret, '<', growth)) return 0;
+    const int dx = nowX[caret + growth] - wasX[caret];
+    if (dx <= 0) return 0;
+    for (int i = caret; i < oldEnd; ++i)
+        if (was[i] != now[i + growth] || nowX[i + growth] - wasX[i] != dx) return 0;
+    return dx;
+}
+
 // Lays the caret's paragraph out again into the trial buffers and, when its lines
 // meet the old layout again at a line start with the same state (so nothing after
 // them moves but their text positions), copies the result in place. False when
@@ -245,6 +265,7 @@ bool QuickInsertion(EditorEngine& e, std::string_view text) {
     if (TrialRoomLimit - (length - caret) < laidEnd) return false;
 
     const int keptLeftOf = KeptLeftOf(e, line, lastLaid, caret);
+    const int tailMoved = TailMovedBy(e, caret, oldEnd, growth, keptLeftOf);
     const int kept = KeptBetween(store, lineStart, caret + n);
     std::memmove(e.Text + laidEnd, e.Text + oldEnd, length - oldEnd);
     const int xTail = std::min(length - oldEnd + 1, XPosArraySize - laidEnd);
@@ -266,7 +287,7 @@ bool QuickInsertion(EditorEngine& e, std::string_view text) {
 
     EditorScreen& screen = ScreenOf(e);
     if (ProgramSettings.FastRedraw) {
-        screen.RedrawLines(line, lastLaid, keptLeftOf);
+        screen.RedrawLines(line, lastLaid, keptLeftOf, tailMoved);
         ShowCaretAfterTyping(e);
         CommandsOf(e).UpdateToolbarState();
     } else {

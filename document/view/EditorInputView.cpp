@@ -4,6 +4,7 @@
 #include "document/EditorEngine.h"
 #include "document/LayoutObjectHost.h"
 #include "document/view/EditorApplication.h"
+#include "document/view/PagePainter.h"
 #include "document/view/QtTextMeasurer.h"
 #include "document/view/TKVEdit.h"
 
@@ -152,20 +153,53 @@ void EditorInputView::Invalidate(const Rect& r) {
     editor_.PaintBox()->update(QRect(r.left, r.top, r.width(), r.height()));
 }
 
-void EditorInputView::RedrawLines(int first, int last, int keptLeftOf) {
+void EditorInputView::RedrawLines(int first, int last, int keptLeftOf, int tailMoved) {
     const EditorEngine& e = editor_.Engine();
     if (!e.Lines || first < 0 || last < first) return;
     const TLineRecord& a = e.Lines->Lines[first];
     const TLineRecord& b = e.Lines->Lines[last];
+    QWidget* box = editor_.PaintBox();
+    const int width = box->width();
+    if (first != last) {
+        box->repaint(QRect(0, a.Top, width, b.Bottom - a.Top));
+        return;
+    }
     // One line kept on its left is drawn again only from where a glyph standing at or
-    // right of `keptLeftOf`, before or now, may ink.
+    // right of `keptLeftOf`, before or now, may ink; on every row its glyphs ink, which
+    // descenders and accents may take beyond the line's own.
     int left = 0;
-    if (first == last && keptLeftOf > 0) {
+    if (keptLeftOf > 0) {
         const int reach = editor_.Measurer().MaxInkLeft();
         if (reach >= 0) left = std::max(keptLeftOf - reach, 0);
     }
-    const int width = editor_.PaintBox()->width();
-    editor_.PaintBox()->repaint(QRect(left, a.Top, width - left, b.Bottom - a.Top));
+    const LineInk ink = LineInkFrom(editor_, first, left, keptLeftOf, keptLeftOf + tailMoved);
+    const QRect rows(left, std::min(ink.top, int(a.Top)), width - left,
+                     std::max(ink.bottom, int(a.Bottom)) - std::min(ink.top, int(a.Top)));
+    if (left > 0 && tailMoved > 0 && ink.alone && MoveTail(ink, keptLeftOf, tailMoved, rows))
+        return;
+    box->repaint(rows);
+}
+
+// The line's pixels from `keptLeftOf` on, on the rows of `area`, are moved `dx` to the
+// right as they are shown, and only `area` up to the moved glyphs' new place is drawn
+// again: their glyphs are the same ones on the same rows, and nothing else shows there
+// (`ink` is alone), so the moved pixels are what a paint would draw. What the glyphs
+// left of the moved ones inked among those is drawn again too, before and now (the
+// typed ones are among them), and the caret's bar at its new place. False, having done
+// nothing, where the selection or the drop mark is shown, or the widget cannot move
+// what it shows.
+bool EditorInputView::MoveTail(const LineInk& ink, int keptLeftOf, int dx, const QRect& area) {
+    const EditorEngine& e = editor_.Engine();
+    QWidget* box = editor_.PaintBox();
+    constexpr int CaretBar = 6;
+    const int right = std::max({ink.keptReach + dx, ink.typedReach, keptLeftOf + dx + CaretBar});
+    if (right >= box->width() || e.SelectionDrawn || e.DropMarkDrawn || !box->isVisible() ||
+        box->devicePixelRatio() != 1)
+        return false;
+    box->scroll(dx, 0, QRect(keptLeftOf, area.top(), box->width() - keptLeftOf, area.height()));
+    const int left = std::max(ink.movedReach, area.left());
+    box->repaint(QRect(left, area.top(), right - left, area.height()));
+    return true;
 }
 
 void EditorInputView::LayoutChanged() { editor_.LayoutChanged(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/EditorInput.h"
+#include "document/view/PagePainter.h"
 
 #include <QObject>
 #include <QPoint>
@@ -42,7 +43,7 @@ public:
     void StopBlink() override;
     bool ApplyScrollPosition() override;
     void Invalidate(const Rect& r) override;
-    void RedrawLines(int first, int last, int keptLeftOf) override;
+    void RedrawLines(int first, int last, int keptLeftOf, int tailMoved) override;
     void LayoutChanged() override;
     void BringMainWindowToFront() override;
     void SetCursor(EditorCursor cursor) override;
@@ -71,6 +72,7 @@ public:
 
 private:
     QRect MarksRect() const;
+    bool MoveTail(const LineInk& ink, int keptLeftOf, int dx, const QRect& area);
 
     TKVEdit& editor_;
     QRect marksShown_;

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <set>
 #include <string>
@@ -128,16 +129,153 @@ private:
     TKVEdit& editor_;
 };
 
-void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
-    EditorEngine& e = editor.Engine();
-    if (!PaintEnabled || !e.PageLoaded || !e.Lines || !e.Text) return;
+Rect ToRect(const QRect& r) { return Rect::FromSize(r.left(), r.top(), r.width(), r.height()); }
+
+bool Meet(const Rect& a, const Rect& b) {
+    return !a.empty() && !b.empty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
+           b.top < a.bottom;
+}
+
+// The visible band of the editor's page, and the area of it to draw.
+PaintBand BandOf(TKVEdit& editor, const QRect& area) {
+    const EditorEngine& e = editor.Engine();
     PaintBand band;
     band.bandTop = e.Spec.Scrolling ? editor.VerticalScrollPosition() : 0;
     band.bandBottom = editor.ScrollBox()->viewport()->height() + band.bandTop;
     band.width = editor.PaintBox()->width();
-    band.area = Rect::FromSize(area.left(), area.top(), area.width(), area.height());
+    band.area = ToRect(area);
     band.backgroundPictures = BackgroundPicturesShown;
+    return band;
+}
 
+// A canvas that draws nothing: it finds the rows the glyphs on one baseline (a line's)
+// ink right of an x, and whether anything but the page's background and those glyphs
+// shows on those rows there. Other lines' glyphs are told by their drawn rows, anything
+// else by its place within a margin of the line's rows.
+class LineInkProbe final : public Canvas {
+public:
+    // Only the band's rows are shown, and a paint fills them all first.
+    LineInkProbe(QtTextMeasurer& measurer, const TLineRecord& line, const PaintBand& band, int left,
+                 int kept, int typed)
+        : measurer_(measurer), baseline_(line.Top + line.Ascent), top_(line.Top),
+          bottom_(line.Bottom), left_(left), right_(band.width), kept_(kept), typed_(typed) {
+        const int margin = line.Bottom - line.Top;
+        near_ = Rect{left, std::max(line.Top - margin, band.bandTop), band.width,
+                     std::min(line.Bottom + margin, band.bandBottom + 1)};
+    }
+    void Spoil() { clear_ = false; }
+    // The rows inked, the line's own included; `alone` when nothing else shows on them.
+    LineInk Result() const {
+        LineInk ink{top_, bottom_, false, keptReach_, typedReach_, std::min(leftReach_, kept_)};
+        ink.alone = clear_ && above_ < top_ && below_ >= bottom_ && top_ >= near_.top &&
+                    bottom_ <= near_.bottom;
+        return ink;
+    }
+
+    void FillRect(const Rect& r, uint32_t) override {
+        if (!Meet(r, near_)) return;
+        // The page's background comes first, over the whole band.
+        const bool covers = r.left <= near_.left && r.top <= near_.top && r.right >= near_.right &&
+                            r.bottom >= near_.bottom;
+        if (!background_ && covers) background_ = true;
+        else clear_ = false;
+    }
+    void FrameRect(const Rect& r, uint32_t) override { Mark(r); }
+    void DrawLine(Point from, Point to, uint32_t, LineStyle) override {
+        Mark(Rect{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+                  std::max(from.y, to.y) + 1});
+    }
+    void DrawText(const FontKey& key, uint32_t, int baseline, const char* chars, int n,
+                  const int16_t* xs) override {
+        if (n <= 0) return;
+        const QtTextMeasurer::PaintFont& f = measurer_.PaintFontOf(key);
+        const bool own = baseline == baseline_;
+        if (f.glyphs.empty()) { // where its glyphs ink cannot be told
+            clear_ = false;
+            return;
+        }
+        for (int k = 0; k < n; ++k) {
+            const auto c = static_cast<unsigned char>(chars[k]);
+            if (!f.MayInkColumns(c, xs[k], left_, right_ - 1) ||
+                !f.MayInkRows(c, baseline, near_.top - (own ? near_.height() : 0),
+                              near_.bottom - 1 + (own ? near_.height() : 0)))
+                continue;
+            const auto [above, below] = f.DrawnRows(c);
+            if (above < 0 && below < 0) continue; // draws nothing
+            if (own) {
+                top_ = std::min(top_, baseline - above);
+                bottom_ = std::max(bottom_, baseline + below + 1);
+                const int reach = f.ColumnsInkedTo(c, xs[k]);
+                if (xs[k] < kept_) keptReach_ = std::max(keptReach_, reach);
+                if (xs[k] < typed_) typedReach_ = std::max(typedReach_, reach);
+                // The typed glyphs and those they moved, where they were too.
+                if (xs[k] >= kept_) {
+                    const int from = f.ColumnsInkedFrom(c, xs[k]);
+                    leftReach_ =
+                        std::min(leftReach_, from - (xs[k] >= typed_ ? typed_ - kept_ : 0));
+                }
+            } else if (baseline < baseline_) {
+                above_ = std::max(above_, baseline + below);
+            } else {
+                below_ = std::min(below_, baseline - above);
+            }
+        }
+        if (f.font.underline()) {
+            const int end = xs[n - 1] + f.Advance(static_cast<unsigned char>(chars[n - 1]));
+            const Rect bar{xs[0], baseline + f.underlinePos, end,
+                           baseline + f.underlinePos + f.lineWidth};
+            if (!own) Mark(bar);
+            else if (Meet(bar, near_)) bottom_ = std::max(bottom_, bar.bottom);
+        }
+    }
+    void DrawPicture(PictureHandle, const Rect& dest, const Rect&, Transparency,
+                     uint32_t) override {
+        Mark(dest);
+    }
+    void XorRect(const Rect& r, XorPattern) override { Mark(r); }
+
+private:
+    void Mark(const Rect& r) {
+        if (Meet(r, near_)) clear_ = false;
+    }
+
+    QtTextMeasurer& measurer_;
+    int baseline_;
+    int top_, bottom_; // the rows inked by the line, bottom excluded
+    int left_, right_;
+    int kept_, typed_;
+    int keptReach_ = 0, typedReach_ = 0, leftReach_ = INT_MAX;
+    Rect near_;
+    int above_ = INT_MIN; // the lowest row inked by the lines above
+    int below_ = INT_MAX; // the highest row inked by the lines below
+    bool background_ = false;
+    bool clear_ = true;
+};
+
+// The walk's host for that canvas: pictures as the screen has them, controls left where
+// they are; a control near the line spoils it.
+class ControlsStay final : public PaintHost {
+public:
+    ControlsStay(TKVEdit& editor, LineInkProbe& canvas, const TLineRecord& line)
+        : screen_(editor), canvas_(canvas), line_(line) {}
+    PictureHandle PictureOf(uint8_t kind, int32_t index) override {
+        return screen_.PictureOf(kind, index);
+    }
+    void PlaceControl(Canvas&, const TLineRecord& line, ObjectRef, int, const FontKey&,
+                      bool) override {
+        if (line.Top <= line_.Bottom && line.Bottom >= line_.Top) canvas_.Spoil();
+    }
+
+private:
+    ScreenPaintHost screen_;
+    LineInkProbe& canvas_;
+    const TLineRecord& line_;
+};
+
+void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
+    EditorEngine& e = editor.Engine();
+    if (!PaintEnabled || !e.PageLoaded || !e.Lines || !e.Text) return;
+    const PaintBand band = BandOf(editor, area);
     QtCanvas canvas(p, editor.Measurer(), area);
     ScreenPaintHost host(editor);
     PaintPageBand(e, canvas, host, band);
@@ -154,6 +292,34 @@ void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
 } // namespace
 
 void ForgetFailedPictures() { FailedLoads.clear(); }
+
+LineInk LineInkFrom(TKVEdit& editor, int line, int left, int kept, int typed) {
+    EditorEngine& e = editor.Engine();
+    if (!PaintEnabled || !e.PageLoaded || !e.Lines || !e.Text || line < 0 ||
+        line > e.Lines->LastLine)
+        return {};
+    const TLineRecord& r = e.Lines->Lines[line];
+    const int width = editor.PaintBox()->width();
+    const PaintBand band = BandOf(editor, QRect(left, r.Top, width - left, r.Bottom - r.Top));
+    LineInkProbe canvas(editor.Measurer(), r, band, left, kept, typed);
+    ControlsStay host(editor, canvas, r);
+    const int16_t firstPainted = e.FirstPaintedLine;
+    PaintPageBand(e, canvas, host, band);
+    e.FirstPaintedLine = firstPainted;
+    LineInk ink = canvas.Result();
+    // Cells share their rows with the cells beside them; widgets lie over the page.
+    const QRect rows(left, ink.top, width - left, ink.bottom - ink.top);
+    for (int i = 0; i < e.BoxCount && ink.alone; ++i) {
+        const TCellBox& box = e.BoxList[i];
+        if (box.Top < ink.bottom && (box.Bottom > ink.top || box.Bottom < box.Top))
+            ink.alone = false;
+    }
+    for (const QObject* child : editor.PaintBox()->children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (w && !w->isHidden() && w->geometry().intersects(rows)) ink.alone = false;
+    }
+    return ink;
+}
 
 void PaintPage(TKVEdit& editor, QPainter& p, const QRect& area) {
     try {

@@ -20,4 +20,22 @@ void ForgetFailedPictures();
 // clipped to it, as in a paint event: what lies outside may be left out.
 void PaintPage(TKVEdit& editor, QPainter& painter, const QRect& area);
 
+// What a repaint of one line from `left` rightwards must know: the rows its glyphs ink
+// there (beyond the line's own where descenders or accents reach out, bottom excluded),
+// whether nothing but the page's plain background and those glyphs shows on those rows
+// from `left` on (no other line's ink, cell, picture, rule, mark or widget); and for
+// characters typed between `kept` and `typed` that moved the rest of the line by the
+// difference: the column past the last one the glyphs standing left of `kept`, and of
+// `typed`, may ink, and the first column the glyphs from `kept` on may ink, now or
+// where they stood before (at most `kept`).
+struct LineInk {
+    int top = 0;
+    int bottom = 0;
+    bool alone = false;
+    int keptReach = 0;
+    int typedReach = 0;
+    int movedReach = 0;
+};
+LineInk LineInkFrom(TKVEdit& editor, int line, int left, int kept = 0, int typed = 0);
+
 } // namespace tavo

@@ -5,9 +5,13 @@
 #include "platform/Text.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -114,6 +118,43 @@ int QtTextMeasurer::PaintFont::Advance(unsigned char c) const {
     return a;
 }
 
+std::pair<int, int> QtTextMeasurer::PaintFont::DrawnRows(unsigned char c) const {
+    if (drawnAbove_[c] == NotDrawnYet) {
+        drawnAbove_[c] = drawnBelow_[c] = -1;
+        if (glyphs.empty() || inkAbove_[c] == NoInk) return {-1, -1};
+        // The glyph drawn as the canvas draws it, at a whole position of an image with
+        // room for its outline's box and more on every side.
+        const int above = std::max(inkAbove_[c], 0) + 2, below = std::max(inkBelow_[c], 0) + 2;
+        const int left = std::max(inkLeft_[c], 0) + 2, right = std::max(inkRight_[c], 0) + 2;
+        QImage image(left + right, above + below, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setPen(Qt::black);
+            const quint32 glyph = glyphs[c];
+            const QPointF at(left, above);
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setRawData(&glyph, &at, 1);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            if (std::any_of(row, row + image.width(),
+                            [](QRgb p) { return (p & 0xFFFFFFu) != 0xFFFFFFu; })) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        }
+        if (last >= 0) {
+            drawnAbove_[c] = static_cast<int16_t>(above - first);
+            drawnBelow_[c] = static_cast<int16_t>(last - above);
+        }
+    }
+    return {drawnAbove_[c], drawnBelow_[c]};
+}
+
 const QtTextMeasurer::PaintFont& QtTextMeasurer::PaintFontOf(const FontKey& key) {
     const int slot =
         ((key.style & (StyleBold | StyleItalic | StyleUnderline)) * 2 + (key.fixed ? 1 : 0)) * 7 +
@@ -124,6 +165,7 @@ const QtTextMeasurer::PaintFont& QtTextMeasurer::PaintFontOf(const FontKey& key)
         f->font = Font(key);
         f->raw = RawFontOf(f->font);
         f->advances_.fill(-1);
+        f->drawnAbove_.fill(PaintFont::NotDrawnYet);
         if (f->raw.isValid()) {
             std::string bytes(256, ' ');
             for (int c = 32; c < 256; ++c) bytes[c] = static_cast<char>(c);
@@ -132,15 +174,18 @@ const QtTextMeasurer::PaintFont& QtTextMeasurer::PaintFontOf(const FontKey& key)
             // The outline's box, rounded out to whole rows, is where the rasteriser inks;
             // the extra row covers hinting that moves an outline by a fraction of a row.
             // A glyph without an outline gets rows that no area reaches.
-            constexpr int None = -1000000000;
             for (size_t c = 0; c < f->glyphs.size(); ++c) {
                 const QRectF box = f->raw.boundingRect(f->glyphs[c]);
                 const bool ink = c >= 32 && !box.isEmpty();
-                f->inkAbove_[c] = ink ? static_cast<int>(std::ceil(-box.top())) + 1 : None;
-                f->inkBelow_[c] = ink ? static_cast<int>(std::ceil(box.bottom())) + 1 : None;
+                f->inkAbove_[c] =
+                    ink ? static_cast<int>(std::ceil(-box.top())) + 1 : PaintFont::NoInk;
+                f->inkBelow_[c] =
+                    ink ? static_cast<int>(std::ceil(box.bottom())) + 1 : PaintFont::NoInk;
                 // Hinting may move an outline sideways too, by up to a column.
-                f->inkLeft_[c] = ink ? static_cast<int>(std::ceil(-box.left())) + 1 : None;
-                f->inkRight_[c] = ink ? static_cast<int>(std::ceil(box.right())) + 1 : None;
+                f->inkLeft_[c] =
+                    ink ? static_cast<int>(std::ceil(-box.left())) + 1 : PaintFont::NoInk;
+                f->inkRight_[c] =
+                    ink ? static_cast<int>(std::ceil(box.right())) + 1 : PaintFont::NoInk;
                 if (ink) f->maxInkLeft_ = std::max(f->maxInkLeft_, f->inkLeft_[c]);
             }
         }

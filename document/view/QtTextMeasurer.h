@@ -10,10 +10,12 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavo {
@@ -61,6 +63,15 @@ public:
         bool MayInkColumns(unsigned char c, int x, int left, int right) const {
             return x + inkRight_[c] - 1 >= left && x - inkLeft_[c] <= right;
         }
+        // The column past the last one the glyph of `c` drawn at `x` may ink (the same
+        // reckoning as MayInkColumns).
+        int ColumnsInkedTo(unsigned char c, int x) const { return x + inkRight_[c]; }
+        // The first column it may ink.
+        int ColumnsInkedFrom(unsigned char c, int x) const { return x - inkLeft_[c]; }
+        // How many rows above and below its baseline the glyph of `c` inks when drawn at
+        // a whole x (glyph table present), as drawn once on an image when first asked;
+        // both negative for a glyph that draws nothing.
+        std::pair<int, int> DrawnRows(unsigned char c) const;
 
     private:
         friend class QtTextMeasurer;
@@ -70,6 +81,13 @@ public:
         std::array<int, 256> inkLeft_{};
         std::array<int, 256> inkRight_{};
         int maxInkLeft_ = 0;
+        // A glyph without an outline gets rows and columns that no area reaches.
+        static constexpr int NoInk = -1000000000;
+        // The rows drawn above and below the baseline; `drawnAbove_` is NotDrawnYet
+        // until the glyph was drawn.
+        static constexpr int16_t NotDrawnYet = INT16_MIN;
+        mutable std::array<int16_t, 256> drawnAbove_;
+        mutable std::array<int16_t, 256> drawnBelow_;
     };
     const PaintFont& PaintFontOf(const FontKey& key);
     // How many columns left of its x any glyph of any of the keys' fonts may ink (the

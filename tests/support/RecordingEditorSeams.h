@@ -34,7 +34,7 @@ struct RecordingEditorSeams : EditorScreen, EditorCommands, EditorClipboard {
     void StopBlink() override {}
     bool ApplyScrollPosition() override { return true; }
     void Invalidate(const Rect& r) override { invalidated.push_back(r); }
-    void RedrawLines(int a, int b, int) override { redrawn.emplace_back(a, b); }
+    void RedrawLines(int a, int b, int, int) override { redrawn.emplace_back(a, b); }
     void LayoutChanged() override {}
     void BringMainWindowToFront() override {}
     void SetCursor(EditorCursor) override {}

@@ -300,59 +300,81 @@ TEST_F(PagePainterTest, RepaintingOneLineDrawsWhatTheWholePageShowsThere) {
 
 // A character typed inside a line whose left part stays as it was is drawn again only
 // from a little left of the caret: italic glyphs, the typed one and those it pushes
-// along, reach left of where they stand. Every paint the typing causes, drawn on the
-// page as it stood, must give what a paint of the whole page gives.
-TEST_F(PagePainterTest, TypingInsideALineRepaintsFromTheCaretWhatTheWholePageShows) {
-    struct Replay : QObject {
-        TKVEdit* editor = nullptr;
-        QImage* screen = nullptr;
+// along, reach left of where they stand. Where nothing but the line's own glyphs and the
+// plain background shows right of the caret, the pixels there are moved along instead
+// of drawn again. Either way the screen must show what a paint of the whole page gives.
+TEST_F(PagePainterTest, TypingInsideALineShowsWhatAPaintOfTheWholePageGives) {
+    struct PaintAreas : QObject {
         std::vector<QRect> areas;
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint) {
-                const QRect area = static_cast<QPaintEvent*>(event)->rect();
-                areas.push_back(area);
-                QPainter p(screen);
-                p.setClipRect(area);
-                PaintPage(*editor, p, area);
-            }
+            if (event->type() == QEvent::Paint)
+                areas.push_back(static_cast<QPaintEvent*>(event)->rect());
             return false;
         }
     };
+    constexpr int Either = -1;
+    const int32_t tile = NewPicture(16, 16, qRgb(0, 128, 0), qRgb(255, 255, 0));
     const struct {
-        const char* markup;
+        std::string markup;
         const char* before; // the caret goes in front of its first occurrence
         const char* typed;
+        int moved;          // whether the pixels right of the caret are moved along
+        bool tiled = false; // the page's background is a picture
     } cases[] = {
-        {"<FONT SIZE=5><I>un fiordo jiffy fjord lungo</I></FONT><BR>dopo gj", "jiffy", "fj"},
-        {"<FONT SIZE=7><I>af jf fa</I></FONT>", "jf", "jf"},
-        {"tondo <I>corsivo fjord</I> e <B>forte</B> citt&agrave;", "fjord", "yf"},
-        {"<TT><I>passo fisso fjj</I></TT><BR><FONT SIZE=6>\xC0\xC8 sotto</FONT>", "fjj", "\xE0j"},
+        {"una riga <B>semplice</B> di <I>testo</I> e citt&agrave;<BR>poi un'altra", "semplice",
+         "ab\xE0", 1},
+        {"<FONT SIZE=5><I>un fiordo jiffy fjord lungo</I></FONT><BR>dopo gj", "jiffy", "fj",
+         Either},
+        {"<FONT SIZE=7><I>af jf fa</I></FONT>", "jf", "jf", Either},
+        {"tondo <I>corsivo fjord</I> e <B>forte</B> citt&agrave;", "fjord", "yf", Either},
+        {"<TT><I>passo fisso fjj</I></TT><BR><FONT SIZE=6>\xC0\xC8 sotto</FONT>", "fjj", "\xE0j",
+         Either},
+        // Accented capitals of the line below reach up into the caret's line.
+        {"<FONT SIZE=5><TT>acre mare lunga<BR>\xC0\xC9\xC8 \xC3\xC5\xD1 \xD5\xD6 \xC0\xC9"
+         "</TT></FONT>",
+         "mare", "ab", 0},
+        // Descenders of the line above stay above it at the usual size, not at the fourth.
+        {"gggg pqjy yyyy gggg<BR>una riga qui", "riga", "ab", 1},
+        {"<FONT SIZE=4>gggg pqjy yyyy gggg</FONT><BR>una riga qui", "riga", "ab", 0},
+        {"sopra<BR>una riga qui e l\xE0", "riga", "ab", 0, true},
     };
     for (const auto& c : cases) {
         SetText(c.markup);
+        ObjectStore.Page(page).Background = c.tiled ? tile : -1;
         Paint(ModeEditor, 1);
         editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
         QApplication::processEvents();
         EditorEngine& e = editor->Engine();
         ASSERT_TRUE(e.AllocateTypingBuffers());
         const auto at = static_cast<int16_t>(std::string(e.Text).find(c.before));
         const int16_t line = LineOfChar(e, at);
         e.CaretState = {at, at, line, line};
-        QImage screen = PaintOnce();
-        Replay replay;
-        replay.editor = editor.get();
-        replay.screen = &screen;
-        editor->PaintBox()->installEventFilter(&replay);
+        QWidget* box = editor->PaintBox();
+        PaintAreas painted;
+        box->installEventFilter(&painted);
         for (const char* k = c.typed; *k; ++k) {
-            replay.areas.clear();
+            painted.areas.clear();
             HandleKeyPress(e, static_cast<unsigned char>(*k));
             QApplication::processEvents();
-            ASSERT_FALSE(replay.areas.empty()) << c.markup;
-            EXPECT_GT(replay.areas.front().left(), 0)
-                << "the line is drawn from the caret: " << c.markup;
-            EXPECT_TRUE(screen == PaintOnce()) << "after typing " << *k << " in " << c.markup;
+            ASSERT_FALSE(painted.areas.empty()) << c.markup;
+            const QRect first = painted.areas.front();
+            EXPECT_GT(first.left(), 0) << "the line is drawn from the caret: " << c.markup;
+            if (c.moved != Either) {
+                EXPECT_EQ(first.right() < box->width() - 1, c.moved == 1)
+                    << "after typing " << *k << " in " << c.markup;
+            }
+            const QRect shown = box->visibleRegion().boundingRect();
+            const QPoint in = box->mapTo(box->window(), shown.topLeft());
+            const QImage screen = box->screen()
+                                      ->grabWindow(box->window()->winId(), in.x(), in.y(),
+                                                   shown.width(), shown.height())
+                                      .toImage()
+                                      .convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(screen == PaintOnce().copy(shown))
+                << "after typing " << *k << " in " << c.markup;
         }
-        editor->PaintBox()->removeEventFilter(&replay);
+        box->removeEventFilter(&painted);
     }
 }
 
