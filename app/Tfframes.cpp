@@ -5,12 +5,12 @@
 #include "app/ObjectCreation.h"
 #include "app/StartupForms.h"
 #include "app/TFNewLink.h"
+#include "app/TFParsNewText.h"
 #include "app/TfPrinc.h"
 #include "app/logic/AppMessages.h"
 #include "document/CommonServices.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
-#include "document/ProgramSettings.h"
 #include "document/view/TKVPreview.h"
 #include "net/forms/FormWidgets.h"
 #include "platform/ContextHelp.h"
@@ -215,19 +215,17 @@ void Tfframes::FormShow() {
     form::SetEditText(Etitolo, WorkRecord.Name.str());
     PreviousRoot = WorkRecord.RootFrame;
     if (FrameSetRoot(WorkRecord)) {
-        // The tree is edited as a copy made through a template in the work folder, so the
-        // record keeps its own tree until OK.
-        const std::string copy = ProgramSettings.LavoroPath + "tmpfram.tmp";
-        if (SaveTemplate(copy, WorkRecord)) {
-            WorkRecord.RootFrame.reset();
-            LoadTemplate(copy, WorkRecord, true, BasePage);
-        } else {
-            CreateDefaultRoot(WorkRecord, BasePage);
-        }
+        // The tree is edited as a copy, the bytes of a template with its pages read back,
+        // so the record keeps its own tree until OK.
+        const Bytes copy = TemplateBytes(WorkRecord);
+        ReadTemplate(copy, WorkRecord, true, BasePage);
     } else {
         CreateDefaultRoot(WorkRecord, BasePage);
     }
     ShowTree();
+    // Opened from the page properties, the designer cannot make a page: that takes the
+    // page properties form, which is open beneath it with the page it is editing.
+    BCreaNuovo->setEnabled(!(FParsNewText && FParsNewText->isVisible()));
     KVPreview1->SetOggetto(testoHtml);
     KVPreview1->FillObjectList(testoHtml);
     Panel1->show();

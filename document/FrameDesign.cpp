@@ -127,10 +127,17 @@ void CreateDefaultRoot(TMultitextRecord& rec, int32_t basePage) {
     rec.RootFrame = std::move(set);
 }
 
-bool SaveTemplate(const std::string& path, TMultitextRecord& rec) {
+Bytes TemplateBytes(TMultitextRecord& rec) {
+    // Its reader takes the record size from the header: the size the records are written in.
+    rec.FrameSpecSize = TMultitextRecord::StoredFrameSpecSize;
     Bytes data(TMultitextRecord::Size);
     rec.Write(data.data());
     WriteFrameTree(data, rec);
+    return data;
+}
+
+bool SaveTemplate(const std::string& path, TMultitextRecord& rec) {
+    const Bytes data = TemplateBytes(rec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()),
               static_cast<std::streamsize>(data.size()));
@@ -142,22 +149,17 @@ bool SaveTemplate(const std::string& path, TMultitextRecord& rec) {
     return true;
 }
 
-bool LoadTemplate(const std::string& path, TMultitextRecord& rec, bool keepPages,
+bool ReadTemplate(std::span<const uint8_t> file, TMultitextRecord& rec, bool keepPages,
                   int32_t basePage) {
     SelectedFrame = nullptr;
     rec.RootFrame.reset();
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw DamagedFrameTree();
-        const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad() || file.size() < TMultitextRecord::Size) throw DamagedFrameTree();
+        if (file.size() < TMultitextRecord::Size) throw DamagedFrameTree();
         TMultitextRecord header;
         header.Read(file.data());
-        rec.FrameSpecBytes =
-            static_cast<int32_t>(std::min<size_t>(file.size() - TMultitextRecord::Size, INT32_MAX));
+        const std::span<const uint8_t> block = file.subspan(TMultitextRecord::Size);
+        rec.FrameSpecBytes = static_cast<int32_t>(std::min<size_t>(block.size(), INT32_MAX));
         rec.FrameSpecSize = header.FrameSpecSize;
-        const std::span<const uint8_t> block(file.data() + TMultitextRecord::Size,
-                                             file.size() - TMultitextRecord::Size);
         std::shared_ptr<TFrameSet> set = ReadFrameTree(rec, block, keepPages);
         if (!set->Root || FrameTreeDepth(*set->Root) > MaxFrameDepth) throw DamagedFrameTree();
         rec.RootFrame = std::move(set);
@@ -167,6 +169,16 @@ bool LoadTemplate(const std::string& path, TMultitextRecord& rec, bool keepPages
         ShowError(TemplateLoadError);
         return false;
     }
+}
+
+bool LoadTemplate(const std::string& path, TMultitextRecord& rec, bool keepPages,
+                  int32_t basePage) {
+    std::ifstream in(path, std::ios::binary);
+    Bytes file;
+    if (in) file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A file that cannot be read is refused as one too short to be a template.
+    if (!in && !in.eof()) file.clear();
+    return ReadTemplate(file, rec, keepPages, basePage);
 }
 
 } // namespace tavo

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace tavo {
@@ -52,6 +53,8 @@ void DeleteSubFrames(TFrameSet& set, TFrame& frame);
 // NextFrameId and the selection.
 void CreateDefaultRoot(TMultitextRecord& rec, int32_t basePage);
 
+// A template's bytes: the record's 112 bytes, then its tree's frame records.
+Bytes TemplateBytes(TMultitextRecord& rec);
 // Writes the record's 112 bytes and its tree's frame records to `path`. False (the save
 // message shown) when the file cannot be written.
 bool SaveTemplate(const std::string& path, TMultitextRecord& rec);
@@ -59,5 +62,8 @@ bool SaveTemplate(const std::string& path, TMultitextRecord& rec);
 // `keepPages`. A file that cannot be read, holds no tree or one nested too deep gives a
 // default root for `basePage` and the load message; false then.
 bool LoadTemplate(const std::string& path, TMultitextRecord& rec, bool keepPages, int32_t basePage);
+// The same for a template's bytes.
+bool ReadTemplate(std::span<const uint8_t> file, TMultitextRecord& rec, bool keepPages,
+                  int32_t basePage);
 
 } // namespace tavo

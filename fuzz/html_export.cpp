@@ -6,6 +6,7 @@
 // block (the field's option list or text). Every page is written as HTML into memory: the
 // walk must stay inside the text and the stacks, and the output hold no NUL and end as a page
 // ends.
+#include "SilentMessages.h"
 #include "convert/ExportOutput.h"
 #include "convert/HtmlExport.h"
 #include "document/Messages.h"
@@ -19,10 +20,6 @@ using namespace tavo;
 
 namespace {
 
-struct SilentSink : MessageSink {
-    int Show(MessageKind, const std::string&, const std::string&, bool) override { return IDNO; }
-};
-
 uint8_t At(const uint8_t* data, size_t size, size_t i) { return i < size ? data[i] : 0; }
 
 void Check(const std::string& html) {
@@ -35,9 +32,8 @@ void Check(const std::string& html) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentSink sink;
     static bool ready = [] {
-        SetMessageSink(&sink);
+        test::SilenceMessages();
         return ObjectStore.AllocateArrays();
     }();
     if (!ready) return 0;

@@ -6,6 +6,7 @@
 // Run with -max_len=48000: the largest seed holds a page near the page-size limit.
 #include "FixedAdvanceMeasurer.h"
 
+#include "SilentMessages.h"
 #include "document/EditorEngine.h"
 #include "document/FrameSet.h"
 #include "document/KvxFile.h"
@@ -24,10 +25,6 @@
 using namespace tavo;
 
 namespace {
-
-struct SilentSink : MessageSink {
-    int Show(MessageKind, const std::string&, const std::string&, bool) override { return IDNO; }
-};
 
 struct LoadedHost : DocumentFileHost {
     bool loaded = false;
@@ -69,8 +66,7 @@ void ShowPage(int32_t page) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static SilentSink sink;
-    SetMessageSink(&sink);
+    test::SilenceMessages();
     SetDocumentFileHost(&Host);
     static FrameSetCodec frameSets; // as the program reads frame trees
     SetFrameTreeCodec(&frameSets);

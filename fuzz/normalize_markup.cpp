@@ -8,6 +8,7 @@
 // control character, and keep its style spans and links balanced.
 //
 // Run with -max_len=80000: a seed holds two texts near the page-size limit.
+#include "SilentMessages.h"
 #include "document/EditorEngine.h"
 #include "document/KvxFile.h"
 #include "document/LayoutRecords.h"
@@ -25,10 +26,6 @@
 using namespace tavo;
 
 namespace {
-
-struct SilentSink : MessageSink {
-    int Show(MessageKind, const std::string&, const std::string&, bool) override { return IDNO; }
-};
 
 bool Starts(const char* p, const char* s) { return std::strncmp(p, s, std::strlen(s)) == 0; }
 
@@ -83,8 +80,7 @@ EditorEngine& Editor() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static SilentSink sink;
-    SetMessageSink(&sink);
+    test::SilenceMessages();
     if (!ObjectStore.AllocateArrays()) std::abort();
     Editor();
     return 0;

@@ -1,5 +1,6 @@
 // Fuzzes the RTF import with whole files over an empty store, in both modes; what
 // it stores must be page text the store holds whole, and the store must empty again.
+#include "SilentMessages.h"
 #include "convert/RtfImport.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
@@ -11,17 +12,8 @@
 
 using namespace tavo;
 
-namespace {
-
-struct SilentSink : MessageSink {
-    int Show(MessageKind, const std::string&, const std::string&, bool) override { return IDNO; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static SilentSink sink;
-    SetMessageSink(&sink);
+    test::SilenceMessages();
     if (!ObjectStore.AllocateArrays()) std::abort();
     return 0;
 }

@@ -188,6 +188,11 @@ TEST_F(FrameDesigner, CancelDropsTheCopyAndOkStoresANewTree) {
         EXPECT_TRUE(d.KVPreview1->isVisible()) << "a frame without sub-frames shows its page";
         EXPECT_TRUE(SaveScreenshot(d, "frame_designer_preview"));
         Type(d.Esezione, "sin<i>stra");
+        // A page found by a word of its title; the edit keeps the word.
+        Type(d.Edit1, "tabel");
+        ClickAt(d.BCerca);
+        EXPECT_EQ(left->Spec.Page, TablePage);
+        EXPECT_EQ(d.Edit1->text(), "tabel");
         // A new page made from the designer is the frame's page.
         Type(d.Edit1, "Indice");
         driver.Then([](QWidget* form) {

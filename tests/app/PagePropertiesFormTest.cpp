@@ -195,6 +195,8 @@ TEST_F(PagePropertiesForm, MultitextOpensTheDesignerAndCancelKeepsTheType) {
     });
     driver.Then([](QWidget* window) {
         EXPECT_EQ(window->objectName(), "fframes");
+        // Its new page would need this form again, which is still open on the page.
+        EXPECT_FALSE(window->findChild<QWidget*>("BCreaNuovo")->isEnabled());
         PressToClose(window->findChild<QWidget*>("BAnnulla"));
     });
     ClickAt(fPrinc->Bpro);

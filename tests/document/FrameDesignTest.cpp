@@ -239,6 +239,34 @@ TEST_F(FrameTemplate, ATemplateKeepsTheShapeAndLoadsWithoutPages) {
     EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 }
 
+// A template whose records are larger than 56 bytes is saved with 56-byte records, and its
+// header says so: the saved file loads again.
+TEST_F(FrameTemplate, ATemplateReadWithLargerRecordsIsSavedReadable) {
+    Bytes file(112);
+    for (int i = 0; i < 4; ++i) file[size_t(89 + i)] = uint8_t(64 >> (8 * i));
+    for (int32_t id = 0; id < 3; ++id) {
+        TFrameSpec s;
+        s.Id = id;
+        s.ParentId = id == 0 ? -1 : 0;
+        s.Split = id == 0 ? SplitMiddleColumn : id == 1 ? SplitFirstRow : SplitLastRow;
+        s.SizePercent = id == 0 ? 100 : 50;
+        s.PositionPercent = id == 2 ? 50 : 0;
+        uint8_t record[64] = {};
+        s.Write(record);
+        file.insert(file.end(), record, record + 64);
+    }
+    TMultitextRecord rec;
+    ASSERT_TRUE(ReadTemplate(file, rec, false, 0));
+    ASSERT_EQ(FrameSetRoot(rec)->Children.size(), 2u);
+    const std::string path = Path("da64.frm");
+    ASSERT_TRUE(SaveTemplate(path, rec));
+    EXPECT_EQ(fs::file_size(path), 112u + 3 * 56);
+    TMultitextRecord again;
+    ASSERT_TRUE(LoadTemplate(path, again, false, 0));
+    EXPECT_EQ(FrameSetRoot(again)->Children.size(), 2u);
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+}
+
 TEST_F(FrameTemplate, ADamagedTemplateLeavesADefaultRootAndSaysSo) {
     Design d;
     ASSERT_EQ(DivideFrame(d.Set(), &d.Root(), true, 2, 0), nullptr);
