@@ -14,10 +14,13 @@
 
 #include <fluidsynth.h>
 
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <type_traits>
 #include <vector>
 
 namespace tavo {
@@ -55,39 +58,88 @@ qint64 WaveLengthMs(const std::string& path) {
 
 bool IsWave(const std::string& path) { return WaveLengthMs(path) > 0; }
 
+// The synthesiser's library is loaded when the first MIDI clip is rendered: linked
+// to the program it would be loaded, with the sound libraries it needs, at every start.
+#define TAVO_FLUID_FUNCTIONS(X)                                                                    \
+    X(fluid_is_midifile)                                                                           \
+    X(new_fluid_settings)                                                                          \
+    X(fluid_settings_setstr)                                                                       \
+    X(fluid_settings_setint)                                                                       \
+    X(new_fluid_synth)                                                                             \
+    X(fluid_synth_sfload)                                                                          \
+    X(new_fluid_player)                                                                            \
+    X(fluid_player_add)                                                                            \
+    X(new_fluid_file_renderer)                                                                     \
+    X(fluid_player_play)                                                                           \
+    X(fluid_player_get_status)                                                                     \
+    X(fluid_file_renderer_process_block)                                                           \
+    X(fluid_player_stop)                                                                           \
+    X(fluid_player_join)                                                                           \
+    X(delete_fluid_file_renderer)                                                                  \
+    X(delete_fluid_player)                                                                         \
+    X(delete_fluid_synth)                                                                          \
+    X(delete_fluid_settings)
+
+struct FluidSynth {
+#define TAVO_FLUID_MEMBER(name) decltype(&::name) name = nullptr;
+    TAVO_FLUID_FUNCTIONS(TAVO_FLUID_MEMBER)
+#undef TAVO_FLUID_MEMBER
+};
+
+// The library's functions; null when it or one of them cannot be found.
+const FluidSynth* Fluid() {
+    static const FluidSynth* const loaded = []() -> const FluidSynth* {
+        void* library = dlopen(TAVO_FLUIDSYNTH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        static FluidSynth f;
+        bool found = true;
+        auto find = [&](auto& function, const char* name) {
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            found = found && function;
+        };
+#define TAVO_FLUID_FIND(name) find(f.name, #name);
+        TAVO_FLUID_FUNCTIONS(TAVO_FLUID_FIND)
+#undef TAVO_FLUID_FIND
+        return found ? &f : nullptr;
+    }();
+    return loaded;
+}
+
 } // namespace
 
 std::string DefaultSoundFont() { return "/usr/share/sounds/sf2/FluidR3_GM.sf2"; }
 
 bool RenderMidiToWave(const std::string& midiPath, const std::string& wavePath,
                       const std::string& soundFont) {
-    if (!fluid_is_midifile(midiPath.c_str())) return false;
-    fluid_settings_t* settings = new_fluid_settings();
+    const FluidSynth* fl = Fluid();
+    if (!fl || !fl->fluid_is_midifile(midiPath.c_str())) return false;
+    fluid_settings_t* settings = fl->new_fluid_settings();
     if (!settings) return false;
-    fluid_settings_setstr(settings, "audio.file.name", wavePath.c_str());
-    fluid_settings_setstr(settings, "audio.file.type", "wav");
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fl->fluid_settings_setstr(settings, "audio.file.name", wavePath.c_str());
+    fl->fluid_settings_setstr(settings, "audio.file.type", "wav");
+    fl->fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fl->fluid_settings_setint(settings, "synth.lock-memory", 0);
     bool ok = false;
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    if (synth && fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED) {
-        fluid_player_t* player = new_fluid_player(synth);
-        if (player && fluid_player_add(player, midiPath.c_str()) == FLUID_OK) {
-            fluid_file_renderer_t* renderer = new_fluid_file_renderer(synth);
+    fluid_synth_t* synth = fl->new_fluid_synth(settings);
+    if (synth && fl->fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED) {
+        fluid_player_t* player = fl->new_fluid_player(synth);
+        if (player && fl->fluid_player_add(player, midiPath.c_str()) == FLUID_OK) {
+            fluid_file_renderer_t* renderer = fl->new_fluid_file_renderer(synth);
             if (renderer) {
-                fluid_player_play(player);
-                while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING)
-                    if (fluid_file_renderer_process_block(renderer) != FLUID_OK) break;
-                fluid_player_stop(player);
-                fluid_player_join(player);
-                delete_fluid_file_renderer(renderer);
+                fl->fluid_player_play(player);
+                while (fl->fluid_player_get_status(player) == FLUID_PLAYER_PLAYING)
+                    if (fl->fluid_file_renderer_process_block(renderer) != FLUID_OK) break;
+                fl->fluid_player_stop(player);
+                fl->fluid_player_join(player);
+                fl->delete_fluid_file_renderer(renderer);
                 ok = true;
             }
         }
-        if (player) delete_fluid_player(player);
+        if (player) fl->delete_fluid_player(player);
     }
-    if (synth) delete_fluid_synth(synth);
-    delete_fluid_settings(settings);
+    if (synth) fl->delete_fluid_synth(synth);
+    fl->delete_fluid_settings(settings);
     std::error_code ec;
     return ok && std::filesystem::file_size(wavePath, ec) > 44 && !ec;
 }
