@@ -105,6 +105,15 @@ TEST_F(FrameDesigner, DividesAFrameAndChoosesItsPagesAndSizesWithTheMouse) {
         EXPECT_EQ(SelectedFrame, middle);
         EXPECT_EQ(d.Label9->text(), "Root");
         EXPECT_EQ(d.LabelPad->text(), "Figlio di");
+        // A click on the frame already selected shows nothing again.
+        {
+            const QSignalBlocker quiet(d.CBPage);
+            d.CBPage->setCurrentRow(PicturePage);
+        }
+        ClickFrame(d, middle);
+        EXPECT_EQ(d.CBPage->currentRow(), PicturePage);
+        EXPECT_EQ(d.PanelOf(middle)->palette().color(QPalette::Window), QColor(Qt::black));
+        EXPECT_EQ(d.PanelOf(root)->palette().color(QPalette::Window), QColor(192, 192, 192));
         ClickAt(d.BInsRighe);
         EXPECT_EQ(sink.lastText(), "Non si possono inserire righe in un frame \"riga\"");
         EXPECT_TRUE(middle->Children.empty());
