@@ -180,8 +180,17 @@ Tfcarica::Tfcarica(QWidget* parent) : QDialog(parent) {
     CBPage->setGeometry(136, 30, 210, 26);
 
     connect(FilterComboBox1, &QComboBox::currentIndexChanged, this, &Tfcarica::FilterChange);
-    connect(DirectoryListBox1, &QTreeView::clicked, this,
-            [this](const QModelIndex& i) { SetFolder(folderModel_->filePath(i)); });
+    // The folder list moves with the mouse and with the keys alike.
+    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid()) SetFolder(folderModel_->filePath(i));
+            });
+    // The folders are read in the background: the tree opens down to the shown folder as
+    // each folder on its way comes in.
+    connect(folderModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& dir) {
+        if (folder_ == dir || folder_.startsWith(dir.endsWith('/') ? dir : dir + '/'))
+            ShowFolderInTree();
+    });
     connect(FileListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { LoadSelectedFile(); });
     connect(FileListBox1, &QListView::doubleClicked, this, &Tfcarica::BCaricaClick);
@@ -306,12 +315,19 @@ void Tfcarica::FilterChange(int index) {
 }
 
 void Tfcarica::SetFolder(const QString& folder) {
-    folder_ = QDir::cleanPath(folder);
+    const QString clean = QDir::cleanPath(folder);
+    if (clean == folder_) return;
+    folder_ = clean;
     LabelDir->setText(folder_);
-    const QModelIndex inTree = folderModel_->index(folder_);
-    DirectoryListBox1->setCurrentIndex(inTree);
-    DirectoryListBox1->scrollTo(inTree);
+    ShowFolderInTree();
     FileListBox1->setRootIndex(fileModel_->setRootPath(folder_));
+}
+
+void Tfcarica::ShowFolderInTree() {
+    const QModelIndex inTree = folderModel_->index(folder_);
+    if (!inTree.isValid()) return;
+    if (DirectoryListBox1->currentIndex() != inTree) DirectoryListBox1->setCurrentIndex(inTree);
+    DirectoryListBox1->scrollTo(inTree);
 }
 
 bool Tfcarica::SelectFile(const std::string& path) {

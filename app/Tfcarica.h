@@ -112,6 +112,8 @@ private:
     void DropWorkCopy();
     // The picture of `path` into Bitmap and the size fields; false when it cannot be read.
     bool LoadBitmap(const std::string& path);
+    // The folder list opened down to the shown folder, which it marks.
+    void ShowFolderInTree();
     int AlignmentIndex() const;
 
     QFileSystemModel* folderModel_ = nullptr;

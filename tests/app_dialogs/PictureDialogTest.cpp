@@ -17,12 +17,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTreeView>
 
 #include <filesystem>
 #include <fstream>
@@ -177,6 +179,54 @@ TEST_F(PictureDialogTest, ATransparentGifChecksTheBoxAndAJpegIsLeftAlone) {
     Press(d.BCarica);
     EXPECT_NE(record.Status, 0) << "not a GIF";
     EXPECT_EQ(record.Path.str(), jpeg);
+}
+
+// A new picture opens the folder list on the work folder, marked and in sight, also where
+// it lies inside a hidden folder as it does by default; a folder reached with the keys
+// shows its files as one clicked does.
+TEST_F(PictureDialogTest, TheFolderListShowsTheFolderInUseAndFollowsTheKeys) {
+    const fs::path hidden = dir / ".local";
+    fs::create_directories(hidden / "lavoro");
+    fs::create_directories(hidden / "lavoro2");
+    ProgramSettings.LavoroPath = (hidden / "lavoro").string() + "/";
+    const std::string other = (hidden / "lavoro2" / "altra.gif").string();
+    fs::copy_file(Gif("foto.gif"), other);
+    TImageRecord record;
+    Tfcarica d;
+    d.SetupImageDialog(immagine, -1, record);
+    Show(d);
+    QTreeView* tree = d.DirectoryListBox1;
+    auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_TRUE(folders);
+    // Indexes of the folder model are asked for afresh: its rows are sorted as they come in.
+    const QString inUse = PathToQString((hidden / "lavoro").string());
+    const auto inSight = [&] {
+        const QModelIndex shown = folders->index(inUse);
+        return tree->currentIndex() == shown &&
+               tree->viewport()->rect().contains(tree->visualRect(shown).center());
+    };
+    ASSERT_TRUE(QTest::qWaitFor(inSight, 3000))
+        << "the folder in use is marked and in sight in the folder list";
+
+    ClickItemAtItsPlace(tree, folders->index(inUse));
+    ASSERT_EQ(d.Folder(), inUse);
+    // The key once the folders beside it are listed, as the user sees them.
+    const QString next = PathToQString((hidden / "lavoro2").string());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return folders->filePath(tree->indexBelow(tree->currentIndex())) == next; }, 3000));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(d.Folder(), next);
+    EXPECT_EQ(d.LabelDir->text(), next);
+    auto* files = qobject_cast<QFileSystemModel*>(d.FileListBox1->model());
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return files->index(PathToQString(other)).isValid() &&
+                   files->rowCount(d.FileListBox1->rootIndex()) == 1;
+        },
+        3000))
+        << "the file list shows the folder reached with the keys";
+    Press(d.BAnnulla);
 }
 
 // OK with no file does nothing; a file named as another picture's asks, and No keeps the
