@@ -173,8 +173,9 @@ void EditorInputView::RedrawLines(int first, int last, int keptLeftOf, int tailM
         if (reach >= 0) left = std::max(keptLeftOf - reach, 0);
     }
     const LineInk ink = LineInkFrom(editor_, first, left, keptLeftOf, keptLeftOf + tailMoved);
-    const QRect rows(left, std::min(ink.top, int(a.Top)), width - left,
-                     std::max(ink.bottom, int(a.Bottom)) - std::min(ink.top, int(a.Top)));
+    const int top = ink.bottom > ink.top ? std::min(ink.top, int(a.Top)) : int(a.Top);
+    const int bottom = ink.bottom > ink.top ? std::max(ink.bottom, int(a.Bottom)) : int(a.Bottom);
+    const QRect rows(left, top, width - left, bottom - top);
     if (left > 0 && tailMoved > 0 && ink.alone && MoveTail(ink, keptLeftOf, tailMoved, rows))
         return;
     box->repaint(rows);

@@ -295,10 +295,10 @@ void ForgetFailedPictures() { FailedLoads.clear(); }
 
 LineInk LineInkFrom(TKVEdit& editor, int line, int left, int kept, int typed) {
     EditorEngine& e = editor.Engine();
-    if (!PaintEnabled || !e.PageLoaded || !e.Lines || !e.Text || line < 0 ||
-        line > e.Lines->LastLine)
-        return {};
+    if (!e.Lines || line < 0 || line > e.Lines->LastLine) return {};
     const TLineRecord& r = e.Lines->Lines[line];
+    // Nothing is painted: the line's own rows, and nothing to move.
+    if (!PaintEnabled || !e.PageLoaded || !e.Text) return {r.Top, r.Bottom};
     const int width = editor.PaintBox()->width();
     const PaintBand band = BandOf(editor, QRect(left, r.Top, width - left, r.Bottom - r.Top));
     LineInkProbe canvas(editor.Measurer(), r, band, left, kept, typed);

@@ -27,7 +27,7 @@ void PaintPage(TKVEdit& editor, QPainter& painter, const QRect& area);
 // characters typed between `kept` and `typed` that moved the rest of the line by the
 // difference: the column past the last one the glyphs standing left of `kept`, and of
 // `typed`, may ink, and the first column the glyphs from `kept` on may ink, now or
-// where they stood before (at most `kept`).
+// where they stood before (at most `kept`). A line the page does not have gets no rows.
 struct LineInk {
     int top = 0;
     int bottom = 0;
