@@ -6,6 +6,7 @@
 #include "app/TfEditt.h"
 #include "app/TfPrinc.h"
 #include "app/TfTabs.h"
+#include "app/Tfcarica.h"
 #include "document/EditorPopup.h"
 #include "document/Messages.h"
 #include "document/ObjectRef.h"
@@ -14,6 +15,7 @@
 #include "tests/app/PageFixture.h"
 
 #include "ModalDriver.h"
+#include "PictureDialogSteps.h"
 #include "Screenshots.h"
 #include "WidgetActions.h"
 
@@ -300,6 +302,50 @@ TEST_F(TablePopupTest, ARowAndACellBackgroundChosenInTheFormArePainted) {
     EXPECT_GT(even, 10);
     EXPECT_EQ(blueEven, even);
     EXPECT_EQ(blueOdd, 0);
+}
+
+// "Nuova immagine..." of the form makes a picture through the picture dialog; the form
+// takes it at once, and the cell is painted with it.
+TEST_F(TablePopupTest, ANewPictureMadeFromTheFormBecomesTheCellsBackground) {
+    const TTableRecord& t = MakeTable(2, 2);
+    const std::string green = (dir / "verde.bmp").string();
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(0, 160, 0));
+    ASSERT_TRUE(image.save(PathToQString(green), "BMP"));
+    const int32_t made = ObjectStore.Count(immagine);
+    const int32_t NewPicture = 0x03000000 + made;
+    ModalDriver driver;
+    driver.Then([&](QWidget* modal) {
+        auto* d = qobject_cast<TFsfondotab*>(modal);
+        ASSERT_TRUE(d);
+        driver.Then([&](QWidget* dialog) {
+            auto* picture = qobject_cast<Tfcarica*>(dialog);
+            ASSERT_TRUE(picture);
+            ASSERT_TRUE(ChooseComboEntry(picture->FilterComboBox1, 2)); // every file
+            ChooseFile(*picture, green);
+            PressToClose(picture->BCarica);
+        });
+        Press(d->BImportImmagine);
+        EXPECT_EQ(d->LImmSfondo->count(), made + 1);
+        EXPECT_EQ(d->LImmSfondo->currentRow(), made) << "the new picture is chosen";
+        EXPECT_TRUE(d->findChild<QRadioButton*>("RSfondo3")->isChecked()) << "immagine";
+        EXPECT_EQ(d->Value(), NewPicture);
+        PressToClose(d->Bok);
+    });
+    Choose(RightClickCell(1), "SfondoTab3");
+    ASSERT_EQ(ObjectStore.Count(immagine), made + 1);
+    EXPECT_EQ(ObjectStore.Image(made).SourcePath(), green);
+    ASSERT_TRUE(t.CellColors);
+    EXPECT_EQ(t.CellColors, (Colours{-1, NewPicture, -1, -1}));
+
+    ClickPage(PointOf(IndexOf("Questo")));
+    QTest::qWait(50);
+    const QImage page = PaintBox()->grab().toImage();
+    const std::vector<QRect> boxes = BoxesWith(NewPicture);
+    ASSERT_EQ(boxes.size(), 1u);
+    const QPoint inside = boxes.front().center() + QPoint(boxes.front().width() / 4, 0);
+    EXPECT_TRUE(Shows(page, inside, 0x0000A000)) << page.pixelColor(inside).name().toStdString();
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 }
 
 } // namespace
