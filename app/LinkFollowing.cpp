@@ -175,8 +175,11 @@ void OpenWithAssociatedProgram(TfPrinc& main) {
         SaveLinkedFile(main);
         return;
     }
-    // The file is one argument of the program, whatever characters its name holds.
-    if (RunProgram(row->path, {file}) != StartResult::Started)
+    // The file is one argument of the program, whatever characters its name holds; a name
+    // that starts with '-' is given as "./" + name, so the program cannot take it for one of
+    // its options.
+    const std::string argument = file[0] == '-' ? "./" + file : file;
+    if (RunProgram(row->path, {argument}) != StartResult::Started)
         ShowInfo("Errore eseguendo: " + row->path + " " + file);
 }
 

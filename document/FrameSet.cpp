@@ -169,17 +169,20 @@ std::shared_ptr<TFrameSet> ReadFrameTree(const TMultitextRecord& rec,
     // The first frame with each id: the one a child's parent id names.
     std::unordered_map<int32_t, size_t> firstWithId;
     for (size_t i = 0; i < read.size(); ++i) firstWithId.try_emplace(read[i]->Spec.Id, i);
+    bool leftOut = false;
     for (size_t i = 1; i < read.size(); ++i) {
         TFrame& frame = *read[i];
         auto parent = firstWithId.find(frame.Spec.ParentId);
         // Only an earlier frame can be a parent: a later one could close a cycle.
         if (parent == firstWithId.end() || parent->second >= i) {
-            ShowInfo("?");
+            leftOut = true;
             continue;
         }
         frame.Parent = read[parent->second];
         frame.Parent->Children.push_back(&frame);
     }
+    // Said once for the tree: a damaged file may leave thousands of frames out.
+    if (leftOut) ShowInfo("?");
     return set;
 }
 

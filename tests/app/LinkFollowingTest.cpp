@@ -240,6 +240,21 @@ TEST_F(LinkFollowingTest, AClickInReaderViewFollowsEveryKindOfLink) {
     EXPECT_EQ(sink.shown[1].text.substr(0, 31), "Devo caricare un altro ipertest");
 }
 
+// A linked file whose name starts with '-' reaches its program as a path, never as one of
+// the program's options.
+TEST_F(LinkFollowingTest, AFileNamedLikeAnOptionReachesItsProgramAsAPath) {
+    TfPrinc& w = Open();
+    Show(w,
+         Tag(internetLink, NewUrl("file://--output=rubato.txt")) + "il primo<%> e " +
+             Tag(genLink, NewFileLink("-n.txt")) + "il secondo<%><BR>",
+         true);
+    ClickWord("il primo");
+    EXPECT_EQ(ArgumentsOf(viewer), "./--output=rubato.txt\n");
+    ClickWord("il secondo");
+    EXPECT_EQ(ArgumentsOf(viewer), "./-n.txt\n");
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+}
+
 // With web browsing allowed, a link to a page of a web server opens it in the web view, and
 // a link of the browsed page leads on; a link to an address with another extension opens
 // the fetch dialog on it, whose "Browser" opens it as a folder.

@@ -191,7 +191,7 @@ TEST(FrameTreeTest, FramesWithoutAnEarlierParentAreLeftOut) {
         const char* what;
         Bytes tree;
         std::vector<int32_t> kept;
-        size_t questions; // frames whose parent was refused; their children go with them
+        size_t questions; // 1 when frames were left out; their children go with them
     };
     const Case cases[] = {
         {"parent missing",
@@ -212,6 +212,12 @@ TEST(FrameTreeTest, FramesWithoutAnEarlierParentAreLeftOut) {
          1},
         {"own parent",
          Records({Spec(0, -1, "Root", 1, 100, 0), Spec(1, 1, "a", 2, 100, 0)}),
+         {0},
+         1},
+        // However many frames are left out, the reader is asked once.
+        {"several left out",
+         Records({Spec(0, -1, "Root", 1, 100, 0), Spec(1, 7, "a", 2, 30, 0),
+                  Spec(2, 8, "b", 0, 30, 30), Spec(3, 9, "c", 3, 40, 60)}),
          {0},
          1},
         // The root's own id named by a frame is the root, the first frame with that id.
