@@ -282,10 +282,11 @@ void Tfcarica::FormShow() {
     if (!SelectFile(chosenPath_)) {
         const std::string clipart = JoinPath(ProgramSettings.LavoroPath, "clipart");
         const std::string work = ProgramSettings.LavoroPath;
-        if (ClipArtPending && QDir(PathToQString(clipart)).exists()) {
+        if (ClipArtPending) {
             ClipArtPending = 0;
-            SetFolder(PathToQString(clipart));
-        } else if (folder_.isEmpty()) {
+            if (QDir(PathToQString(clipart)).exists()) SetFolder(PathToQString(clipart));
+        }
+        if (folder_.isEmpty()) {
             SetFolder(!work.empty() && QDir(PathToQString(work)).exists() ? PathToQString(work)
                                                                           : QDir::homePath());
         }

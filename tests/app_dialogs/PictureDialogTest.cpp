@@ -1,6 +1,7 @@
 // The picture and map dialog on its own, used with the mouse: a file chosen from the lists,
 // its transparency made on a copy, OK and Cancel, the name question, and zones drawn over
 // the picture.
+#include "app/ObjectCreation.h"
 #include "app/Tfcarica.h"
 #include "app/logic/PictureChoice.h"
 #include "convert/GifRewrite.h"
@@ -236,10 +237,15 @@ TEST_F(PictureDialogTest, OkNeedsAFileAndAsksWhenTheNameIsAnotherPictures) {
     fs::create_directories(dir / "vecchie");
     ObjectStore.Image(other).Path.assign((dir / "vecchie" / "FOTO.GIF").string());
     const std::string foto = Gif("foto.gif");
+    // The first dialog of the run that finds no file opens on the work folder's clip art.
+    fs::create_directories(dir / "lavoro" / "clipart");
+    ClipArtPending = 1;
     TImageRecord record;
     Tfcarica d;
     d.SetupImageDialog(immagine, -1, record);
     Show(d);
+    EXPECT_EQ(FromQString(d.Folder()), (dir / "lavoro" / "clipart").string());
+    EXPECT_EQ(ClipArtPending, 0);
     Press(d.BCarica);
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.BCarica->isEnabled());

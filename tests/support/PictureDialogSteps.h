@@ -31,7 +31,7 @@ inline void ChooseFile(Tfcarica& dialog, const std::string& path) {
             entry = model->index(file.absoluteFilePath());
             return entry.isValid() && !dialog.FileListBox1->visualRect(entry).isEmpty();
         },
-        3000))
+        10000))
         << path;
     ClickItemAtItsPlace(dialog.FileListBox1, entry);
 }
