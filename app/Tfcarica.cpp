@@ -186,11 +186,14 @@ Tfcarica::Tfcarica(QWidget* parent) : QDialog(parent) {
                 if (i.isValid()) SetFolder(folderModel_->filePath(i));
             });
     // The folders are read in the background: the tree opens down to the shown folder as
-    // each folder on its way comes in.
+    // each folder on its way comes in, until the user scrolls the tree himself.
     connect(folderModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& dir) {
-        if (folder_ == dir || folder_.startsWith(dir.endsWith('/') ? dir : dir + '/'))
+        if (followLoads_ &&
+            (folder_ == dir || folder_.startsWith(dir.endsWith('/') ? dir : dir + '/')))
             ShowFolderInTree();
     });
+    connect(DirectoryListBox1->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { followLoads_ = false; });
     connect(FileListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { LoadSelectedFile(); });
     connect(FileListBox1, &QListView::doubleClicked, this, &Tfcarica::BCaricaClick);
@@ -319,6 +322,7 @@ void Tfcarica::SetFolder(const QString& folder) {
     const QString clean = QDir::cleanPath(folder);
     if (clean == folder_) return;
     folder_ = clean;
+    followLoads_ = true;
     LabelDir->setText(folder_);
     ShowFolderInTree();
     FileListBox1->setRootIndex(fileModel_->setRootPath(folder_));

@@ -119,6 +119,9 @@ private:
     QFileSystemModel* folderModel_ = nullptr;
     QFileSystemModel* fileModel_ = nullptr;
     QString folder_;
+    // The folder list keeps folder_ in sight as the folders come in, until the user
+    // scrolls it.
+    bool followLoads_ = true;
     // The file the picture comes from, as chosen; the record is pointed at workCopy_,
     // the copy made transparent in the extraction folder, only by OK.
     std::string chosenPath_;

@@ -203,8 +203,9 @@ TEST_F(PictureDialogTest, TheFolderListShowsTheFolderInUseAndFollowsTheKeys) {
     const QString inUse = PathToQString((hidden / "lavoro").string());
     const auto inSight = [&] {
         const QModelIndex shown = folders->index(inUse);
-        return tree->currentIndex() == shown &&
-               tree->viewport()->rect().contains(tree->visualRect(shown).center());
+        const QRect row = tree->visualRect(shown);
+        return tree->currentIndex() == shown && row.isValid() &&
+               tree->viewport()->rect().contains(row.center());
     };
     ASSERT_TRUE(QTest::qWaitFor(inSight, 3000))
         << "the folder in use is marked and in sight in the folder list";
