@@ -160,22 +160,30 @@ void EditorInputView::RedrawLines(int first, int last, int keptLeftOf, int tailM
     const TLineRecord& b = e.Lines->Lines[last];
     QWidget* box = editor_.PaintBox();
     const int width = box->width();
+    // The lines are drawn on every row their glyphs ink, which descenders and accents
+    // may take beyond the lines' own.
+    auto inkTop = [](const LineInk& ink, const TLineRecord& r) {
+        return ink.bottom > ink.top ? std::min(ink.top, int(r.Top)) : int(r.Top);
+    };
+    auto inkBottom = [](const LineInk& ink, const TLineRecord& r) {
+        return ink.bottom > ink.top ? std::max(ink.bottom, int(r.Bottom)) : int(r.Bottom);
+    };
     if (first != last) {
-        box->repaint(QRect(0, a.Top, width, b.Bottom - a.Top));
+        const int top = inkTop(LineInkFrom(editor_, first, 0), a);
+        const int bottom = inkBottom(LineInkFrom(editor_, last, 0), b);
+        box->repaint(QRect(0, top, width, bottom - top));
         return;
     }
     // One line kept on its left is drawn again only from where a glyph standing at or
-    // right of `keptLeftOf`, before or now, may ink; on every row its glyphs ink, which
-    // descenders and accents may take beyond the line's own.
+    // right of `keptLeftOf`, before or now, may ink.
     int left = 0;
     if (keptLeftOf > 0) {
         const int reach = editor_.Measurer().MaxInkLeft();
         if (reach >= 0) left = std::max(keptLeftOf - reach, 0);
     }
     const LineInk ink = LineInkFrom(editor_, first, left, keptLeftOf, keptLeftOf + tailMoved);
-    const int top = ink.bottom > ink.top ? std::min(ink.top, int(a.Top)) : int(a.Top);
-    const int bottom = ink.bottom > ink.top ? std::max(ink.bottom, int(a.Bottom)) : int(a.Bottom);
-    const QRect rows(left, top, width - left, bottom - top);
+    const int top = inkTop(ink, a);
+    const QRect rows(left, top, width - left, inkBottom(ink, a) - top);
     if (left > 0 && tailMoved > 0 && ink.alone && MoveTail(ink, keptLeftOf, tailMoved, rows))
         return;
     box->repaint(rows);

@@ -313,6 +313,7 @@ TEST_F(PagePainterTest, TypingInsideALineShowsWhatAPaintOfTheWholePageGives) {
         }
     };
     constexpr int Either = -1;
+    constexpr int Rewraps = -2;
     const int32_t tile = NewPicture(16, 16, qRgb(0, 128, 0), qRgb(255, 255, 0));
     const struct {
         std::string markup;
@@ -337,6 +338,9 @@ TEST_F(PagePainterTest, TypingInsideALineShowsWhatAPaintOfTheWholePageGives) {
         {"gggg pqjy yyyy gggg<BR>una riga qui", "riga", "ab", 1},
         {"<FONT SIZE=4>gggg pqjy yyyy gggg</FONT><BR>una riga qui", "riga", "ab", 0},
         {"sopra<BR>una riga qui e l\xE0", "riga", "ab", 0, true},
+        // The paragraph's words move to its next line: both are drawn again, on every row
+        // their descenders reach.
+        {"<FONT SIZE=4>gggg pqjy yyyy gggg qqqq jjjj pppp gggg</FONT>", "pqjy", "mmmmmm", Rewraps},
     };
     for (const auto& c : cases) {
         SetText(c.markup);
@@ -359,8 +363,10 @@ TEST_F(PagePainterTest, TypingInsideALineShowsWhatAPaintOfTheWholePageGives) {
             QApplication::processEvents();
             ASSERT_FALSE(painted.areas.empty()) << c.markup;
             const QRect first = painted.areas.front();
-            EXPECT_GT(first.left(), 0) << "the line is drawn from the caret: " << c.markup;
-            if (c.moved != Either) {
+            if (c.moved != Rewraps) {
+                EXPECT_GT(first.left(), 0) << "the line is drawn from the caret: " << c.markup;
+            }
+            if (c.moved >= 0) {
                 EXPECT_EQ(first.right() < box->width() - 1, c.moved == 1)
                     << "after typing " << *k << " in " << c.markup;
             }
