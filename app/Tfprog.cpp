@@ -6,6 +6,7 @@
 #include "app/StartupForms.h"
 #include "app/TfPrinc.h"
 #include "document/ProgramSettings.h"
+#include "platform/ProgramStart.h"
 #include "platform/Text.h"
 
 #include <QLabel>
@@ -109,7 +110,8 @@ void Tfprog::Button2Click() {
     request.initialDir = DialogInitialDir;
     const std::optional<std::string> chosen = fPrinc->RunFileDialog(request);
     if (!chosen) return;
-    form::SetEditText(Ewin, *chosen);
+    // The command line is split at blanks: a chosen path that holds one is quoted.
+    form::SetEditText(Ewin, CommandLineWord(*chosen));
     ReWriteInfo();
 }
 

@@ -70,4 +70,12 @@ bool StartCommandLine(const std::string& commandLine, std::string* error) {
     return RunCommandLine(commandLine, error) == StartResult::Started;
 }
 
+std::string CommandLineWord(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_of(" \t\n\r\v\f\"") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "\"";
+    for (char c : word) quoted += c == '"' ? std::string("\"\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 } // namespace tavo

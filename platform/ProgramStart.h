@@ -24,5 +24,8 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 // quotes stand for one. Nothing else in it has a meaning.
 StartResult RunCommandLine(const std::string& commandLine, std::string* error = nullptr);
 bool StartCommandLine(const std::string& commandLine, std::string* error = nullptr);
+// A non-empty `word` written so that the command text splits it back as that one word:
+// as it is when it holds no blank and no double quote, else in double quotes.
+std::string CommandLineWord(const std::string& word);
 
 } // namespace tavo

@@ -341,6 +341,34 @@ TEST_F(LinkFollowingTest, AMissingProgramIsAskedForAndRememberedForTheDocument) 
     EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 }
 
+// A program chosen with Sfoglia from a folder whose name holds a blank is started, not
+// split at the blank into a missing program and an argument.
+TEST_F(LinkFollowingTest, AProgramChosenInAFolderWithABlankIsStarted) {
+    TfPrinc& w = Open();
+    fs::create_directories(dir / "I miei programmi");
+    const fs::path chosen = MakeRecorder("I miei programmi/registra");
+    const int32_t link = NewProgram("");
+    Show(w, "Avvia " + Tag(programma, link) + "il programma<%> ora<BR>", true);
+    {
+        ModalDriver driver;
+        driver.Then([&](QWidget* dialog) {
+            auto* form = qobject_cast<Tfprog*>(dialog);
+            ASSERT_NE(form, nullptr) << dialog->objectName().toStdString();
+            SaveInto(w, chosen);
+            EXPECT_EQ(ClickAtItsPlace(form->Button2), form->Button2);
+            PressToClose(form->Bok);
+        });
+        ClickWord("il programma");
+    }
+    {
+        ModalDriver noDialog; // the program starts: the dialog does not ask again
+        ClickWord("il programma");
+    }
+    // Started without arguments, the recorder writes one empty line.
+    EXPECT_EQ(ArgumentsOf(chosen), "\n") << ObjectStore.Program(link).CommandLine.str();
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+}
+
 // The program link dialog from the object manager: a new link takes what is typed and
 // writes nothing to prog.ini (it has no index yet); an edited one keeps stored fields
 // longer than the edits take typing, and its command is remembered for the document.

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -67,6 +68,19 @@ TEST(ProgramStart, ArgumentsReachTheProgramLiterally) {
     ASSERT_TRUE(StartCommandLine("touch \"" + (dir / "two words").string() + "\""));
     for (int i = 0; i < 200 && !std::filesystem::exists(dir / "two words"); ++i) QTest::qWait(10);
     EXPECT_TRUE(std::filesystem::exists(dir / "two words"));
+}
+
+// A word written for a command line splits back as that one word, whatever it holds.
+TEST(ProgramStart, ACommandLineWordSplitsBackWhole) {
+    for (const std::string word :
+         {"/usr/bin/prog", "/home/anna/I miei programmi/prog", "dice \"ciao\"", "tab\tqui", "\""}) {
+        const QStringList words = QProcess::splitCommand(
+            ToQString(CommandLineWord(word) + " --dopo " + CommandLineWord(word)));
+        ASSERT_EQ(words.size(), 3) << word << " -> " << CommandLineWord(word);
+        EXPECT_EQ(FromQString(words[0]), word);
+        EXPECT_EQ(FromQString(words[2]), word);
+    }
+    EXPECT_EQ(CommandLineWord("/usr/bin/prog"), "/usr/bin/prog");
 }
 
 TEST(ProgramStart, AProgramThatCannotStartIsReported) {
