@@ -7,6 +7,7 @@
 #include "app/ObjectCreation.h"
 #include "app/ObjectDialogs.h"
 #include "app/ProgramMode.h"
+#include "app/SystemClipboard.h"
 #include "app/TFNewLink.h"
 #include "app/TFsfondotab.h"
 #include "app/TfPrinc.h"
@@ -179,8 +180,7 @@ void EditorPopupMenus::Run(PopupCommand command) {
             NormalizeCaret(PopupEditor->Engine());
         }
         break;
-    // A picture copied to the clipboard comes later.
-    case C::CopyPicture: ShowNotAvailableYet(); break;
+    case C::CopyPicture: CopyLoadedPictureToClipboard(CurrentObjectKind, CurrentObjectIndex); break;
     }
 }
 

@@ -1,6 +1,8 @@
 // The system clipboard through Qt.
 #include "app/SystemClipboard.h"
 
+#include "document/ObjectStore.h"
+#include "platform/PictureFile.h"
 #include "platform/Text.h"
 
 #include <QClipboard>
@@ -49,6 +51,15 @@ void SystemClipboard::WriteText(const std::string& text) {
 }
 
 void SystemClipboard::Clear() { QGuiApplication::clipboard()->clear(); }
+
+bool CopyLoadedPictureToClipboard(uint8_t kind, int32_t index) {
+    if ((kind != immagine && kind != mappaClic) || !ObjectStore.Has(kind, index)) return false;
+    const auto* picture =
+        dynamic_cast<const QtPicture*>(ObjectStore.Image(kind, index).Picture.get());
+    if (!picture || picture->Image().isNull()) return false;
+    QGuiApplication::clipboard()->setImage(picture->Image());
+    return true;
+}
 
 ClipboardPort& ProgramClipboard() {
     static SystemClipboard clipboard;

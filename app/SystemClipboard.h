@@ -17,4 +17,8 @@ public:
 // The program's one port.
 ClipboardPort& ProgramClipboard();
 
+// Puts the bitmap of the loaded picture or map `kind`/`index` on the clipboard. A record
+// that is not in the store, or whose picture is not loaded, puts nothing there: false.
+bool CopyLoadedPictureToClipboard(uint8_t kind, int32_t index);
+
 } // namespace tavo

@@ -17,7 +17,9 @@
 #include "Screenshots.h"
 #include "SharedLighttpd.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace tavo::test {
@@ -477,6 +480,24 @@ TEST_F(LinkFollowingTest, RetargetingAPageLinkAroundAPictureKeepsThePicture) {
               std::string::npos)
         << stored;
     EXPECT_EQ(w.DocumentModified, 1);
+    EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+}
+
+// The picture's pop-up puts the bitmap shown on the page on the clipboard.
+TEST_F(LinkFollowingTest, APicturesPopupCopiesItsBitmapToTheClipboard) {
+    TfPrinc& w = Open();
+    const std::string pictureTag = Tag(immagine, NewPicture("verde.png"));
+    Show(w, "Ecco " + pictureTag + " la figura<BR>", false);
+    QGuiApplication::clipboard()->clear();
+    // Later tests paste from an empty clipboard.
+    const std::unique_ptr<void, void (*)(void*)> emptied(
+        &w, [](void*) { QGuiApplication::clipboard()->clear(); });
+    QMenu* menu = PopupAt(IndexOf(pictureTag.c_str()));
+    ASSERT_TRUE(menu && menu->objectName() == "PopImmagine");
+    Choose(menu, "Copiainclipboard1");
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(24, 16));
+    EXPECT_EQ(copied.pixelColor(12, 8), QColor(Qt::darkGreen));
     EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
 }
 
