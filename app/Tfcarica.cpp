@@ -272,6 +272,7 @@ void Tfcarica::FormShow() {
         ClipboardPicturePending = 0;
     }
     EAlias->setText(ToQString(WorkImage.Alias.str()));
+    EAlias->setCursorPosition(0); // a long name shows its start
     CBtrasp->setChecked(WorkImage.Transparent != NoTransparentColor);
     if (!CBtrasp->isChecked()) TransparentColour = NoTransparentColor;
 

@@ -95,6 +95,7 @@ TEST_F(PictureDialogTest, APictureIsChosenMadeTransparentOnACopyAndKeptAsChosen)
     EXPECT_EQ(d.windowTitle(), "Caricamento immagini");
     EXPECT_TRUE(d.PanImm->isVisible());
     EXPECT_FALSE(d.PanMappa->isVisible());
+    EXPECT_EQ(d.EAlias->cursorPosition(), 0) << "the name shows its start";
     ChooseFile(d, logo);
     EXPECT_EQ(d.EdimX->text(), "40");
     EXPECT_EQ(d.EdimY->text(), "30");
