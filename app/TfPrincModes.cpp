@@ -167,6 +167,7 @@ void TfPrinc::Modolettore1Click() {
 
 void TfPrinc::OpenWebPage(const std::string* html) {
     Eurl->setText(ToQString(BrowseUrl));
+    Eurl->setCursorPosition(0); // a long address shows its start
     Eurl->repaint();
     if (ProgramMode == WebBrowsing) {
         UrlHistory.push_back(BrowseUrl);

@@ -218,6 +218,7 @@ TEST_F(WebBrowsingServer, TheBrowseSwitchStopsServersButNotLocalFiles) {
                                "Formato qualsiasi (*.*)|*.*");
     ASSERT_EQ(ProgramMode, WebBrowsing) << sink.lastText();
     EXPECT_EQ(w.Eurl->text().toStdString(), "file://" + local);
+    EXPECT_EQ(w.Eurl->cursorPosition(), 0) << "the address shows its start";
     EXPECT_EQ(Title(CurrentPage), "Corso di Storia 1999");
     // Local pictures beside a local page; a query string names no file there.
     EXPECT_EQ(PicturesOf(CurrentPage).size(), 4u);
