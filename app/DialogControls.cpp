@@ -89,6 +89,7 @@ void SetEditText(QLineEdit* edit, const std::string& text) {
     const QString shown = ToQString(text);
     AllowLength(edit, shown.size());
     edit->setText(shown);
+    edit->setCursorPosition(0); // a long text shows its start
 }
 
 // Line ends are LF inside the memo and CR LF in the text the program keeps, as the

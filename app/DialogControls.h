@@ -45,7 +45,7 @@ void LimitTyping(QLineEdit* edit, int limit);
 // stays where it was in what remains.
 void KeepFiltered(QLineEdit* edit, std::string (*filter)(std::string_view));
 
-// The edit's text as the program holds it (Windows-1252), and back.
+// The edit's text as the program holds it (Windows-1252), and back (shown from its start).
 std::string EditText(const QLineEdit* edit);
 void SetEditText(QLineEdit* edit, const std::string& text);
 // A memo's lines end with CR LF in the program's text; text set by the program and

@@ -1,6 +1,7 @@
 // The picture and clickable-map dialog.
 #include "app/Tfcarica.h"
 
+#include "app/DialogControls.h"
 #include "app/FormControls.h"
 #include "app/ObjectCreation.h"
 #include "app/TFNewLink.h"
@@ -271,8 +272,7 @@ void Tfcarica::FormShow() {
         WorkImage.Alias.assign("Img da clipboard");
         ClipboardPicturePending = 0;
     }
-    EAlias->setText(ToQString(WorkImage.Alias.str()));
-    EAlias->setCursorPosition(0); // a long name shows its start
+    form::SetEditText(EAlias, WorkImage.Alias.str());
     CBtrasp->setChecked(WorkImage.Transparent != NoTransparentColor);
     if (!CBtrasp->isChecked()) TransparentColour = NoTransparentColor;
 

@@ -213,7 +213,6 @@ void Tfframes::FormShow() {
     }
     WorkRecord = ObjectStore.Multitext(WorkIndex);
     form::SetEditText(Etitolo, WorkRecord.Name.str());
-    Etitolo->setCursorPosition(0);
     PreviousRoot = WorkRecord.RootFrame;
     if (FrameSetRoot(WorkRecord)) {
         // The tree is edited as a copy, the bytes of a template with its pages read back,
