@@ -1,8 +1,5 @@
 // The program's answers to what its editors ask: the tool bar, the objects under a click,
 // the clipboard, the editing helpers and the main window, all in one place.
-//
-// Commands whose part of the program is not built yet say so (ShowNotAvailableYet) or do
-// what the editor expects of a missing answer; ARCHITECTURE.md lists them.
 #pragma once
 
 #include "app/MainWindowServices.h"

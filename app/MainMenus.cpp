@@ -25,8 +25,6 @@ namespace {
 using R = MenuRow;
 using S = MenuShown;
 
-// A command whose part of the program is still to come (no row needs it at present).
-[[maybe_unused]] void NotYet(TfPrinc&) { ShowNotAvailableYet(); }
 void ObjectManager(TfPrinc&) { BGestOggClick(); }
 
 template <void (TfPrinc::*Handler)()> void Run(TfPrinc& w) { (w.*Handler)(); }

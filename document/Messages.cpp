@@ -58,7 +58,6 @@ void ShowWarning(std::string_view text) {
     ShowMessage(MessageKind::Warning, TitleWarning, text, true);
 }
 void ShowError(std::string_view text) { ShowMessage(MessageKind::Error, TitleError, text, true); }
-void ShowNotAvailableYet() { ShowInfo(NotAvailableYetMessage); }
 int AskYesNo(std::string_view text) {
     return ShowMessage(MessageKind::YesNo, g_programName, text, true);
 }

@@ -48,10 +48,9 @@ int AskYesNoCancel(std::string_view text); // IDYES, IDNO or IDCANCEL
 // "Le risorse a 16bit sono finite...": a window or a paint that the system could not make.
 extern const char* const ResourcesMessage;
 
-// "Funzione non ancora disponibile.": what a command says whose part of the program is
-// still to come. Each use stands in for one command and goes when the command is built.
+// "Funzione non ancora disponibile.": what a command whose part of the program was still
+// to come said. Every command is built; the menu and wiring tests check none says it.
 extern const char* const NotAvailableYetMessage;
-void ShowNotAvailableYet();
 
 // A box of any kind with an explicit title and modality (the server dialogue's own boxes).
 int ShowMessage(MessageKind kind, std::string_view title, std::string_view text, bool taskModal);
