@@ -1,15 +1,15 @@
-// The help client over a local socket.
+// The help client over a Unix-domain socket.
 #include "platform/ContextHelp.h"
 
 #include "document/Messages.h"
 #include "document/ProgramSettings.h"
+#include "platform/LocalSocket.h"
 #include "platform/ProgramStart.h"
 #include "platform/Text.h"
 #include "platform/core/WindowsDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -100,15 +100,12 @@ void ContextHelpClient::Begin(HelpRequest request) {
 
 void ContextHelpClient::Connect() {
     DropSocket();
-    socket_ = new QLocalSocket(this);
-    connect(socket_, &QLocalSocket::connected, this, &ContextHelpClient::Connected);
-    connect(socket_, &QLocalSocket::readyRead, this, &ContextHelpClient::AnswerArrived);
-    connect(socket_, &QLocalSocket::disconnected, this, &ContextHelpClient::AnswerArrived);
-    connect(socket_, &QLocalSocket::errorOccurred, this, [this] {
-        if (state_ == State::Waiting) AnswerArrived();
-        else ConnectFailed();
-    });
-    socket_->connectToServer(socketName);
+    socket_ = new LocalStream(this);
+    connect(socket_, &LocalStream::connected, this, &ContextHelpClient::Connected);
+    connect(socket_, &LocalStream::failed, this, &ContextHelpClient::ConnectFailed);
+    connect(socket_, &LocalStream::readyRead, this, &ContextHelpClient::AnswerArrived);
+    connect(socket_, &LocalStream::disconnected, this, &ContextHelpClient::AnswerArrived);
+    socket_->ConnectTo(socketName);
 }
 
 void ContextHelpClient::ConnectFailed() {
@@ -128,19 +125,19 @@ void ContextHelpClient::Connected() {
     retry_->stop();
     state_ = State::Waiting;
     const std::string macro = ContextHelpMacro(request_.file, request_.page);
-    socket_->write(macro.data(), static_cast<qint64>(macro.size()));
-    socket_->write("\0", 1);
+    socket_->Write(macro.data(), static_cast<qsizetype>(macro.size()));
+    socket_->Write("\0", 1);
     timer_->start(answerWaitMs);
 }
 
 void ContextHelpClient::AnswerArrived() {
     if (state_ != State::Waiting || !socket_) return;
     char answer = 0;
-    if (socket_->getChar(&answer)) {
+    if (socket_->GetChar(&answer)) {
         return Finish(answer == '1' ? Outcome::Answered : Outcome::Refused);
     }
     // The conversation ended with no answer in it.
-    if (socket_->state() != QLocalSocket::ConnectedState) Finish(Outcome::NoAnswer);
+    if (!socket_->IsOpen()) Finish(Outcome::NoAnswer);
 }
 
 void ContextHelpClient::TimedOut() {
@@ -169,7 +166,7 @@ void ContextHelpClient::Finish(Outcome outcome) {
 void ContextHelpClient::DropSocket() {
     if (!socket_) return;
     socket_->disconnect(this);
-    socket_->disconnectFromServer();
+    socket_->Abort();
     socket_->deleteLater();
     socket_ = nullptr;
 }

@@ -1,6 +1,6 @@
 // The editor's side of the help conversation with the reader program.
 //
-// The conversation runs over a local socket named after the service and topic. The
+// The conversation runs over a Unix-domain socket named after the service and topic. The
 // client connects, writes the macro text (Windows-1252) ended by one NUL byte, and
 // reads one byte back: '1' when the server carried the macro out, '0' when not. Then
 // it closes. The socket lives in the user's runtime folder, so other users cannot
@@ -18,10 +18,11 @@
 #include <optional>
 #include <string>
 
-class QLocalSocket;
 class QTimer;
 
 namespace tavo {
+
+class LocalStream;
 
 inline constexpr const char* HelpService = "TAVOrd";
 inline constexpr const char* HelpTopic = "needhelp";
@@ -85,7 +86,7 @@ private:
     HelpRequest request_;
     std::optional<HelpRequest> next_;
     int64_t startedReader_ = 0; // the reader started for this request, until it answers
-    QLocalSocket* socket_ = nullptr;
+    LocalStream* socket_ = nullptr;
     QTimer* timer_ = nullptr; // the wait for the reader to listen, then for the answer
     QTimer* retry_ = nullptr; // the pause between two tries to connect
 };

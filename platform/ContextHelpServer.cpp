@@ -1,9 +1,11 @@
-// The help server over a local socket.
+// The help server over a Unix-domain socket.
 #include "platform/ContextHelpServer.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include "platform/LocalSocket.h"
+
+#include <QFile>
 #include <memory>
+#include <unistd.h>
 
 namespace tavo {
 
@@ -11,64 +13,56 @@ namespace {
 
 // A macro is a line of text: more than this is no macro, and the peer is dropped.
 constexpr qsizetype MaxMacroBytes = 64 * 1024;
-// How long to wait for an earlier server to take a connection.
-constexpr int ProbeMs = 300;
 
 } // namespace
 
 ContextHelpServer::ContextHelpServer(Handler handler, QObject* parent)
     : QObject(parent), handler_(std::move(handler)) {
-    server_ = new QLocalServer(this);
-    // Only this user may ask.
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &ContextHelpServer::Accept);
+    // The listener's socket lets only this user ask.
+    server_ = new LocalListener(this);
+    connect(server_, &LocalListener::newConnection, this, &ContextHelpServer::Accept);
 }
 
 ContextHelpServer::~ContextHelpServer() {
     queue_.clear();
-    if (server_) server_->close();
+    if (server_) server_->Close();
 }
 
 bool ContextHelpServer::Listen(const QString& name) {
-    if (server_->isListening()) server_->close();
+    server_->Close();
     // A reader already running keeps answering; a socket left by one that ended is
     // replaced.
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(ProbeMs)) {
-        probe.abort();
-        return false;
-    }
-    QLocalServer::removeServer(name);
-    return server_->listen(name);
+    if (LocalListener::Answers(name)) return false;
+    ::unlink(QFile::encodeName(name).constData());
+    return server_->Listen(name);
 }
 
-bool ContextHelpServer::Listening() const { return server_->isListening(); }
+bool ContextHelpServer::Listening() const { return server_->Listening(); }
 
-void ContextHelpServer::Accept() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        struct Pending {
-            QByteArray bytes;
-            bool taken = false; // one macro a connection
-        };
-        auto pending = std::make_shared<Pending>();
-        auto read = [this, socket, pending] {
-            if (pending->taken) return;
-            pending->bytes += socket->readAll();
-            const qsizetype end = pending->bytes.indexOf('\0');
-            if (end < 0) {
-                if (pending->bytes.size() > MaxMacroBytes) socket->abort();
-                return;
+void ContextHelpServer::Accept(LocalStream* socket) {
+    connect(socket, &LocalStream::disconnected, socket, &QObject::deleteLater);
+    struct Pending {
+        QByteArray bytes;
+        bool taken = false; // one macro a connection
+    };
+    auto pending = std::make_shared<Pending>();
+    auto read = [this, socket, pending] {
+        if (pending->taken) return;
+        pending->bytes += socket->ReadAll();
+        const qsizetype end = pending->bytes.indexOf('\0');
+        if (end < 0) {
+            if (pending->bytes.size() > MaxMacroBytes) {
+                socket->Abort();
+                socket->deleteLater();
             }
-            pending->taken = true;
-            queue_.push_back({socket, pending->bytes.left(end).toStdString()});
-            pending->bytes.clear();
-            RunQueue();
-        };
-        connect(socket, &QLocalSocket::readyRead, this, read);
-        read();
-    }
+            return;
+        }
+        pending->taken = true;
+        queue_.push_back({socket, pending->bytes.left(end).toStdString()});
+        pending->bytes.clear();
+        RunQueue();
+    };
+    connect(socket, &LocalStream::readyRead, this, read);
 }
 
 void ContextHelpServer::RunQueue() {
@@ -83,10 +77,9 @@ void ContextHelpServer::RunQueue() {
         auto answer = [&answered, socket = request.socket](bool done) {
             if (answered) return;
             answered = true;
-            if (!socket || socket->state() != QLocalSocket::ConnectedState) return;
-            socket->write(done ? "1" : "0", 1);
-            socket->flush();
-            socket->disconnectFromServer();
+            if (!socket || !socket->IsOpen()) return;
+            socket->Write(done ? "1" : "0", 1);
+            socket->CloseAfterWriting();
         };
         if (handler_) handler_(request.macro, answer);
         answer(false);

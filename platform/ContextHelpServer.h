@@ -15,10 +15,10 @@
 #include <functional>
 #include <string>
 
-class QLocalServer;
-class QLocalSocket;
-
 namespace tavo {
+
+class LocalListener;
+class LocalStream;
 
 class ContextHelpServer : public QObject {
     Q_OBJECT
@@ -39,14 +39,14 @@ public:
 
 private:
     struct Request {
-        QPointer<QLocalSocket> socket;
+        QPointer<LocalStream> socket;
         std::string macro;
     };
-    void Accept();
+    void Accept(LocalStream* socket);
     void RunQueue();
 
     Handler handler_;
-    QLocalServer* server_ = nullptr;
+    LocalListener* server_ = nullptr;
     std::deque<Request> queue_;
     bool running_ = false;
 };

@@ -1,16 +1,12 @@
-// Media clips through Qt Multimedia; MIDI through FluidSynth.
+// Media clips through the player module; MIDI through FluidSynth.
 #include "platform/MediaClip.h"
 
+#include "platform/MediaBackend.h"
 #include "platform/Text.h"
+#include "platform/core/WindowsDir.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QVideoWidget>
 
 #include <fluidsynth.h>
 
@@ -108,6 +104,24 @@ const FluidSynth* Fluid() {
 
 } // namespace
 
+MediaBackend* LoadMediaBackend(const std::filesystem::path& folder) {
+    const std::filesystem::path module = FindFileNoCase(folder, MediaModuleFile);
+    // Never closed: its players and Qt's plug-ins stay in use until the program ends.
+    void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    auto entry = reinterpret_cast<MediaBackendEntryFunction>(dlsym(library, MediaBackendEntry));
+    return entry ? entry() : nullptr;
+}
+
+MediaBackend* ProgramMediaBackend() {
+    static MediaBackend* const loaded = []() -> MediaBackend* {
+        std::error_code ec;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? nullptr : LoadMediaBackend(program.parent_path());
+    }();
+    return loaded;
+}
+
 std::string DefaultSoundFont() { return "/usr/share/sounds/sf2/FluidR3_GM.sf2"; }
 
 bool RenderMidiToWave(const std::string& midiPath, const std::string& wavePath,
@@ -163,32 +177,23 @@ bool MediaClip::Open() {
     }
     const bool sound = midi_ || IsWave(source);
     lengthMs_ = sound ? WaveLengthMs(source) : 0;
-    silent_ = sound && QMediaDevices::audioOutputs().isEmpty();
+    MediaBackend* media = ProgramMediaBackend();
+    if (!media) return false;
+    silent_ = sound && !media->HasSoundOutput();
     if (silent_) return true;
 
-    player_ = new QMediaPlayer(this);
-    audio_ = new QAudioOutput(this);
-    player_->setAudioOutput(audio_);
-    if (!sound && display_) {
-        videoWidget_ = new QVideoWidget(display_);
-        player_->setVideoOutput(videoWidget_);
-        video_ = true;
-    }
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::EndOfMedia) Ended();
-    });
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this] {
+    MediaEvents events;
+    events.ended = [this] { Ended(); };
+    events.failed = [this] {
         if (playing_) Ended();
-    });
-    player_->setSource(QUrl::fromLocalFile(PathToQString(source)));
-    return player_->error() == QMediaPlayer::NoError;
+    };
+    playback_ = media->Open(PathToQString(source), sound ? nullptr : display_, std::move(events));
+    video_ = playback_->ShowsVideo();
+    return playback_->Ready();
 }
 
 void MediaClip::SetDisplayRect(const QRect& rect) {
-    if (videoWidget_) {
-        videoWidget_->setGeometry(rect);
-        videoWidget_->show();
-    }
+    if (playback_) playback_->SetDisplayRect(rect);
 }
 
 void MediaClip::Play() {
@@ -198,22 +203,22 @@ void MediaClip::Play() {
         silentEnd_.start(int(std::max<qint64>(lengthMs_ - playedMs_, 0)));
         return;
     }
-    if (player_) player_->play();
+    if (playback_) playback_->Play();
 }
 
 void MediaClip::Stop() {
     if (silent_) {
         if (silentEnd_.isActive()) playedMs_ += clock_.elapsed();
         silentEnd_.stop();
-    } else if (player_) {
-        player_->pause();
+    } else if (playback_) {
+        playback_->Pause();
     }
     playing_ = false;
 }
 
 void MediaClip::Rewind() {
     playedMs_ = 0;
-    if (player_) player_->setPosition(0);
+    if (playback_) playback_->Rewind();
 }
 
 void MediaClip::Ended() {

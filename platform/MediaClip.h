@@ -1,5 +1,6 @@
-// A media clip of a page: sound (WAV) and films (AVI, MOV) played through Qt Multimedia,
-// MIDI files rendered to sound first with FluidSynth and the General MIDI sound font.
+// A media clip of a page: sound (WAV) and films (AVI, MOV) played through the player
+// module (`MediaBackend`), MIDI files rendered to sound first with FluidSynth and the
+// General MIDI sound font. Where the module cannot be loaded no clip opens.
 //
 // Where the machine has no sound output a sound clip still runs for its length in silence,
 // so that its end is reported and a looping clip counts its repetitions as it would.
@@ -11,16 +12,17 @@
 #include <QString>
 #include <QTimer>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
-class QAudioOutput;
-class QMediaPlayer;
 class QTemporaryDir;
-class QVideoWidget;
 class QWidget;
 
 namespace tavo {
+
+class MediaBackend;
+class MediaPlayback;
 
 // Renders a standard MIDI file into a WAV file with the sound font; false when either
 // cannot be read or nothing was written.
@@ -28,6 +30,11 @@ bool RenderMidiToWave(const std::string& midiPath, const std::string& wavePath,
                       const std::string& soundFont);
 // The General MIDI sound font the clips are rendered with (Debian's fluid-soundfont-gm).
 std::string DefaultSoundFont();
+// The player module in `folder` (its file name in any case); null when it cannot be loaded.
+MediaBackend* LoadMediaBackend(const std::filesystem::path& folder);
+// The player module beside the program, loaded on the first call; null when it cannot
+// be loaded.
+MediaBackend* ProgramMediaBackend();
 
 class MediaClip : public QObject {
     Q_OBJECT
@@ -69,9 +76,7 @@ private:
     QElapsedTimer clock_;
     QTimer silentEnd_;
     std::unique_ptr<QTemporaryDir> rendered_;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
-    QVideoWidget* videoWidget_ = nullptr;
+    std::unique_ptr<MediaPlayback> playback_;
 };
 
 } // namespace tavo

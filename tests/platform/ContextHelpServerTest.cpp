@@ -11,15 +11,19 @@
 #include <QLocalServer>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
 namespace tavo {
 namespace {
+
+namespace fs = std::filesystem;
 
 class ContextHelpServerTest : public ::testing::Test {
 protected:
@@ -94,6 +98,12 @@ TEST_F(ContextHelpServerTest, TheSocketOfAReaderThatEndedIsTakenOverAndALiveOneI
         answer(true);
     });
     ASSERT_TRUE(first.Listen(client.socketName));
+    struct stat made {};
+    ASSERT_EQ(::stat(path.c_str(), &made), 0);
+    EXPECT_TRUE(S_ISSOCK(made.st_mode));
+    EXPECT_EQ(made.st_mode & 077, 0u) << "only this user may connect";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "nothing is left beside the socket";
     ContextHelpServer second([](const std::string&, const std::function<void(bool)>&) {});
     EXPECT_FALSE(second.Listen(client.socketName)) << "the running reader keeps answering";
     ASSERT_TRUE(Ask(3));

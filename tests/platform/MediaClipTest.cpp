@@ -2,6 +2,8 @@
 // sound font, on the machine's sound output or, without one, in silence for their length.
 #include "platform/MediaClip.h"
 
+#include "platform/MediaBackend.h"
+
 #include "MediaFiles.h"
 #include "TempDir.h"
 
@@ -50,6 +52,20 @@ TEST(MediaClip, MidiIsRenderedWithTheSoundFontAndBadFilesDoNotOpen) {
         MediaClip clip((dir / name).string(), isMidi, nullptr);
         EXPECT_FALSE(clip.Open()) << name;
     }
+}
+
+// The player module is found beside the program whatever the case of its name (an
+// installation from the disks writes it in capitals); without it nothing can play.
+TEST(MediaClip, ThePlayerModuleIsFoundInItsFolderOrNotAtAll) {
+    test::TempDir dir;
+    EXPECT_EQ(LoadMediaBackend(dir.path()), nullptr);
+    std::filesystem::copy_file(std::filesystem::path(TAVO_BINARY_DIR) / MediaModuleFile,
+                               dir / "TAVO_MEDIA.SO");
+    MediaBackend* media = LoadMediaBackend(dir.path());
+    ASSERT_NE(media, nullptr);
+    (void)media->HasSoundOutput();
+    EXPECT_EQ(ProgramMediaBackend(), LoadMediaBackend(TAVO_BINARY_DIR "/tests"))
+        << "the test program's module is the one beside it";
 }
 
 } // namespace
