@@ -2,6 +2,7 @@
 // multiple of QTextDocument printing the same texts as HTML to PDF.
 #include "convert/ExportJob.h"
 #include "convert/forms/PrintJob.h"
+#include "convert/forms/print/QtPrinterDevice.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
 #include "document/ProgramSettings.h"
@@ -80,7 +81,8 @@ void PrintOurs(benchmark::State& state) {
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         Pdf(printer, PdfPath("ours.pdf"));
-        PrintPages(printer, request, gauge);
+        QtPrinterDevice device(printer);
+        PrintPages(device, request, gauge);
     }
 }
 

@@ -2,8 +2,8 @@
 #include "platform/MediaClip.h"
 
 #include "platform/MediaBackend.h"
+#include "platform/ProgramModule.h"
 #include "platform/Text.h"
-#include "platform/core/WindowsDir.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -105,20 +105,13 @@ const FluidSynth* Fluid() {
 } // namespace
 
 MediaBackend* LoadMediaBackend(const std::filesystem::path& folder) {
-    const std::filesystem::path module = FindFileNoCase(folder, MediaModuleFile);
-    // Never closed: its players and Qt's plug-ins stay in use until the program ends.
-    void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    auto entry = reinterpret_cast<MediaBackendEntryFunction>(dlsym(library, MediaBackendEntry));
+    auto entry = reinterpret_cast<MediaBackendEntryFunction>(
+        ModuleEntry(folder, MediaModuleFile, MediaBackendEntry));
     return entry ? entry() : nullptr;
 }
 
 MediaBackend* ProgramMediaBackend() {
-    static MediaBackend* const loaded = []() -> MediaBackend* {
-        std::error_code ec;
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-        return ec ? nullptr : LoadMediaBackend(program.parent_path());
-    }();
+    static MediaBackend* const loaded = LoadMediaBackend(ProgramFolder());
     return loaded;
 }
 

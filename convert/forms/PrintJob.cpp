@@ -3,18 +3,18 @@
 
 #include "convert/PrintLayout.h"
 #include "convert/forms/PrinterCanvas.h"
+#include "convert/forms/PrinterDevice.h"
+#include "convert/forms/PrinterSetup.h"
 #include "document/ControlMetrics.h"
 #include "document/Messages.h"
 #include "document/ObjectStore.h"
 #include "document/ProgramSettings.h"
 
-#include <QPrinter>
-
 namespace tavo {
 
-void PrintPages(QPrinter& printer, const PrintRequest& request, ExportProgress& progress) {
+void PrintPages(PrinterDevice& printer, const PrintRequest& request, ExportProgress& progress) {
     PrinterCanvas job(printer, ProgramSettings.PrintFontSizeTable);
-    if (!job.Active()) return ShowInfo("Problemi con lo spooler di stampa");
+    if (!job.Active()) return ShowInfo(PrinterProblemMessage);
     PrintPaperSetup paper;
     paper.PageWidth = job.PageWidth();
     paper.SideMargin = job.CourierWidth("12");
@@ -41,7 +41,7 @@ void PrintPages(QPrinter& printer, const PrintRequest& request, ExportProgress& 
         for (const SheetPart& part :
              PlanPageSheets(*layout.Engine().Lines, sheet, state, savePaper)) {
             if (part.NewSheet && !job.NewSheet()) {
-                ShowInfo("Problemi con lo spooler di stampa");
+                ShowInfo(PrinterProblemMessage);
                 return;
             }
             job.ClipTo(part.ClipTop, part.ClipBottom);
@@ -49,7 +49,7 @@ void PrintPages(QPrinter& printer, const PrintRequest& request, ExportProgress& 
             job.DrawHeader(part.HeaderTop, header,
                            PrintHeaderText(part, title, page, request.DocumentPath));
         }
-        if (printer.printerState() == QPrinter::Aborted) break;
+        if (printer.Aborted()) break;
     }
     job.End();
 }

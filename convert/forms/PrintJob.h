@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-class QPrinter;
-
 namespace tavo {
+
+class PrinterDevice;
 
 struct PrintRequest {
     std::vector<int32_t> Pages; // in list order
@@ -21,6 +21,6 @@ struct PrintRequest {
 
 // Prints at the sizes of ProgramSettings.PrintFontSizeTable. A printer that will not print,
 // a sheet with no room or no memory for the layout is told with its message and ends the job.
-void PrintPages(QPrinter& printer, const PrintRequest& request, ExportProgress& progress);
+void PrintPages(PrinterDevice& printer, const PrintRequest& request, ExportProgress& progress);
 
 } // namespace tavo

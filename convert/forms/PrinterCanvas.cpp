@@ -1,11 +1,12 @@
 // The printer canvas.
 #include "convert/forms/PrinterCanvas.h"
 
+#include "convert/forms/PrinterDevice.h"
 #include "document/DocumentHeader.h"
 #include "platform/Text.h"
 
 #include <QFontMetrics>
-#include <QPrinter>
+#include <QPaintDevice>
 
 namespace tavo {
 
@@ -19,11 +20,12 @@ QFont Courier(int points, QPaintDevice* device) {
 
 } // namespace
 
-PrinterCanvas::PrinterCanvas(QPrinter& printer, const FontSizes& printSizes) : printer_(printer) {
-    if (!painter_.begin(&printer)) return;
+PrinterCanvas::PrinterCanvas(PrinterDevice& printer, const FontSizes& printSizes)
+    : printer_(printer), sheet_(printer.Device()) {
+    if (!painter_.begin(&sheet_)) return;
     fonts_ = std::make_unique<QtTextMeasurer>(DocHeader.ProportionalFace.shown(),
                                               DocHeader.FixedFace.shown(), printSizes,
-                                              double(printer.logicalDpiY()));
+                                              double(sheet_.logicalDpiY()));
     canvas_ = std::make_unique<QtCanvas>(painter_, *fonts_, QRect(0, 0, PageWidth(), PageHeight()));
 }
 
@@ -32,7 +34,7 @@ PrinterCanvas::~PrinterCanvas() { End(); }
 bool PrinterCanvas::NewSheet() {
     if (canvas_) canvas_->Flush();
     painter_.setClipping(false);
-    return printer_.newPage();
+    return printer_.NewPage();
 }
 
 void PrinterCanvas::End() {
@@ -42,15 +44,15 @@ void PrinterCanvas::End() {
     painter_.end();
 }
 
-int PrinterCanvas::PageWidth() const { return printer_.width(); }
-int PrinterCanvas::PageHeight() const { return printer_.height(); }
+int PrinterCanvas::PageWidth() const { return sheet_.width(); }
+int PrinterCanvas::PageHeight() const { return sheet_.height(); }
 
 int PrinterCanvas::CourierWidth(const char* text) const {
-    return QFontMetrics(Courier(10, &printer_), &printer_).horizontalAdvance(ToQString(text));
+    return QFontMetrics(Courier(10, &sheet_), &sheet_).horizontalAdvance(ToQString(text));
 }
 
 int PrinterCanvas::CourierHeight(const char* text) const {
-    return QFontMetrics(Courier(10, &printer_), &printer_).boundingRect(ToQString(text)).height();
+    return QFontMetrics(Courier(10, &sheet_), &sheet_).boundingRect(ToQString(text)).height();
 }
 
 void PrinterCanvas::ClipTo(int top, int bottom) {
@@ -67,13 +69,14 @@ void PrinterCanvas::DrawHeader(int top, int height, const std::string& text) {
     painter_.fillRect(band, QColor(255, 255, 0)); // COLORREF 0x0000FFFF
     painter_.setPen(Qt::black);
     painter_.drawRect(band);
-    const QFont font = Courier(9, &printer_);
+    const QFont font = Courier(9, &sheet_);
     painter_.setFont(font);
-    painter_.drawText(QPoint(0, top + 2 + QFontMetrics(font, &printer_).ascent()), ToQString(text));
+    painter_.drawText(QPoint(0, top + 2 + QFontMetrics(font, &sheet_).ascent()), ToQString(text));
 }
 
-int PrinterImageScale(QPrinter& printer) {
-    return QFontMetrics(Courier(10, &printer), &printer).horizontalAdvance("123456789012");
+int PrinterImageScale(PrinterDevice& printer) {
+    QPaintDevice* sheet = &printer.Device();
+    return QFontMetrics(Courier(10, sheet), sheet).horizontalAdvance("123456789012");
 }
 
 } // namespace tavo

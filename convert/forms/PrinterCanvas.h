@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-class QPrinter;
-
 namespace tavo {
+
+class PrinterDevice;
 
 class PrinterCanvas {
 public:
     // The job starts on `printer` (its title already set); Active() is false when it could not.
-    PrinterCanvas(QPrinter& printer, const FontSizes& printSizes);
+    PrinterCanvas(PrinterDevice& printer, const FontSizes& printSizes);
     ~PrinterCanvas();
 
     bool Active() const { return painter_.isActive(); }
@@ -41,7 +41,8 @@ public:
     void DrawHeader(int top, int height, const std::string& text);
 
 private:
-    QPrinter& printer_;
+    PrinterDevice& printer_;
+    QPaintDevice& sheet_;
     QPainter painter_;
     std::unique_ptr<QtTextMeasurer> fonts_;
     std::unique_ptr<QtCanvas> canvas_;
@@ -49,6 +50,6 @@ private:
 
 // The image scale that follows the printer's resolution: its width of "123456789012" in
 // Courier New 10.
-int PrinterImageScale(QPrinter& printer);
+int PrinterImageScale(PrinterDevice& printer);
 
 } // namespace tavo

@@ -1,24 +1,28 @@
 // The program's printer and its set-up dialog.
 #include "convert/forms/PrinterSetup.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
+#include "convert/forms/PrinterDevice.h"
+#include "document/Messages.h"
+#include "platform/ProgramModule.h"
 
 namespace tavo {
 
-QPrinter& ProgramPrinter() {
-    static QPrinter printer(QPrinter::HighResolution);
+PrinterDevice* ProgramPrinter() {
+    static PrinterDevice* const printer = [] {
+        auto entry = reinterpret_cast<PrinterEntryFunction>(
+            ModuleEntry(ProgramFolder(), PrintModuleFile, PrinterEntry));
+        return entry ? entry() : nullptr;
+    }();
     return printer;
 }
 
 bool RunPrinterSetup(QWidget* parent) {
-    QPrintDialog dialog(&ProgramPrinter(), parent);
-    dialog.setObjectName("PrinterSetupDialog1");
-    // Chosen here, used by the print command: the pages are chosen there.
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    return dialog.exec() == QDialog::Accepted;
+    PrinterDevice* printer = ProgramPrinter();
+    if (!printer) {
+        ShowInfo(PrinterProblemMessage);
+        return false;
+    }
+    return printer->RunSetup(parent);
 }
 
 } // namespace tavo

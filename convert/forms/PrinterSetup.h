@@ -2,13 +2,18 @@
 // (a queue of the print system, or a PDF file).
 #pragma once
 
-class QPrinter;
 class QWidget;
 
 namespace tavo {
 
-QPrinter& ProgramPrinter();
-// Qt's printer set-up on the program's printer; true when the user confirmed it.
+class PrinterDevice;
+
+// The printer of the print module beside the program, loaded on the first call; null
+// when the module cannot be loaded.
+PrinterDevice* ProgramPrinter();
+// The printer's set-up; true when the user confirmed it. Without a printer it says so.
 bool RunPrinterSetup(QWidget* parent);
+// What is said when the printer cannot be had or will not print.
+inline constexpr const char* PrinterProblemMessage = "Problemi con lo spooler di stampa";
 
 } // namespace tavo

@@ -5,6 +5,7 @@
 #include "convert/forms/PagePreview.h"
 #include "convert/forms/PrintJob.h"
 #include "convert/forms/PrinterCanvas.h"
+#include "convert/forms/PrinterDevice.h"
 #include "convert/forms/PrinterSetup.h"
 #include "convert/forms/Tfpath.h"
 #include "document/CommonServices.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -224,7 +224,8 @@ void Tfstampa::FormShow() {
     helpExport_ = false;
     CBtipo->setCurrentIndex(std::clamp(ExportType, 0, ExportTypeCount - 1));
     ApplyExportType();
-    if (panel_ == StampaPanel::Print) Escala->setValue(PrinterImageScale(ProgramPrinter()));
+    if (panel_ == StampaPanel::Print && ProgramPrinter())
+        Escala->setValue(PrinterImageScale(*ProgramPrinter()));
     FormResize();
     PreviewListedPage(CurrentPage, true);
 }
@@ -346,19 +347,20 @@ void Tfstampa::BStampaClick() {
         PrintFontSizes(ProgramSettings.FontSizeTable, Escalatxt->value());
     const std::vector<int32_t> pages = SelectedPages();
     if (pages.empty()) return; // no page, no job
+    PrinterDevice* printer = ProgramPrinter();
+    if (!printer) return ShowInfo(PrinterProblemMessage);
     BStampa->setEnabled(false);
     abort_ = false;
     Gauge1->setValue(0);
     Pinterr->show();
     Pinterr->raise();
-    QPrinter& printer = ProgramPrinter();
-    printer.setDocName(ToQString("TAVOStampa:-)" + DocumentPath));
+    printer->SetDocName(ToQString("TAVOStampa:-)" + DocumentPath));
     PrintRequest request;
     request.Pages = pages;
     request.ImageScale = imageScale;
     request.SavePaper = CBrisparmia->isChecked();
     request.DocumentPath = DocumentPath;
-    PrintPages(printer, request, *this);
+    PrintPages(*printer, request, *this);
     Pinterr->hide();
     BStampa->setEnabled(true);
 }

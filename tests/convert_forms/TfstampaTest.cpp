@@ -20,6 +20,7 @@
 #include "TempDir.h"
 #include "Tools.h"
 
+#include "convert/forms/PrinterDevice.h"
 #include "convert/forms/PrinterSetup.h"
 #include "document/ImageCache.h"
 #include "document/KvxFile.h"
@@ -27,6 +28,7 @@
 
 #include <QPrinter>
 #include <regex>
+#include <stdexcept>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -289,10 +291,16 @@ TEST_F(TfstampaTest, TheHelpCompilerIsStartedOnTheProjectWhenTheUserAgrees) {
 class TfstampaPrintTest : public TfstampaTest {
 protected:
     TfstampaPrintTest() {
-        ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
-        ProgramPrinter().setOutputFileName(QString::fromStdString(pdf.string()));
+        Printer().setOutputFormat(QPrinter::PdfFormat);
+        Printer().setOutputFileName(QString::fromStdString(pdf.string()));
     }
-    ~TfstampaPrintTest() override { ProgramPrinter().setOutputFileName(QString()); }
+    ~TfstampaPrintTest() override { Printer().setOutputFileName(QString()); }
+    // The program's printer, the print module's beside the test program.
+    static QPrinter& Printer() {
+        PrinterDevice* printer = ProgramPrinter();
+        if (!printer) throw std::runtime_error("no print module beside the test program");
+        return dynamic_cast<QPrinter&>(printer->Device());
+    }
     // Prints the chosen pages; pdfinfo's page count, or -1.
     int Print(Tfstampa& d, bool savePaper) {
         if (d.CBrisparmia->isChecked() != savePaper) ClickAt(d.CBrisparmia);
@@ -340,8 +348,7 @@ TEST_F(TfstampaPrintTest, ThirtyPagesOnTheirOwnSheetsOrSharingThem) {
     auto d = Open(StampaPanel::Print);
     d->DocumentPath = "/home/utente/corso.kvx";
     // The image scale follows the printer: a 1,200-dot printer takes an inch for 100 pixels.
-    EXPECT_NEAR(d->Escala->value(), ProgramPrinter().resolution(),
-                ProgramPrinter().resolution() / 10);
+    EXPECT_NEAR(d->Escala->value(), Printer().resolution(), Printer().resolution() / 10);
     ClickAt(d->Btutto);
     ASSERT_EQ(d->SelectedPages().size(), 30u);
 

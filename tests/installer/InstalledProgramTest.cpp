@@ -1,6 +1,7 @@
-// The editor as an installation leaves it: the real program and its player module
-// installed from a disk into the work folder, started on a document whose first page
-// plays a sound, loads the module from beside itself.
+// The editor as an installation leaves it: the real program and its modules installed
+// from a disk into the work folder, started on a document whose first page plays a
+// sound, loads the player module from beside itself, and the print module only when it
+// prints.
 #include "installer/InstallProcedure.h"
 
 #include "document/KvxFile.h"
@@ -65,9 +66,10 @@ TEST(InstalledProgram, FindsItsPlayerModuleBesideIt) {
     const std::string lavoro = (env.root / "kvx").string() + "/";
     fs::create_directories(disk);
     std::ofstream(disk / "setup.lst", std::ios::binary)
-        << "[Disco1]\r\nfile0=tavoedit\r\nfile1=tavo_media.so\r\nfile2=.\r\n";
-    fs::copy_file(fs::path(TAVO_BINARY_DIR) / "tavoedit", disk / "tavoedit");
-    fs::copy_file(fs::path(TAVO_BINARY_DIR) / "tavo_media.so", disk / "tavo_media.so");
+        << "[Disco1]\r\nfile0=tavoedit\r\nfile1=tavo_media.so\r\nfile2=tavo_print.so\r\n"
+           "file3=.\r\n";
+    for (const char* file : {"tavoedit", "tavo_media.so", "tavo_print.so"})
+        fs::copy_file(fs::path(TAVO_BINARY_DIR) / file, disk / file);
     WizardValues values;
     values.RGinst = InstallSource::Disk;
     values.SourceFolder = disk.string() + "/";
@@ -79,6 +81,7 @@ TEST(InstalledProgram, FindsItsPlayerModuleBesideIt) {
     // Files new to the work folder are written in capitals, the program among them.
     ASSERT_EQ(out.launch.program, lavoro + "TAVOEDIT");
     ASSERT_TRUE(fs::exists(lavoro + "TAVO_MEDIA.SO"));
+    ASSERT_TRUE(fs::exists(lavoro + "TAVO_PRINT.SO"));
 
     const fs::path document = env.root / "suono.kvx";
     const fs::path wave = env.root / "suono.wav";
@@ -94,9 +97,11 @@ TEST(InstalledProgram, FindsItsPlayerModuleBesideIt) {
     }
     bool loaded = false;
     bool ended = false;
+    bool printing = false;
     for (int i = 0; i < 200 && !loaded && !ended; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         loaded = Maps(pid, lavoro + "TAVO_MEDIA.SO");
+        printing = Maps(pid, lavoro + "TAVO_PRINT.SO") || Maps(pid, "/libQt6PrintSupport.so");
         ended = waitpid(pid, nullptr, WNOHANG) == pid;
     }
     if (!ended) {
@@ -104,6 +109,7 @@ TEST(InstalledProgram, FindsItsPlayerModuleBesideIt) {
         waitpid(pid, nullptr, 0);
     }
     EXPECT_TRUE(loaded) << "the installed program did not load the module beside it";
+    EXPECT_FALSE(printing) << "printing was loaded by a program that prints nothing";
 }
 
 } // namespace
