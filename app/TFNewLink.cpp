@@ -11,6 +11,7 @@
 #include "platform/ContextHelp.h"
 #include "platform/ListBoxWords.h"
 #include "platform/StandardControls.h"
+#include "platform/StandardIcon.h"
 #include "platform/Text.h"
 
 #include <QCheckBox>
@@ -80,7 +81,7 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, QStyle::StandardPixm
                          const char* hint, int x) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(StandardIcon(parent, icon));
     b->setToolTip(ToQString(hint));
     b->setGeometry(x, 4, 24, 24);
     b->setAutoRaise(true);

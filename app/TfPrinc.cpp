@@ -24,6 +24,7 @@
 #include "document/view/TKVEdit.h"
 #include "platform/ContextHelp.h"
 #include "platform/PictureFile.h"
+#include "platform/StandardIcon.h"
 #include "platform/Text.h"
 #include "platform/core/InstanceFolders.h"
 #include "platform/core/Paths.h"
@@ -86,7 +87,7 @@ QToolButton* MakeButton(QFrame* panel, int& x, const char* name, QStyle::Standar
     auto* b = new QToolButton(panel);
     b->setObjectName(name);
     b->setToolTip(ToQString(hint));
-    b->setIcon(panel->style()->standardIcon(icon));
+    b->setIcon(StandardIcon(panel, icon));
     int w = ButtonRowHeight;
     if (text) {
         b->setText(ToQString(text));
@@ -212,7 +213,7 @@ void TfPrinc::BuildControls() {
     BBrowseOn->setCheckable(true);
     Image4 = new QLabel(Panel2);
     Image4->setObjectName("Image4");
-    Image4->setPixmap(style()->standardIcon(QStyle::SP_BrowserStop).pixmap(16, 16));
+    Image4->setPixmap(StandardIcon(this, QStyle::SP_BrowserStop).pixmap(16, 16));
     Image4->hide();
     BInterrompi =
         MakeButton(Panel2, x, "BInterrompi", QStyle::SP_BrowserStop, "Interrompi", "Interrompi");
@@ -236,7 +237,7 @@ void TfPrinc::BuildControls() {
     Image5 = new QLabel(Client);
     Image5->setObjectName("Image5");
     Image5->setToolTip(ToQString("Per ulteriori informazioni"));
-    Image5->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(18, 18));
+    Image5->setPixmap(StandardIcon(this, QStyle::SP_MessageBoxInformation).pixmap(18, 18));
     Image5->setGeometry(3, ButtonRowHeight + 2, 18, 18);
     Image5->setCursor(Qt::PointingHandCursor);
     Image5->installEventFilter(this);

@@ -14,6 +14,7 @@
 #include "document/view/SelfDrawnToggles.h"
 #include "document/view/TKVEdit.h"
 #include "platform/MediaClip.h"
+#include "platform/StandardIcon.h"
 #include "platform/Text.h"
 
 #include <QApplication>
@@ -343,7 +344,7 @@ QWidget* PlayerButtons(QWidget* panel, PanelClip* clip, int height) {
     auto add = [&](const char* name, QStyle::StandardPixmap icon, auto action) {
         auto* b = new QToolButton(bar);
         b->setObjectName(name);
-        b->setIcon(bar->style()->standardIcon(icon));
+        b->setIcon(StandardIcon(bar, icon));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         QObject::connect(b, &QToolButton::clicked, clip, action);
