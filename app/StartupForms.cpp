@@ -18,6 +18,7 @@
 #include "app/Tfinp.h"
 #include "convert/DialogueFetcher.h"
 #include "convert/WebPageLoader.h"
+#include "document/ControlMetrics.h"
 #include "document/EditorEngine.h"
 #include "document/ObjectStore.h"
 #include "document/view/TKVEdit.h"
@@ -26,9 +27,11 @@
 #include "net/forms/UploadForms.h"
 #include "platform/QtMessageSink.h"
 #include "platform/QtTranslation.h"
+#include "platform/StandardControls.h"
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QTimer>
 #include <memory>
@@ -38,7 +41,31 @@ namespace tavo {
 std::string DialogInitialDir;
 
 namespace {
-std::unique_ptr<MemoDialogueLog> g_debugLog;
+
+// The server dialogue's trace, written into the tools window's memo; the window is
+// made when the trace first writes.
+class ToolsWindowLog : public DialogueLog {
+public:
+    bool AddLine(std::string_view line) override { return Memo().AddLine(line); }
+    void DeleteFirstLine() override { Memo().DeleteFirstLine(); }
+    void BeginUpdate() override { Memo().BeginUpdate(); }
+    void EndUpdate() override { Memo().EndUpdate(); }
+
+private:
+    MemoDialogueLog& Memo() {
+        if (!memo_)
+            memo_ = std::make_unique<MemoDialogueLog>(fText_m ? fText_m->MdbTestLog : nullptr);
+        return *memo_;
+    }
+    std::unique_ptr<MemoDialogueLog> memo_;
+};
+
+std::unique_ptr<ToolsWindowLog> g_debugLog;
+
+template <class T> void MakeOnFirstUse(LazyForm<T>& form) {
+    form.MakeOnFirstUse([] { return new T; });
+}
+
 } // namespace
 
 void CreateStartupForms(const QString& executablePath, const QStringList& arguments) {
@@ -47,17 +74,24 @@ void CreateStartupForms(const QString& executablePath, const QStringList& argume
     fPrinc = new TfPrinc(executablePath, arguments);
     fEditt = new TfEditt;
     fStoDial = new TfStoDial;
-    fConnect = new TfConnect;
-    fCerca = new TfCerca;
-    fYesNoPos = new TfYesNoPos;
-    fKeyy = new TfKeyy(fPrinc->EditorServices());
-    FNewLink = new TFNewLink;
-    fText_m = new TfText_m;
-    FParsNewText = new TFParsNewText;
-    fframes = new Tfframes;
-    finp = new Tfinp;
-    FInsBmp = new TFInsBmp;
-    g_debugLog = std::make_unique<MemoDialogueLog>(fText_m->MdbTestLog);
+    // The other forms are made when first used, in the order they are asked for.
+    MakeOnFirstUse(fConnect);
+    MakeOnFirstUse(fCerca);
+    MakeOnFirstUse(fYesNoPos);
+    fKeyy.MakeOnFirstUse([] { return new TfKeyy(fPrinc->EditorServices()); });
+    MakeOnFirstUse(FNewLink);
+    // The layout sizes form elements with the standard controls as the object manager's
+    // form measures them, on a form of its kind.
+    {
+        QDialog form;
+        ControlMetrics = MeasureStandardControls(&form);
+    }
+    MakeOnFirstUse(fText_m);
+    MakeOnFirstUse(FParsNewText);
+    MakeOnFirstUse(fframes);
+    MakeOnFirstUse(finp);
+    MakeOnFirstUse(FInsBmp);
+    g_debugLog = std::make_unique<ToolsWindowLog>();
     fStoDial->SetDebugLog(g_debugLog.get());
     // The publishing dialogs' "Configura..." buttons open the options on the server page.
     ShowServerOptions = [](QWidget* parent) { RunProgramOptions(parent, TfOpzProg::ServerPage); };
@@ -102,16 +136,20 @@ void DestroyStartupForms() {
     ShowServerOptions = nullptr;
     if (fStoDial) fStoDial->SetDebugLog(nullptr);
     g_debugLog.reset();
-    Free(FInsBmp);
-    Free(finp);
-    Free(fframes);
-    Free(FParsNewText);
-    Free(fText_m);
-    Free(FNewLink);
-    Free(fKeyy);
-    Free(fYesNoPos);
-    Free(fCerca);
-    Free(fConnect);
+    // None is made while the others go.
+    auto stop = [](auto&... forms) { (forms.MakeOnFirstUse(nullptr), ...); };
+    stop(FInsBmp, finp, fframes, FParsNewText, fText_m, FNewLink, fKeyy, fYesNoPos, fCerca,
+         fConnect);
+    FInsBmp.Free();
+    finp.Free();
+    fframes.Free();
+    FParsNewText.Free();
+    fText_m.Free();
+    FNewLink.Free();
+    fKeyy.Free();
+    fYesNoPos.Free();
+    fCerca.Free();
+    fConnect.Free();
     Free(fStoDial);
     Free(fEditt);
     TfPrinc* main = fPrinc;

@@ -18,7 +18,7 @@
 
 namespace tavo {
 
-TFInsBmp* FInsBmp = nullptr;
+LazyForm<TFInsBmp> FInsBmp;
 
 TFInsBmp::TFInsBmp(QWidget* parent) : QDialog(parent) {
     setObjectName("FInsBmp");

@@ -2,6 +2,7 @@
 // quality and smoothing, under a name of its own in the hypertext's folder.
 #pragma once
 
+#include "app/LazyForm.h"
 #include <QDialog>
 #include <QImage>
 #include <cstdint>
@@ -58,6 +59,6 @@ private:
 };
 
 // The one instance, created at program start.
-extern TFInsBmp* FInsBmp;
+extern LazyForm<TFInsBmp> FInsBmp;
 
 } // namespace tavo

@@ -30,7 +30,7 @@
 
 namespace tavo {
 
-TFNewLink* FNewLink = nullptr;
+LazyForm<TFNewLink> FNewLink;
 
 namespace {
 

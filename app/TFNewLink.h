@@ -3,6 +3,7 @@
 // as the target of a link, a picture or a map (choice mode, modal).
 #pragma once
 
+#include "app/LazyForm.h"
 #include "app/TfPrinc.h"
 
 #include <QDialog>
@@ -116,7 +117,7 @@ private:
 };
 
 // The one instance, created at program start.
-extern TFNewLink* FNewLink;
+extern LazyForm<TFNewLink> FNewLink;
 
 // The object manager opened in manager mode on object `index` of `kind`: expanded first
 // when it was collapsed, shown and brought to its normal state.

@@ -24,7 +24,7 @@
 
 namespace tavo {
 
-TFParsNewText* FParsNewText = nullptr;
+LazyForm<TFParsNewText> FParsNewText;
 
 namespace {
 

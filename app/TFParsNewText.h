@@ -1,6 +1,7 @@
 // The page properties form: title, page type, background and colours of a page.
 #pragma once
 
+#include "app/LazyForm.h"
 #include "app/logic/PageProperties.h"
 
 #include <QDialog>
@@ -95,6 +96,6 @@ private:
 };
 
 // The one instance, created at program start.
-extern TFParsNewText* FParsNewText;
+extern LazyForm<TFParsNewText> FParsNewText;
 
 } // namespace tavo

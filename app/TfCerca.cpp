@@ -13,7 +13,7 @@
 
 namespace tavo {
 
-TfCerca* fCerca = nullptr;
+LazyForm<TfCerca> fCerca;
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The search form of search and replace: the search text, the replacement and the scope.
 #pragma once
 
+#include "app/LazyForm.h"
 #include "document/PString.h"
 
 #include <QDialog>
@@ -55,6 +56,6 @@ protected:
 };
 
 // The one instance, created at program start.
-extern TfCerca* fCerca;
+extern LazyForm<TfCerca> fCerca;
 
 } // namespace tavo

@@ -5,7 +5,7 @@
 
 namespace tavo {
 
-TfConnect* fConnect = nullptr;
+LazyForm<TfConnect> fConnect;
 
 TfConnect::TfConnect(QWidget* parent) : QDialog(parent) {
     setObjectName("TfConnect");

@@ -1,6 +1,7 @@
 // The connecting form of the server dialogue.
 #pragma once
 
+#include "app/LazyForm.h"
 #include <QDialog>
 #include <cstdint>
 
@@ -13,6 +14,6 @@ public:
 };
 
 // The one instance, created at program start.
-extern TfConnect* fConnect;
+extern LazyForm<TfConnect> fConnect;
 
 } // namespace tavo

@@ -23,7 +23,7 @@ namespace tavo {
 
 using namespace form;
 
-TfKeyy* fKeyy = nullptr;
+LazyForm<TfKeyy> fKeyy;
 
 namespace {
 

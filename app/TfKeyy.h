@@ -2,6 +2,7 @@
 // in a window that stays open beside the main window while the author works.
 #pragma once
 
+#include "app/LazyForm.h"
 #include <QDialog>
 
 #include <cstdint>
@@ -86,6 +87,6 @@ private:
 };
 
 // The one instance, created at program start.
-extern TfKeyy* fKeyy;
+extern LazyForm<TfKeyy> fKeyy;
 
 } // namespace tavo

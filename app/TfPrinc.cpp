@@ -764,8 +764,8 @@ void TfPrinc::Nuovo1Click() {
 }
 
 void TfPrinc::NewDocument() {
-    if (FNewLink) FNewLink->close();
-    if (fKeyy) fKeyy->close();
+    if (FNewLink.Made()) FNewLink->close();
+    if (fKeyy.Made()) fKeyy->close();
     // The pages of a document that was never saved cannot be gone back to.
     ForgetUnnamedHistory();
     ResetDocument();
@@ -792,8 +792,8 @@ void TfPrinc::Carica1Click() {
     request.filter = "File KVX (*.kvx)|*.kvx";
     request.initialDir = DialogInitialDir;
     request.fileName = DocumentPath();
-    if (FNewLink && FNewLink->isVisible()) FNewLink->close();
-    if (fKeyy && fKeyy->isVisible()) fKeyy->close();
+    if (FNewLink.Made() && FNewLink->isVisible()) FNewLink->close();
+    if (fKeyy.Made() && fKeyy->isVisible()) fKeyy->close();
     std::optional<std::string> chosen = RunFileDialog(request);
     if (!chosen) return;
     if (hadName)

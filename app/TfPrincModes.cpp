@@ -82,8 +82,8 @@ void TfPrinc::EnterReaderView() {
         fEditt->LeaveEditorOnClose = 0;
         fEditt->close();
     }
-    if (FNewLink) FNewLink->close();
-    if (fKeyy) fKeyy->close();
+    if (FNewLink.Made()) FNewLink->close();
+    if (fKeyy.Made()) fKeyy->close();
     Modolettore1->setText(ToQString("Modo &editor"));
     // F3 outside editor mode only searches, so a replacement set while editing
     // must not survive into the reader's view.

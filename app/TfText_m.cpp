@@ -26,7 +26,7 @@
 
 namespace tavo {
 
-TfText_m* fText_m = nullptr;
+LazyForm<TfText_m> fText_m;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // saved as a text file, and searched and replaced in.
 #pragma once
 
+#include "app/LazyForm.h"
 #include "app/TfPrinc.h"
 
 #include <QWidget>
@@ -85,6 +86,6 @@ private:
 };
 
 // The one instance, created at program start.
-extern TfText_m* fText_m;
+extern LazyForm<TfText_m> fText_m;
 
 } // namespace tavo

@@ -9,7 +9,7 @@
 
 namespace tavo {
 
-TfYesNoPos* fYesNoPos = nullptr;
+LazyForm<TfYesNoPos> fYesNoPos;
 
 TfYesNoPos::TfYesNoPos(QWidget* parent) : QDialog(parent) {
     setObjectName("TfYesNoPos");

@@ -1,6 +1,7 @@
 // The confirmation asked before each replacement.
 #pragma once
 
+#include "app/LazyForm.h"
 #include <QDialog>
 #include <cstdint>
 
@@ -22,6 +23,6 @@ protected:
 };
 
 // The one instance, created at program start.
-extern TfYesNoPos* fYesNoPos;
+extern LazyForm<TfYesNoPos> fYesNoPos;
 
 } // namespace tavo

@@ -29,7 +29,7 @@
 
 namespace tavo {
 
-Tfframes* fframes = nullptr;
+LazyForm<Tfframes> fframes;
 
 namespace {
 

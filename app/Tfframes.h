@@ -2,6 +2,7 @@
 // and given a page, on a private copy of the frame-set record that OK stores.
 #pragma once
 
+#include "app/LazyForm.h"
 #include "app/logic/PageProperties.h"
 #include "document/FrameDesign.h"
 #include "document/Records.h"
@@ -149,6 +150,6 @@ private:
 };
 
 // The one instance, created at program start.
-extern Tfframes* fframes;
+extern LazyForm<Tfframes> fframes;
 
 } // namespace tavo

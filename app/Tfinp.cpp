@@ -12,7 +12,7 @@
 
 namespace tavo {
 
-Tfinp* finp = nullptr;
+LazyForm<Tfinp> finp;
 
 Tfinp::Tfinp(QWidget* parent) : QDialog(parent) {
     setObjectName("Tfinp");

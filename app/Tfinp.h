@@ -1,6 +1,7 @@
 // The address dialog of web browsing and HTML import.
 #pragma once
 
+#include "app/LazyForm.h"
 #include <QDialog>
 #include <optional>
 #include <string>
@@ -31,6 +32,6 @@ public:
 };
 
 // The one instance, created at program start.
-extern Tfinp* finp;
+extern LazyForm<Tfinp> finp;
 
 } // namespace tavo

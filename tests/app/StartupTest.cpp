@@ -3,15 +3,27 @@
 #include "OtherInstance.h"
 
 #include "app/ProgramMode.h"
+#include "app/TFInsBmp.h"
+#include "app/TFNewLink.h"
+#include "app/TFParsNewText.h"
+#include "app/TfCerca.h"
+#include "app/TfConnect.h"
 #include "app/TfEditt.h"
+#include "app/TfKeyy.h"
 #include "app/TfText_m.h"
+#include "app/TfYesNoPos.h"
+#include "app/Tfframes.h"
+#include "app/Tfinp.h"
+#include "document/ControlMetrics.h"
 #include "document/view/TKVEdit.h"
 #include "net/forms/TfStoDial.h"
 #include "platform/ContextHelp.h"
+#include "platform/StandardControls.h"
 #include "platform/core/InstanceFolders.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ProfileFile.h"
 
+#include <cstring>
 #include <set>
 
 #include <QAction>
@@ -93,6 +105,40 @@ TEST_F(AppTest, FirstStartWithoutSettingsFileShowsTheDefaultWindow) {
     fs::create_directories(fs::path(TAVO_BINARY_DIR) / "screenshots");
     EXPECT_TRUE(w.grab().save(QString::fromStdString(
         (fs::path(TAVO_BINARY_DIR) / "screenshots" / "startup.png").string())));
+}
+
+// The dialogs and tool windows not shown at start are made when first asked for, and
+// the controls of pages are sized as the object manager's form measures them.
+TEST_F(AppTest, FormsNotShownAtStartAreMadeWhenFirstUsed) {
+    ControlMetrics = {};
+    Start("/usr/bin/tavoedit", {QString::fromStdString(CopySample())});
+    QTest::qWait(350); // the first paint of the cover page
+    const std::pair<const char*, QWidget*> made[] = {{"fConnect", fConnect.Made()},
+                                                     {"fCerca", fCerca.Made()},
+                                                     {"fYesNoPos", fYesNoPos.Made()},
+                                                     {"fKeyy", fKeyy.Made()},
+                                                     {"FNewLink", FNewLink.Made()},
+                                                     {"fText_m", fText_m.Made()},
+                                                     {"FParsNewText", FParsNewText.Made()},
+                                                     {"fframes", fframes.Made()},
+                                                     {"finp", finp.Made()},
+                                                     {"FInsBmp", FInsBmp.Made()}};
+    for (const auto& [name, form] : made) EXPECT_EQ(form, nullptr) << name;
+    EXPECT_TRUE(FNewLink);
+    const TControlMetrics atStart = ControlMetrics;
+    EXPECT_GT(atStart.ComboHeight, 0);
+
+    TFNewLink* manager = FNewLink;
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(FNewLink.Made(), manager);
+    EXPECT_EQ(static_cast<TFNewLink*>(FNewLink), manager);
+    const TControlMetrics onTheForm = MeasureStandardControls(manager);
+    EXPECT_EQ(std::memcmp(&onTheForm, &atStart, sizeof atStart), 0);
+    EXPECT_EQ(std::memcmp(&ControlMetrics, &atStart, sizeof atStart), 0);
+
+    DestroyStartupForms();
+    EXPECT_FALSE(FNewLink);
+    EXPECT_EQ(static_cast<TfKeyy*>(fKeyy), nullptr);
 }
 
 TEST_F(AppTest, ServerTraceGoesToTheToolsWindowMemo) {
