@@ -118,9 +118,34 @@ int QtTextMeasurer::PaintFont::Advance(unsigned char c) const {
     return a;
 }
 
+void QtTextMeasurer::PaintFont::MeasureInkOf(unsigned char c) const {
+    inkMeasured_[c] = true;
+    if (glyphs.empty()) return;
+    // The outline's box, rounded out to whole rows, is where the rasteriser inks; the
+    // extra row covers hinting that moves an outline by a fraction of a row. A glyph
+    // without an outline gets rows that no area reaches.
+    const QRectF box = c >= 32 ? raw.boundingRect(glyphs[c]) : QRectF();
+    const bool ink = !box.isEmpty();
+    inkAbove_[c] = ink ? static_cast<int>(std::ceil(-box.top())) + 1 : NoInk;
+    inkBelow_[c] = ink ? static_cast<int>(std::ceil(box.bottom())) + 1 : NoInk;
+    // Hinting may move an outline sideways too, by up to a column.
+    inkLeft_[c] = ink ? static_cast<int>(std::ceil(-box.left())) + 1 : NoInk;
+    inkRight_[c] = ink ? static_cast<int>(std::ceil(box.right())) + 1 : NoInk;
+}
+
+int QtTextMeasurer::PaintFont::MaxInkLeft() const {
+    int most = 0;
+    for (int c = 32; c < 256; ++c) {
+        MeasureInk(static_cast<unsigned char>(c));
+        if (inkLeft_[c] != NoInk) most = std::max(most, inkLeft_[c]);
+    }
+    return most;
+}
+
 std::pair<int, int> QtTextMeasurer::PaintFont::DrawnRows(unsigned char c) const {
     if (drawnAbove_[c] == NotDrawnYet) {
         drawnAbove_[c] = drawnBelow_[c] = -1;
+        MeasureInk(c);
         if (glyphs.empty() || inkAbove_[c] == NoInk) return {-1, -1};
         // The glyph drawn as the canvas draws it, at a whole position of an image with
         // room for its outline's box and more on every side.
@@ -171,23 +196,6 @@ const QtTextMeasurer::PaintFont& QtTextMeasurer::PaintFontOf(const FontKey& key)
             for (int c = 32; c < 256; ++c) bytes[c] = static_cast<char>(c);
             const QList<quint32> glyphs = f->raw.glyphIndexesForString(ToQString(bytes));
             if (glyphs.size() == 256) f->glyphs.assign(glyphs.begin(), glyphs.end());
-            // The outline's box, rounded out to whole rows, is where the rasteriser inks;
-            // the extra row covers hinting that moves an outline by a fraction of a row.
-            // A glyph without an outline gets rows that no area reaches.
-            for (size_t c = 0; c < f->glyphs.size(); ++c) {
-                const QRectF box = f->raw.boundingRect(f->glyphs[c]);
-                const bool ink = c >= 32 && !box.isEmpty();
-                f->inkAbove_[c] =
-                    ink ? static_cast<int>(std::ceil(-box.top())) + 1 : PaintFont::NoInk;
-                f->inkBelow_[c] =
-                    ink ? static_cast<int>(std::ceil(box.bottom())) + 1 : PaintFont::NoInk;
-                // Hinting may move an outline sideways too, by up to a column.
-                f->inkLeft_[c] =
-                    ink ? static_cast<int>(std::ceil(-box.left())) + 1 : PaintFont::NoInk;
-                f->inkRight_[c] =
-                    ink ? static_cast<int>(std::ceil(box.right())) + 1 : PaintFont::NoInk;
-                if (ink) f->maxInkLeft_ = std::max(f->maxInkLeft_, f->inkLeft_[c]);
-            }
         }
         if (f->font.underline()) {
             const QFontMetrics m(f->font);
@@ -207,7 +215,7 @@ int QtTextMeasurer::MaxInkLeft() {
                 for (uint8_t size = 0; size < 7; ++size) {
                     const PaintFont& f = PaintFontOf(FontKey{style, fixed, size});
                     if (f.glyphs.empty()) return maxInkLeft_ = -1;
-                    maxInkLeft_ = std::max(maxInkLeft_, f.maxInkLeft_);
+                    maxInkLeft_ = std::max(maxInkLeft_, f.MaxInkLeft());
                 }
     }
     return maxInkLeft_;

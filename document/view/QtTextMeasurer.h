@@ -57,17 +57,25 @@ public:
         // baseline, one row more each way, against the rows asked about. A glyph with
         // no outline (a space) inks nothing.
         bool MayInkRows(unsigned char c, int baseline, int top, int bottom) const {
+            MeasureInk(c);
             return baseline + inkBelow_[c] - 1 >= top && baseline - inkAbove_[c] <= bottom;
         }
         // The same for the columns from `left` to `right` of the glyph drawn at `x`.
         bool MayInkColumns(unsigned char c, int x, int left, int right) const {
+            MeasureInk(c);
             return x + inkRight_[c] - 1 >= left && x - inkLeft_[c] <= right;
         }
         // The column past the last one the glyph of `c` drawn at `x` may ink (the same
         // reckoning as MayInkColumns).
-        int ColumnsInkedTo(unsigned char c, int x) const { return x + inkRight_[c]; }
+        int ColumnsInkedTo(unsigned char c, int x) const {
+            MeasureInk(c);
+            return x + inkRight_[c];
+        }
         // The first column it may ink.
-        int ColumnsInkedFrom(unsigned char c, int x) const { return x - inkLeft_[c]; }
+        int ColumnsInkedFrom(unsigned char c, int x) const {
+            MeasureInk(c);
+            return x - inkLeft_[c];
+        }
         // How many rows above and below its baseline the glyph of `c` inks when drawn at
         // a whole x (glyph table present), as drawn once on an image when first asked;
         // both negative for a glyph that draws nothing.
@@ -75,12 +83,20 @@ public:
 
     private:
         friend class QtTextMeasurer;
+        // A glyph's outline box is read from the font when a question about it is
+        // first asked: reading it loads and hints the glyph.
+        void MeasureInk(unsigned char c) const {
+            if (!inkMeasured_[c]) MeasureInkOf(c);
+        }
+        void MeasureInkOf(unsigned char c) const;
+        // The most columns left of its x that any glyph of the font may ink.
+        int MaxInkLeft() const;
         mutable std::array<int, 256> advances_;
-        std::array<int, 256> inkAbove_{};
-        std::array<int, 256> inkBelow_{};
-        std::array<int, 256> inkLeft_{};
-        std::array<int, 256> inkRight_{};
-        int maxInkLeft_ = 0;
+        mutable std::array<bool, 256> inkMeasured_{};
+        mutable std::array<int, 256> inkAbove_{};
+        mutable std::array<int, 256> inkBelow_{};
+        mutable std::array<int, 256> inkLeft_{};
+        mutable std::array<int, 256> inkRight_{};
         // A glyph without an outline gets rows and columns that no area reaches.
         static constexpr int NoInk = -1000000000;
         // The rows drawn above and below the baseline; `drawnAbove_` is NotDrawnYet
