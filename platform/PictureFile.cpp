@@ -12,6 +12,21 @@
 
 namespace tavo {
 
+namespace {
+
+// The reader that Qt's guess from the content would pick, named from the file's
+// signature where it is one of these: guessing asks every image plug-in, which loads
+// them all.
+const char* FormatOfSignature(const QByteArray& bytes) {
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n")) return "png";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return "gif";
+    if (bytes.startsWith("\xFF\xD8")) return "jpeg";
+    if (bytes.startsWith("BM")) return "bmp";
+    return nullptr;
+}
+
+} // namespace
+
 QImage ReadPictureFile(const std::string& path) {
     // Read as bytes: stored names are Windows-1252 and need no conversion for the file system.
     std::ifstream in(ToLocalPath(path), std::ios::binary);
@@ -27,6 +42,11 @@ QImage ReadPictureFile(const std::string& path) {
     }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
+    if (const char* format = FormatOfSignature(bytes)) {
+        QImageReader reader(&buffer, format);
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
+    }
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     return reader.read();

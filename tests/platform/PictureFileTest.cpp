@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QImageReader>
 
+#include <filesystem>
 #include <fstream>
 
 namespace tavo {
 namespace {
 
+namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 // A PCX file: header, run-length coded lines (every run written as a count byte),
@@ -106,10 +109,18 @@ TEST(Pcx, DamagedFilesGiveNoPicture) {
     }
 }
 
+// What Qt's reader gives when it guesses the format from the content.
+QImage ReadByContent(const std::filesystem::path& path) {
+    QImageReader reader(QString::fromStdString(path.string()));
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
 TEST(PictureFile, ReadsTheFormatsByContent) {
     test::TempDir dir;
     QImage src(3, 2, QImage::Format_RGB32);
     src.fill(qRgb(200, 10, 10));
+    src.setPixel(1, 1, qRgb(10, 200, 30));
     struct Case {
         const char* name;
         const char* format;
@@ -124,6 +135,13 @@ TEST(PictureFile, ReadsTheFormatsByContent) {
         QImage img = ReadPictureFile(path);
         ASSERT_FALSE(img.isNull()) << c.name;
         EXPECT_EQ(img.size(), QSize(3, 2)) << c.name;
+        // The reader named from the signature gives what the guess gives, pixel for
+        // pixel, and so for the file cut short.
+        EXPECT_EQ(img, ReadByContent(path)) << c.name;
+        const auto cut = dir / (std::string("cut_") + c.name);
+        fs::copy_file(path, cut);
+        fs::resize_file(cut, fs::file_size(cut) / 2);
+        EXPECT_EQ(ReadPictureFile(cut.string()), ReadByContent(cut)) << c.name;
     }
     // The smallest GIF: one white pixel.
     const unsigned char gif[] = {'G', 'I',  'F',  '8',  '9', 'a', 1, 0,   1, 0, 0x80, 0,
@@ -134,6 +152,7 @@ TEST(PictureFile, ReadsTheFormatsByContent) {
     QImage g = ReadPictureFile((dir / "one.gif").string());
     ASSERT_FALSE(g.isNull());
     EXPECT_EQ(g.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(g, ReadByContent(dir / "one.gif"));
 
     Bytes pcx = MakePcx(2, 1, 8, 3, {{1, 2, 3, 4, 5, 6}});
     std::ofstream(dir / "x.pcx", std::ios::binary)
