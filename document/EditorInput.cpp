@@ -663,7 +663,15 @@ void HandleKeyPress(EditorEngine& e, unsigned char character) {
     }
     const std::string text = EscapeChar(character);
     if (text.empty()) return;
-    ClearSelection(e);
+    // The caret alone is left to the typing, which hides it unless the character goes
+    // straight into its line.
+    if (e.HasSelection || e.Selecting || e.SelectionDrawn || e.DropMarkDrawn) {
+        ClearSelection(e);
+    } else {
+        e.CaretState.AnchorChar = e.CaretState.CaretChar;
+        e.CaretState.AnchorLine = e.CaretState.CaretLine;
+        e.SavedCaretState = e.CaretState;
+    }
     InsertTypedText(e, text);
 }
 

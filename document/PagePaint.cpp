@@ -194,7 +194,60 @@ void DrawLine(PaintState& s, int lineIndex) {
     }
 }
 
+// The line before the first one at or below the band's top (0 for none). Outside
+// tables the lines follow each other down the page, so it is found by halving; the
+// lines of cells side by side start again at their row's top.
+int BandFirstLine(const EditorEngine& e, int bandTop) {
+    const TLineTable& lines = *e.Lines;
+    const int last = std::max<int>(lines.LastLine, 0);
+    int first = 0;
+    if (e.BoxCount == 0) {
+        const auto* begin = lines.Lines.data();
+        first = static_cast<int>(
+            std::partition_point(begin, begin + last,
+                                 [bandTop](const TLineRecord& r) { return r.Top < bandTop; }) -
+            begin);
+    } else {
+        while (first < last && lines.Lines[first].Top < bandTop) ++first;
+    }
+    return first > 0 ? first - 1 : 0;
+}
+
+// Where the walk of an area from `areaTop` down starts, the band's first line being
+// `first`. Without controls to place, the lines above the area only carry the font and
+// the marks pending at their end down to it: the walk starts on the line before the
+// first one it draws, with that line's font.
+int WalkStart(const EditorEngine& e, int first, int areaTop) {
+    if (!e.OwnedObjectRefs.empty()) return first;
+    const TLineTable& lines = *e.Lines;
+    int touching = first;
+    while (touching < lines.LastLine && lines.Lines[touching].Bottom < areaTop) ++touching;
+    return std::max(first, touching - 1);
+}
+
 } // namespace
+
+LinesWalked LinesWalkedFor(const EditorEngine& e, const PaintBand& band) {
+    const TLineTable& lines = *e.Lines;
+    LinesWalked walked;
+    walked.first = WalkStart(e, BandFirstLine(e, band.bandTop), band.area.top);
+    walked.last = walked.first;
+    while (walked.last < lines.LastLine && lines.Lines[walked.last + 1].Top <= band.area.bottom)
+        ++walked.last;
+    return walked;
+}
+
+void PaintLineAlone(EditorEngine& e, Canvas& canvas, PaintHost& host, int line) {
+    if (line < 0 || line > e.Lines->LastLine) return;
+    PaintState s{.e = e, .canvas = canvas, .host = host};
+    SelectLineFont(s, std::max(line - 1, 0));
+    if (line > 0) {
+        s.draw = false;
+        DrawLine(s, line - 1);
+        s.draw = true;
+    }
+    DrawLine(s, line);
+}
 
 void DrawBox(Canvas& canvas, PaintHost& host, const EditorEngine& e, int left, int top, int right,
              int bottom, int border, int32_t background) {
@@ -249,11 +302,7 @@ void DrawHRule(Canvas& canvas, PaintHost& host, const EditorEngine& e, int x, in
 
 void PaintPageBand(EditorEngine& e, Canvas& canvas, PaintHost& host, const PaintBand& band) {
     const TLineTable& lines = *e.Lines;
-    const int last = std::max<int>(lines.LastLine, 0);
-
-    int first = 0;
-    while (first < last && lines.Lines[first].Top < band.bandTop) ++first;
-    if (first > 0) --first;
+    const int first = BandFirstLine(e, band.bandTop);
     e.FirstPaintedLine = static_cast<int16_t>(first);
 
     const TPageRecord* page = e.PageRecord;
@@ -294,15 +343,7 @@ void PaintPageBand(EditorEngine& e, Canvas& canvas, PaintHost& host, const Paint
     // down into it, accents and tall letters up; their other glyphs are left out as usual.
     const int areaTop = band.area.top;
     const int areaEnd = band.area.bottom;
-    // Without controls to place, the lines above the area only carry the font and the
-    // marks pending at their end down to it: the walk starts on the line before the
-    // first one it draws, with that line's font.
-    int start = first;
-    if (e.OwnedObjectRefs.empty()) {
-        int touching = first;
-        while (touching < lines.LastLine && lines.Lines[touching].Bottom < areaTop) ++touching;
-        start = std::max(first, touching - 1);
-    }
+    const int start = WalkStart(e, first, areaTop);
     PaintState s{.e = e, .canvas = canvas, .host = host};
     SelectLineFont(s, start);
     for (int l = start; l <= lines.LastLine; ++l) {

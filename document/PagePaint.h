@@ -43,6 +43,18 @@ struct PaintBand {
 
 void PaintPageBand(EditorEngine& editor, Canvas& canvas, PaintHost& host, const PaintBand& band);
 
+// The lines PaintPageBand walks through for a page without controls: from `first`, which
+// may only hand its font and pending marks on, to `last`, the last one it may draw.
+struct LinesWalked {
+    int first = 0;
+    int last = 0;
+};
+LinesWalked LinesWalkedFor(const EditorEngine& editor, const PaintBand& band);
+
+// What PaintPageBand draws of `line` on a page without controls, and nothing else: the
+// line is drawn with the font and marks the line before it hands on.
+void PaintLineAlone(EditorEngine& editor, Canvas& canvas, PaintHost& host, int line);
+
 // The caret, selection and drop mark the engine's flags say are shown, drawn last.
 void PaintCaretMarks(const EditorEngine& editor, Canvas& canvas);
 

@@ -354,11 +354,18 @@ int16_t FindParagraphBound(const EditorEngine& e, int line, bool forward, int& c
 void InsertTypedText(EditorEngine& e, std::string_view typed) {
     if (!e.Text || !e.Lines || typed.empty()) return;
     if (Length(e) > TypingLimit) {
+        HideCaretMarks(e);
         ShowInfo(PageSizeMessage);
         return;
     }
-    HideCaretMarks(e);
-    if (!e.AllocateTypingBuffers()) return;
+    // A character that goes straight into its line leaves the caret shown: the line
+    // drawn again shows it at its new place, where it is then placed. Every other way
+    // hides it first.
+    if (!ProgramSettings.FastRedraw || e.SelectionDrawn || e.DropMarkDrawn) HideCaretMarks(e);
+    if (!e.AllocateTypingBuffers()) {
+        HideCaretMarks(e);
+        return;
+    }
     if (e.PageRecord && e.PageRecord->Status == FreePage) e.PageRecord->Status = 0;
 
     TCaretRecord& c = e.CaretState;
@@ -369,11 +376,13 @@ void InsertTypedText(EditorEngine& e, std::string_view typed) {
 
     if (typed == " " && !(caretLine.Face & FacePre)) {
         if (e.Text[caret] == ' ') {
+            HideCaretMarks(e);
             int key = KeyRight;
             HandleKeyDown(e, key, 0);
             return;
         }
         if (caret > 0 && e.Text[caret - 1] == ' ') {
+            HideCaretMarks(e);
             if (++RefusedBlanks > 5) {
                 RefusedBlanks = 0;
                 ShowInfo(SingleBlankMessage);
@@ -404,10 +413,14 @@ void InsertTypedText(EditorEngine& e, std::string_view typed) {
         }
         // A text that already ends with its line break gets the typing in front of
         // it, not a second break: that would add an empty line the user never made.
+        HideCaretMarks(e);
         FullInsertion(e, endsWithBreak ? text : text + "<BR>", advance);
         return;
     }
-    if (!QuickInsertion(e, text)) FullInsertion(e, text, static_cast<int>(text.size()));
+    if (!QuickInsertion(e, text)) {
+        HideCaretMarks(e);
+        FullInsertion(e, text, static_cast<int>(text.size()));
+    }
 }
 
 bool InsertText(EditorEngine& e, const char* source, int position, int count) {

@@ -133,11 +133,23 @@ QRect EditorInputView::MarksRect() const {
 }
 
 void EditorInputView::MarksChanged() {
-    // Only where the marks were and are now is painted again.
+    // Only where the marks were and are now is painted again, unless the line just drawn
+    // again after typing covered both and showed the marks as they are now.
     const QRect now = MarksRect();
     const QRect both = marksShown_ | now;
     marksShown_ = now;
-    if (!both.isEmpty()) editor_.PaintBox()->update(both);
+    const bool drawn = StripShowsMarks(both);
+    strip_.fresh = false;
+    if (!both.isEmpty() && !drawn) editor_.PaintBox()->update(both);
+}
+
+bool EditorInputView::StripShowsMarks(const QRect& marks) {
+    const EditorEngine& e = editor_.Engine();
+    const TCaretRecord& c = e.CaretState;
+    return strip_.fresh && strip_.area.contains(marks) && !e.SelectionDrawn && !e.DropMarkDrawn &&
+           (e.CaretDrawn && MarksShown(editor_)) == strip_.caretDrawn &&
+           c.CaretChar == strip_.caretChar && c.CaretLine == strip_.caretLine &&
+           e.DrawnCaretChar == c.CaretChar && e.DrawnCaretLine == c.CaretLine;
 }
 void EditorInputView::StartBlink() { editor_.BlinkTimer()->start(); }
 void EditorInputView::StopBlink() { editor_.BlinkTimer()->stop(); }
@@ -145,15 +157,18 @@ void EditorInputView::StopBlink() { editor_.BlinkTimer()->stop(); }
 // The scroll bar keeps a position within its range: a clamped position is set all
 // the same, and the engine takes the position the bar took.
 bool EditorInputView::ApplyScrollPosition() {
+    strip_.fresh = false;
     editor_.SetVerticalScrollPosition(editor_.Engine().ScrollPosition);
     return true;
 }
 
 void EditorInputView::Invalidate(const Rect& r) {
+    strip_.fresh = false;
     editor_.PaintBox()->update(QRect(r.left, r.top, r.width(), r.height()));
 }
 
 void EditorInputView::RedrawLines(int first, int last, int keptLeftOf, int tailMoved) {
+    strip_.fresh = false;
     const EditorEngine& e = editor_.Engine();
     if (!e.Lines || first < 0 || last < first) return;
     const TLineRecord& a = e.Lines->Lines[first];
@@ -181,7 +196,8 @@ void EditorInputView::RedrawLines(int first, int last, int keptLeftOf, int tailM
         const int reach = editor_.Measurer().MaxInkLeft();
         if (reach >= 0) left = std::max(keptLeftOf - reach, 0);
     }
-    const LineInk ink = LineInkFrom(editor_, first, left, keptLeftOf, keptLeftOf + tailMoved);
+    const LineInk ink =
+        LineInkFrom(editor_, first, left, keptLeftOf, keptLeftOf + tailMoved, &inkCache_);
     const int top = inkTop(ink, a);
     const QRect rows(left, top, width - left, inkBottom(ink, a) - top);
     if (left > 0 && tailMoved > 0 && ink.alone && MoveTail(ink, keptLeftOf, tailMoved, rows))
@@ -207,11 +223,21 @@ bool EditorInputView::MoveTail(const LineInk& ink, int keptLeftOf, int dx, const
         return false;
     box->scroll(dx, 0, QRect(keptLeftOf, area.top(), box->width() - keptLeftOf, area.height()));
     const int left = std::max(ink.movedReach, area.left());
-    box->repaint(QRect(left, area.top(), right - left, area.height()));
+    strip_.area = QRect(left, area.top(), right - left, area.height());
+    box->repaint(strip_.area);
+    // The marks as that paint showed them, or as the paint still to come will.
+    strip_.fresh = true;
+    strip_.caretDrawn = e.CaretDrawn && MarksShown(editor_);
+    strip_.caretChar = e.CaretState.CaretChar;
+    strip_.caretLine = e.CaretState.CaretLine;
     return true;
 }
 
-void EditorInputView::LayoutChanged() { editor_.LayoutChanged(); }
+void EditorInputView::LayoutChanged() {
+    inkCache_.valid = false;
+    strip_.fresh = false;
+    editor_.LayoutChanged();
+}
 
 void EditorInputView::BringMainWindowToFront() {
     editor_.Application().window.BringMainWindowToFront();

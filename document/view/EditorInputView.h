@@ -73,9 +73,20 @@ public:
 private:
     QRect MarksRect() const;
     bool MoveTail(const LineInk& ink, int keptLeftOf, int dx, const QRect& area);
+    bool StripShowsMarks(const QRect& marks);
 
     TKVEdit& editor_;
     QRect marksShown_;
+    LineInkCache inkCache_;
+    // The part of a line MoveTail drew again, and the caret that paint showed; fresh
+    // until the screen is next told of anything.
+    struct Strip {
+        bool fresh = false;
+        QRect area;
+        bool caretDrawn = false;
+        int16_t caretChar = 0;
+        int16_t caretLine = 0;
+    } strip_;
     QMetaObject::Connection connections_[2];
 };
 

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <initializer_list>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -64,6 +66,7 @@ void QueuePictureLoad(TKVEdit& editor, ObjectRef ref) {
 class ScreenPaintHost final : public PaintHost {
 public:
     explicit ScreenPaintHost(TKVEdit& editor) : editor_(editor) {}
+    TKVEdit& Editor() const { return editor_; }
 
     // Only a picture read into a QImage is drawn; any other is an outline of its record's size.
     PictureHandle PictureOf(uint8_t kind, int32_t index) override {
@@ -164,6 +167,15 @@ public:
                      std::min(line.Bottom + margin, band.bandBottom + 1)};
     }
     void Spoil() { clear_ = false; }
+    // What the walk found besides the line's own glyphs (the line's own marks count
+    // among it), to be handed to a probe that walks the line alone.
+    LineInkCache::Around Around() const { return {clear_, above_, below_}; }
+    void Seed(const LineInkCache::Around& around) {
+        clear_ = around.clear;
+        above_ = around.above;
+        below_ = around.below;
+        background_ = true;
+    }
     // The rows inked, the line's own included; `alone` when nothing else shows on them.
     LineInk Result() const {
         LineInk ink{top_, bottom_, false, keptReach_, typedReach_, std::min(leftReach_, kept_)};
@@ -253,24 +265,84 @@ private:
 };
 
 // The walk's host for that canvas: pictures as the screen has them, controls left where
-// they are; a control near the line spoils it.
+// they are; a control near the line spoils it. It notes whether the walk met any object
+// but the page's background picture: pictures change as they are read.
 class ControlsStay final : public PaintHost {
 public:
     ControlsStay(TKVEdit& editor, LineInkProbe& canvas, const TLineRecord& line)
         : screen_(editor), canvas_(canvas), line_(line) {}
     PictureHandle PictureOf(uint8_t kind, int32_t index) override {
+        const TPageRecord* page = screen_.Editor().Engine().PageRecord;
+        if (!(kind == immagine && page && index == page->Background)) objects_ = true;
         return screen_.PictureOf(kind, index);
     }
     void PlaceControl(Canvas&, const TLineRecord& line, ObjectRef, int, const FontKey&,
                       bool) override {
+        objects_ = true;
         if (line.Top <= line_.Bottom && line.Bottom >= line_.Top) canvas_.Spoil();
     }
+    bool MetObjects() const { return objects_; }
 
 private:
     ScreenPaintHost screen_;
     LineInkProbe& canvas_;
     const TLineRecord& line_;
+    bool objects_ = false;
 };
+
+// Everything a probe of `line` reads but the line's own characters: the band, the page's
+// background and mode, and the lines the walk goes through (the records of all, the
+// characters and their places of all but `line`). A line's pictures and controls are
+// not told by it; a probe that met any is not asked again.
+void DescribeAround(TKVEdit& editor, int line, const PaintBand& band, std::string& out) {
+    const EditorEngine& e = editor.Engine();
+    const TLineTable& lines = *e.Lines;
+    const TPageRecord* page = e.PageRecord;
+    auto put = [&out](std::initializer_list<int> values) {
+        out.append(reinterpret_cast<const char*>(std::data(values)), values.size() * sizeof(int));
+    };
+    out.clear();
+    const int background = page ? page->Background : -1;
+    PictureHandle picture;
+    if (page && band.backgroundPictures && ObjectStore.Has(immagine, background)) {
+        ScreenPaintHost host(editor);
+        picture = host.PictureOf(immagine, background);
+    }
+    const LinesWalked walked = LinesWalkedFor(e, band);
+    put({line,
+         lines.LastLine,
+         band.bandTop,
+         band.bandBottom,
+         band.width,
+         band.area.top,
+         band.area.bottom,
+         band.backgroundPictures,
+         page ? 1 : 0,
+         background,
+         picture ? 1 : 0,
+         picture.width,
+         picture.height,
+         e.Setup.Mode,
+         e.Setup.Editing,
+         e.LayoutComplete,
+         e.BoxCount,
+         static_cast<int>(e.OwnedObjectRefs.size()),
+         walked.first,
+         walked.last});
+    for (int l = walked.first; l <= walked.last; ++l) {
+        const TLineRecord& r = lines.Lines[l];
+        put({r.Style, r.Face, r.Size, r.Ascent, r.Alignment, r.ListLevel, r.Top, r.Bottom, r.Width,
+             r.Left});
+        if (l == line) continue;
+        const int from = r.FirstChar;
+        const int end = l < lines.LastLine ? lines.Lines[l + 1].FirstChar : lines.TextLength;
+        const int to = std::clamp<int>(end, from, XPosArraySize);
+        put({to - from});
+        out.append(e.Text + from, static_cast<size_t>(to - from));
+        out.append(reinterpret_cast<const char*>(e.XPos + from),
+                   static_cast<size_t>(to - from) * sizeof(int16_t));
+    }
+}
 
 void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
     EditorEngine& e = editor.Engine();
@@ -280,9 +352,8 @@ void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
     ScreenPaintHost host(editor);
     PaintPageBand(e, canvas, host, band);
 
-    // The marks are kept by the input (the caret blinks by its timer); an editor
-    // that does not have the keyboard shows none.
-    if (!(ActiveEditor == &editor && editor.Application().window.CaretMarksWanted(editor))) {
+    // The marks are kept by the input (the caret blinks by its timer).
+    if (!MarksShown(editor)) {
         e.SelectionDrawn = false;
         e.CaretDrawn = false;
     }
@@ -293,7 +364,11 @@ void PaintVisibleBand(TKVEdit& editor, QPainter& p, const QRect& area) {
 
 void ForgetFailedPictures() { FailedLoads.clear(); }
 
-LineInk LineInkFrom(TKVEdit& editor, int line, int left, int kept, int typed) {
+bool MarksShown(TKVEdit& editor) {
+    return ActiveEditor == &editor && editor.Application().window.CaretMarksWanted(editor);
+}
+
+LineInk LineInkFrom(TKVEdit& editor, int line, int left, int kept, int typed, LineInkCache* cache) {
     EditorEngine& e = editor.Engine();
     if (!e.Lines || line < 0 || line > e.Lines->LastLine) return {};
     const TLineRecord& r = e.Lines->Lines[line];
@@ -303,9 +378,26 @@ LineInk LineInkFrom(TKVEdit& editor, int line, int left, int kept, int typed) {
     const PaintBand band = BandOf(editor, QRect(left, r.Top, width - left, r.Bottom - r.Top));
     LineInkProbe canvas(editor.Measurer(), r, band, left, kept, typed);
     ControlsStay host(editor, canvas, r);
-    const int16_t firstPainted = e.FirstPaintedLine;
-    PaintPageBand(e, canvas, host, band);
-    e.FirstPaintedLine = firstPainted;
+    bool again = false;
+    if (cache) {
+        DescribeAround(editor, line, band, cache->scratch);
+        // What lies right of the line's part asked about before lies right of this one.
+        again = cache->valid && left >= cache->left && cache->scratch == cache->seen;
+    }
+    if (again) {
+        canvas.Seed(cache->around);
+        PaintLineAlone(e, canvas, host, line);
+    } else {
+        const int16_t firstPainted = e.FirstPaintedLine;
+        PaintPageBand(e, canvas, host, band);
+        e.FirstPaintedLine = firstPainted;
+        if (cache) {
+            cache->valid = e.BoxCount == 0 && e.OwnedObjectRefs.empty() && !host.MetObjects();
+            cache->left = left;
+            cache->around = canvas.Around();
+            std::swap(cache->seen, cache->scratch);
+        }
+    }
     LineInk ink = canvas.Result();
     // Cells share their rows with the cells beside them; widgets lie over the page.
     const QRect rows(left, ink.top, width - left, ink.bottom - ink.top);

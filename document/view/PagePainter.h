@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QRect>
 
+#include <string>
+
 namespace tavo {
 
 class TKVEdit;
@@ -15,6 +17,10 @@ extern bool BackgroundPicturesShown;
 
 // Pictures that could not be read are tried again (a page is loaded).
 void ForgetFailedPictures();
+
+// Whether the editor's paint shows its caret and selection: an editor that does not have
+// the keyboard shows none.
+bool MarksShown(TKVEdit& editor);
 
 // Paints the part of the page inside `area` (paint-box coordinates); the painter is
 // clipped to it, as in a paint event: what lies outside may be left out.
@@ -36,6 +42,23 @@ struct LineInk {
     int typedReach = 0;
     int movedReach = 0;
 };
-LineInk LineInkFrom(TKVEdit& editor, int line, int left, int kept = 0, int typed = 0);
+// What LineInkFrom found on a line's rows besides the line's own glyphs, kept by its
+// caller: asked about the same line again, from the same place or right of it, while
+// nothing else it looked at changed (the band, the background, the lines around, the
+// line's own place), it looks at that line's glyphs alone.
+struct LineInkCache {
+    struct Around {
+        bool clear = false;
+        int above = 0;
+        int below = 0;
+    };
+    bool valid = false;
+    int left = 0;
+    Around around;
+    std::string seen; // what it was found from
+    std::string scratch;
+};
+LineInk LineInkFrom(TKVEdit& editor, int line, int left, int kept = 0, int typed = 0,
+                    LineInkCache* cache = nullptr);
 
 } // namespace tavo

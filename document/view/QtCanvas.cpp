@@ -7,6 +7,8 @@
 
 #include <QGlyphRun>
 
+#include <algorithm>
+
 namespace tavo {
 
 namespace {
@@ -83,12 +85,23 @@ void QtCanvas::DrawText(const FontKey& key, uint32_t color, int baseline, const 
     if (!f.glyphs.empty()) {
         runFont_ = &f;
         runColor_ = color;
-        size_t m = RunGlyphs.size();
-        RunGlyphs.resize(m + size_t(n));
-        RunPositions.resize(m + size_t(n));
         const int top = area_.top(), bottom = area_.bottom();
         const int left = area_.left(), right = area_.right();
-        for (int k = 0; k < n; ++k) {
+        // Where the glyphs stand in order along the line, those standing further right
+        // than any glyph reaches left of its place cannot ink the area.
+        int end = n;
+        if (cull_ && n > 1) {
+            const int reach = measurer_.MaxInkLeft();
+            if (reach >= 0 && std::is_sorted(xs, xs + n))
+                end = static_cast<int>(
+                    std::partition_point(xs, xs + n,
+                                         [&](int16_t x) { return x - reach <= right; }) -
+                    xs);
+        }
+        size_t m = RunGlyphs.size();
+        RunGlyphs.resize(m + size_t(end));
+        RunPositions.resize(m + size_t(end));
+        for (int k = 0; k < end; ++k) {
             const auto c = static_cast<unsigned char>(chars[k]);
             const int at = xs[k];
             if (cull_ &&

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,19 @@ protected:
         return m;
     }
     const TCellBox& Box(int i) { return editor->Engine().BoxList[i]; }
+    // Whether the window shows on the paint box's visible part what a paint of the whole
+    // page gives there.
+    bool ScreenShowsWholePaint() {
+        QWidget* box = editor->PaintBox();
+        const QRect shown = box->visibleRegion().boundingRect();
+        const QPoint in = box->mapTo(box->window(), shown.topLeft());
+        const QImage screen =
+            box->screen()
+                ->grabWindow(box->window()->winId(), in.x(), in.y(), shown.width(), shown.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        return screen == PaintOnce().copy(shown);
+    }
 
     test::TempDir dir;
     test::ScriptedMessageSink sink;
@@ -370,17 +384,135 @@ TEST_F(PagePainterTest, TypingInsideALineShowsWhatAPaintOfTheWholePageGives) {
                 EXPECT_EQ(first.right() < box->width() - 1, c.moved == 1)
                     << "after typing " << *k << " in " << c.markup;
             }
-            const QRect shown = box->visibleRegion().boundingRect();
-            const QPoint in = box->mapTo(box->window(), shown.topLeft());
-            const QImage screen = box->screen()
-                                      ->grabWindow(box->window()->winId(), in.x(), in.y(),
-                                                   shown.width(), shown.height())
-                                      .toImage()
-                                      .convertToFormat(QImage::Format_RGB32);
-            EXPECT_TRUE(screen == PaintOnce().copy(shown))
-                << "after typing " << *k << " in " << c.markup;
+            EXPECT_TRUE(ScreenShowsWholePaint()) << "after typing " << *k << " in " << c.markup;
         }
         box->removeEventFilter(&painted);
+    }
+}
+
+// The same while the user clicks between keys (which also gives the editor the keyboard, so
+// the caret is shown and moves along with the typing), scrolls, and makes a selection and
+// drops it again: what was found about a line while typing on it must not outlive it.
+TEST_F(PagePainterTest, TypingBetweenClicksScrollsAndSelectionsShowsWhatAPaintOfTheWholePageGives) {
+    struct Step {
+        char action;      // 'c' click `by` characters into `text`, 'd' drag over it, 't' type
+                          // it, 's' scroll down by `by` pixels with the scroll bar, 'b' the
+                          // caret blinks
+        std::string text; // for 'c' and 'd': the first occurrence
+        int by = 0;
+    };
+    std::string lines;
+    for (int i = 0; i < 30; ++i)
+        lines += "riga " + std::to_string(i) + " di un testo semplice e lungo<BR>";
+    const struct {
+        std::string markup;
+        std::vector<Step> steps;
+    } cases[] = {
+        // From one line to the next and back: the lines around the caret differ.
+        {"una riga di testo<BR>seconda riga qui e l\xE0<BR>terza riga",
+         {{'c', "riga di"},
+          {'t', "ab"},
+          {'c', "qui"},
+          {'t', "cd"},
+          {'c', "testo"},
+          {'t', "e"},
+          {'b', ""},
+          {'t', "f"},
+          {'b', ""},
+          {'b', ""},
+          {'c', "terza"},
+          {'t', "gh"}}},
+        // The line typed on first has nothing around it; the descenders of the line above
+        // reach the second one.
+        {"<FONT SIZE=4>gggg pqjy yyyy gggg</FONT><BR>una mano in aria<BR>altra riga piana",
+         {{'c', "piana"}, {'t', "ab"}, {'c', "aria"}, {'t', "cd"}, {'c', "piana"}, {'t', "e"}}},
+        // Descenders typed on the line above reach the line typed on before, and a word
+        // with descenders wraps onto the line above it.
+        {"<FONT SIZE=4>aaaa</FONT><BR>una mano in aria",
+         {{'c', "aria"}, {'t', "bc"}, {'c', "aaaa", 2}, {'t', "gj"}, {'c', "aria"}, {'t', "d"}}},
+        {"<FONT SIZE=4>aaaa bbbb cccc dddd eeee ffff</FONT><BR>una mano in aria",
+         {{'c', "aria"}, {'t', "b"}, {'c', "eeee"}, {'t', "gjgjgj"}, {'c', "aria"}, {'t', "c"}}},
+        // The band moves under the caret's line, and the caret is clicked on another one.
+        {lines,
+         {{'c', "riga 4"},
+          {'t', "ab"},
+          {'s', "", 30},
+          {'t', "c"},
+          {'c', "riga 6"},
+          {'t', "d"},
+          {'s', "", 17},
+          {'t', "ef"}}},
+        // A selection shown between keys, dropped by a click, and typed over.
+        {"una riga di testo<BR>seconda riga qui",
+         {{'c', "di"},
+          {'t', "a"},
+          {'d', "testo"},
+          {'c', "di"},
+          {'t', "bc"},
+          {'d', "seconda"},
+          {'t', "d"},
+          {'t', "e"}}},
+    };
+    for (const auto& c : cases) {
+        SetText(c.markup);
+        Paint(ModeEditor, 1);
+        editor->SetBounds(0, 0, 300, 120);
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        QApplication::processEvents();
+        EditorEngine& e = editor->Engine();
+        ASSERT_TRUE(e.AllocateTypingBuffers());
+        QWidget* box = editor->PaintBox();
+        // The mouse at a character's place, given to the widget found there.
+        auto mouseAt = [&](const std::string& text, int offset, auto&& act) {
+            const auto at = static_cast<int>(std::string(e.Text).find(text)) + offset;
+            ASSERT_GT(at, 0) << text;
+            const TLineRecord& r = e.Lines->Lines[LineOfChar(e, static_cast<int16_t>(at))];
+            QWidget* top = box->window();
+            const QPoint point = box->mapTo(top, QPoint(e.XPos[at], (r.Top + r.Bottom) / 2));
+            QWidget* under = top->childAt(point);
+            ASSERT_EQ(under, box) << text;
+            act(under, under->mapFrom(top, point));
+        };
+        for (const Step& step : c.steps) {
+            switch (step.action) {
+            case 'c':
+                mouseAt(step.text, step.by,
+                        [](QWidget* w, QPoint p) { QTest::mouseClick(w, Qt::LeftButton, {}, p); });
+                EXPECT_EQ(std::string(e.Text + e.CaretState.CaretChar - step.by).find(step.text),
+                          0u)
+                    << step.text;
+                break;
+            case 'd':
+                mouseAt(step.text, 0,
+                        [](QWidget* w, QPoint p) { QTest::mousePress(w, Qt::LeftButton, {}, p); });
+                mouseAt(step.text, int(step.text.size()), [](QWidget* w, QPoint p) {
+                    QTest::mouseMove(w, p);
+                    QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+                });
+                EXPECT_TRUE(e.HasSelection) << step.text;
+                break;
+            case 'b': BlinkTimerTick(e); break;
+            case 's': {
+                QScrollBar* bar = editor->ScrollBox()->verticalScrollBar();
+                bar->setValue(bar->value() + step.by);
+                break;
+            }
+            case 't':
+                for (const char k : step.text) {
+                    HandleKeyPress(e, static_cast<unsigned char>(k));
+                    QApplication::processEvents();
+                    EXPECT_TRUE(ScreenShowsWholePaint())
+                        << "after typing " << k << " in " << c.markup.substr(0, 40);
+                }
+                continue;
+            }
+            QApplication::processEvents();
+            EXPECT_TRUE(ScreenShowsWholePaint())
+                << "after " << step.action << " " << step.text << " in " << c.markup.substr(0, 40);
+        }
+        EXPECT_EQ(ActiveEditor, editor.get()) << "the clicks gave it the keyboard";
+        ActiveEditor = nullptr;
     }
 }
 
