@@ -25,6 +25,7 @@
 #include "net/forms/MemoDialogueLog.h"
 #include "net/forms/TfStoDial.h"
 #include "net/forms/UploadForms.h"
+#include "platform/PngByName.h"
 #include "platform/QtMessageSink.h"
 #include "platform/QtTranslation.h"
 #include "platform/StandardControls.h"
@@ -71,6 +72,7 @@ template <class T> void MakeOnFirstUse(LazyForm<T>& form) {
 void CreateStartupForms(const QString& executablePath, const QStringList& arguments) {
     // Qt's own texts (file dialogs, standard buttons) speak the program's language.
     InstallQtTranslation();
+    ReadPngFilesByName();
     fPrinc = new TfPrinc(executablePath, arguments);
     fEditt = new TfEditt;
     fStoDial = new TfStoDial;

@@ -1,6 +1,7 @@
 // Program start and close: role, forms, settings, cache folder, exit codes, window limits.
 #include "AppFixture.h"
 #include "OtherInstance.h"
+#include "TempDir.h"
 
 #include "app/ProgramMode.h"
 #include "app/TFInsBmp.h"
@@ -32,6 +33,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +54,33 @@ TEST(ProgramRole, DecidedByTheExecutableNameInAnyCase) {
                  {"tavord.exe", true},         {"/opt/tavord/edit", false},
                  {"tavordx", false},           {"", false}};
     for (const Case& c : cases) EXPECT_EQ(IsReaderExecutable(c.path), c.reader) << c.path;
+}
+
+// The program started on the sample shows its first page without loading any of Qt's
+// image plug-ins: its icons and the cover page need none.
+TEST(ProgramStart, LoadsNoImagePlugInBeforeItsFirstPaint) {
+    test::TempDir home;
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home.path().string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((home / "runtime").string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_DEBUG_PLUGINS", "1");
+    env.insert("TAVO_QUIT_AFTER_FIRST_PAINT", "1");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(QString::fromStdString(home.path().string()));
+    program.start(
+        QString::fromStdString((fs::path(TAVO_BINARY_DIR) / "tavoedit").string()),
+        {QString::fromStdString((fs::path(TAVO_BINARY_DIR) / "samples" / "sample.kvx").string())});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString trace = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(trace.contains("libqoffscreen")) << trace.toStdString();
+    for (const QString& line : trace.split('\n'))
+        EXPECT_FALSE(line.contains("imageformats") && line.contains("loaded library"))
+            << line.toStdString();
 }
 
 TEST_F(AppTest, ReaderProgramHidesEditingCommands) {
