@@ -87,6 +87,14 @@ QIcon DrawnIcon(const QString& text, QColor colour = Qt::black) {
 }
 
 // Format records' size index (0-5) and the size buttons: Bsize6 is size 0, Bsize1 size 5.
+// The desktop theme's icon, or where it has none the one `drawn` paints: the choice
+// QIcon::fromTheme makes with a fallback, without painting a fallback not shown.
+template <class Drawn> QIcon ThemeIconOr(const char* name, Drawn drawn) {
+    QIcon themed = QIcon::fromTheme(QLatin1String(name));
+    if (themed.isNull() || themed.availableSizes().isEmpty()) return drawn();
+    return themed;
+}
+
 int SizeButtonOf(int size) { return 5 - size; }
 
 void BringMainToFront() {
@@ -156,7 +164,7 @@ QToolButton* TfEditt::NewButton(QWidget* parent, const char* name, const char* h
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(false);
     button->setIconSize(QSize(16, 16));
-    if (icon) button->setIcon(QIcon::fromTheme(icon, DrawnIcon(fallback)));
+    if (icon) button->setIcon(ThemeIconOr(icon, [&] { return DrawnIcon(fallback); }));
     else button->setIcon(DrawnIcon(fallback));
     button->setGeometry(column * ButtonSize, row * ButtonSize, ButtonSize, ButtonSize);
     return button;
@@ -190,7 +198,7 @@ void TfEditt::BuildButtons() {
     for (auto [b, icon, align] : {std::tuple{Bsx, "format-justify-left", Qt::AlignLeft},
                                   std::tuple{Bcentro, "format-justify-center", Qt::AlignHCenter},
                                   std::tuple{Bdx, "format-justify-right", Qt::AlignRight}})
-        b->setIcon(QIcon::fromTheme(icon, AlignmentIcon(align)));
+        b->setIcon(ThemeIconOr(icon, [align] { return AlignmentIcon(align); }));
     alignGroup_ = new QButtonGroup(this);
     for (QToolButton* b : {Bsx, Bcentro, Bdx}) alignGroup_->addButton(b);
     Bsx->setChecked(true);
