@@ -50,7 +50,7 @@ public:
         delete form;
     }
 
-    template <class U> friend bool operator==(const LazyForm& lazy, const U* other) {
+    template <class U> friend bool operator==(const LazyForm& lazy, U* other) {
         return lazy.form_ == other;
     }
 
