@@ -19,7 +19,8 @@ private:
     QImage image_;
 };
 
-// Reads BMP, JPEG, GIF, PNG, TIFF and PCX files, whatever their extension says.
+// Reads BMP, JPEG, GIF, PNG, TIFF and PCX files, whatever their extension says: the
+// first four by the reader their signature names, the others as Qt guesses from them.
 class PictureFileLoader : public PictureLoader {
 public:
     std::shared_ptr<LoadedPicture> LoadPicture(const std::string& path) override;
