@@ -43,11 +43,15 @@ void ContextHelpServer::Accept(LocalStream* socket) {
     connect(socket, &LocalStream::disconnected, socket, &QObject::deleteLater);
     struct Pending {
         QByteArray bytes;
-        bool taken = false; // one macro a connection
+        bool taken = false;
     };
     auto pending = std::make_shared<Pending>();
     auto read = [this, socket, pending] {
-        if (pending->taken) return;
+        // One macro a connection: what follows it is not kept.
+        if (pending->taken) {
+            socket->ReadAll();
+            return;
+        }
         pending->bytes += socket->ReadAll();
         const qsizetype end = pending->bytes.indexOf('\0');
         if (end < 0) {

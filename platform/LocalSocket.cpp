@@ -109,7 +109,8 @@ void LocalStream::ReadAvailable() {
     if (fd_ < 0) return;
     bool ended = false;
     const qsizetype before = in_.size();
-    for (;;) {
+    // A peer that keeps writing is read a piece at a time: the notifier comes back.
+    for (int pieces = 0; pieces < 16; ++pieces) {
         char buffer[4096];
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
         if (n > 0) {
@@ -157,10 +158,14 @@ void LocalStream::Ended() {
 
 void LocalStream::Release() {
     ++session_;
-    delete reader_;
-    reader_ = nullptr;
-    delete writer_;
-    writer_ = nullptr;
+    // The notifiers may be the very ones whose signal is being handled: they are told to
+    // watch no more, and go once it is over.
+    for (QSocketNotifier** notifier : {&reader_, &writer_}) {
+        if (!*notifier) continue;
+        (*notifier)->setEnabled(false);
+        (*notifier)->deleteLater();
+        *notifier = nullptr;
+    }
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -201,7 +206,8 @@ bool LocalListener::Listen(const QString& path) {
 
 void LocalListener::Close() {
     if (fd_ < 0) return;
-    delete notifier_;
+    notifier_->setEnabled(false);
+    notifier_->deleteLater();
     notifier_ = nullptr;
     ::close(fd_);
     fd_ = -1;
