@@ -262,11 +262,13 @@ void SearchOneFileGrep(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RunGrep(file));
 }
 
-BENCHMARK(TypedCharacter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+// The typing figures are a few microseconds against a few hundred on a shared machine:
+// both sides are repeated, and the reporter keeps the fastest of each.
+BENCHMARK(TypedCharacter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(RepaintLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PaintLineOnImage)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PauseOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FullRelayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PauseOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(FullRelayout)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(SearchAllPagesOurs)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(SearchOneFileGrep)
     ->Arg(1)
