@@ -334,9 +334,9 @@ void DescribeAround(TKVEdit& editor, int line, const PaintBand& band, std::strin
         put({r.Style, r.Face, r.Size, r.Ascent, r.Alignment, r.ListLevel, r.Top, r.Bottom, r.Width,
              r.Left});
         if (l == line) continue;
-        const int from = r.FirstChar;
+        const int from = std::clamp<int>(r.FirstChar, 0, TextBufferSize);
         const int end = l < lines.LastLine ? lines.Lines[l + 1].FirstChar : lines.TextLength;
-        const int to = std::clamp<int>(end, from, XPosArraySize);
+        const int to = std::clamp<int>(end, from, TextBufferSize);
         put({to - from});
         out.append(e.Text + from, static_cast<size_t>(to - from));
         out.append(reinterpret_cast<const char*>(e.XPos + from),
