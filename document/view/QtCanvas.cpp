@@ -88,12 +88,12 @@ void QtCanvas::DrawText(const FontKey& key, uint32_t color, int baseline, const 
         const int top = area_.top(), bottom = area_.bottom();
         const int left = area_.left(), right = area_.right();
         // Where the glyphs stand in order along the line, those standing further right
-        // than any glyph reaches left of its place cannot ink the area. Only a run
-        // that goes on past the area's right edge can have such glyphs; the others
-        // spare the reach, which reads the outline of every glyph of every font.
+        // than any glyph of the font reaches left of its place cannot ink the area. Only
+        // a run that goes on past the area's right edge can have such glyphs; the others
+        // spare the reach, which reads the outline of every glyph of the font.
         int end = n;
         if (cull_ && n > 1 && xs[n - 1] > right) {
-            const int reach = measurer_.MaxInkLeft();
+            const int reach = f.MaxInkLeft();
             if (reach >= 0 && std::is_sorted(xs, xs + n))
                 end = static_cast<int>(
                     std::partition_point(xs, xs + n,

@@ -77,6 +77,7 @@ void QtTextMeasurer::SetFont(const FontKey& key) {
         // Control characters take no room; the others are measured when first asked for.
         for (int c = 0; c < 256; ++c) e.advances[c] = c < 32 ? 0 : NotMeasured;
         e.ready = true;
+        ++fontsMade_;
     }
     current_ = &e;
 }
@@ -134,12 +135,14 @@ void QtTextMeasurer::PaintFont::MeasureInkOf(unsigned char c) const {
 }
 
 int QtTextMeasurer::PaintFont::MaxInkLeft() const {
-    int most = 0;
-    for (int c = 32; c < 256; ++c) {
-        MeasureInk(static_cast<unsigned char>(c));
-        if (inkLeft_[c] != NoInk) most = std::max(most, inkLeft_[c]);
+    if (maxInkLeft_ < 0) {
+        maxInkLeft_ = 0;
+        for (int c = 32; c < 256; ++c) {
+            MeasureInk(static_cast<unsigned char>(c));
+            if (inkLeft_[c] != NoInk) maxInkLeft_ = std::max(maxInkLeft_, inkLeft_[c]);
+        }
     }
-    return most;
+    return maxInkLeft_;
 }
 
 std::pair<int, int> QtTextMeasurer::PaintFont::DrawnRows(unsigned char c) const {
@@ -207,17 +210,20 @@ const QtTextMeasurer::PaintFont& QtTextMeasurer::PaintFontOf(const FontKey& key)
 }
 
 int QtTextMeasurer::MaxInkLeft() {
-    if (maxInkLeft_ == -2) {
-        // Underlining leaves the glyphs as they are, so the keys without it are enough.
-        maxInkLeft_ = 0;
-        for (uint8_t style = 0; style <= (StyleBold | StyleItalic); ++style)
-            for (const bool fixed : {false, true})
-                for (uint8_t size = 0; size < 7; ++size) {
-                    const PaintFont& f = PaintFontOf(FontKey{style, fixed, size});
-                    if (f.glyphs.empty()) return maxInkLeft_ = -1;
-                    maxInkLeft_ = std::max(maxInkLeft_, f.MaxInkLeft());
-                }
-    }
+    if (fontsReckoned_ == fontsMade_ || maxInkLeft_ < 0) return maxInkLeft_;
+    // Underlining leaves the glyphs as they are, so the keys without it are enough.
+    for (uint8_t style = 0; style <= (StyleBold | StyleItalic); ++style)
+        for (const bool fixed : {false, true})
+            for (uint8_t size = 0; size < 7; ++size) {
+                const FontKey key{style, fixed, size};
+                const int slot = Slot(key);
+                if (!cache_[slot].ready || reckoned_[slot]) continue;
+                reckoned_[slot] = true;
+                ++fontsReckoned_;
+                const PaintFont& f = PaintFontOf(key);
+                if (f.glyphs.empty()) return maxInkLeft_ = -1;
+                maxInkLeft_ = std::max(maxInkLeft_, f.MaxInkLeft());
+            }
     return maxInkLeft_;
 }
 

@@ -80,6 +80,9 @@ public:
         // a whole x (glyph table present), as drawn once on an image when first asked;
         // both negative for a glyph that draws nothing.
         std::pair<int, int> DrawnRows(unsigned char c) const;
+        // The most columns left of its x that any glyph of the font may ink (glyph table
+        // present); reckoned when first asked.
+        int MaxInkLeft() const;
 
     private:
         friend class QtTextMeasurer;
@@ -89,8 +92,6 @@ public:
             if (!inkMeasured_[c]) MeasureInkOf(c);
         }
         void MeasureInkOf(unsigned char c) const;
-        // The most columns left of its x that any glyph of the font may ink.
-        int MaxInkLeft() const;
         mutable std::array<int, 256> advances_;
         mutable std::array<bool, 256> inkMeasured_{};
         mutable std::array<int, 256> inkAbove_{};
@@ -104,10 +105,13 @@ public:
         static constexpr int16_t NotDrawnYet = INT16_MIN;
         mutable std::array<int16_t, 256> drawnAbove_;
         mutable std::array<int16_t, 256> drawnBelow_;
+        mutable int maxInkLeft_ = -1; // not yet reckoned
     };
     const PaintFont& PaintFontOf(const FontKey& key);
-    // How many columns left of its x any glyph of any of the keys' fonts may ink (the
-    // same reckoning as MayInkColumns); -1 when some font has no glyph table to tell.
+    // How many columns left of its x any glyph of any font text was laid out in may ink
+    // (the same reckoning as MayInkColumns); -1 when such a font has no glyph table to
+    // tell. Every glyph on a page was laid out before it is drawn, so the fonts not yet
+    // used for layout need not be read.
     int MaxInkLeft();
 
 private:
@@ -129,7 +133,10 @@ private:
     std::array<Entry, 4 * 2 * 7> cache_{};
     std::array<std::unique_ptr<PaintFont>, 8 * 2 * 7> paintFonts_;
     Entry* current_ = nullptr;
-    int maxInkLeft_ = -2; // not yet reckoned
+    int maxInkLeft_ = 0;
+    int fontsMade_ = 0;     // layout fonts made so far
+    int fontsReckoned_ = 0; // of those, how many MaxInkLeft has read
+    std::array<bool, 4 * 2 * 7> reckoned_{};
 };
 
 } // namespace tavo

@@ -42,5 +42,23 @@ TEST(QtTextMeasurer, AdvancesAreMeasuredWhenFirstAskedForInTheirOwnFont) {
     }
 }
 
+// The reach left of a glyph's place that a narrow redraw allows for covers every font
+// text was laid out in, and grows as text is laid out in a font that reaches further;
+// fonts nothing was laid out in are not read for it.
+TEST(QtTextMeasurer, TheReachLeftCoversEveryFontTextWasLaidOutIn) {
+    QtTextMeasurer m("Times New Roman", "Courier New", DefaultFontSizes, 96);
+    const FontKey plain{0, false, 2}, italic{StyleItalic, false, 6};
+    const int plainReach = m.PaintFontOf(plain).MaxInkLeft();
+    const int italicReach = m.PaintFontOf(italic).MaxInkLeft();
+    ASSERT_GT(italicReach, plainReach) << "the large italic should overhang further left";
+    m.SetFont(plain);
+    EXPECT_EQ(m.MaxInkLeft(), plainReach);
+    m.SetFont(italic);
+    EXPECT_EQ(m.MaxInkLeft(), italicReach);
+    // Underlining draws the same glyphs.
+    m.SetFont(FontKey{StyleItalic | StyleUnderline, false, 6});
+    EXPECT_EQ(m.MaxInkLeft(), italicReach);
+}
+
 } // namespace
 } // namespace tavo
