@@ -138,20 +138,13 @@ void DestroyStartupForms() {
     ShowServerOptions = nullptr;
     if (fStoDial) fStoDial->SetDebugLog(nullptr);
     g_debugLog.reset();
-    // None is made while the others go.
-    auto stop = [](auto&... forms) { (forms.MakeOnFirstUse(nullptr), ...); };
-    stop(FInsBmp, finp, fframes, FParsNewText, fText_m, FNewLink, fKeyy, fYesNoPos, fCerca,
-         fConnect);
-    FInsBmp.Free();
-    finp.Free();
-    fframes.Free();
-    FParsNewText.Free();
-    fText_m.Free();
-    FNewLink.Free();
-    fKeyy.Free();
-    fYesNoPos.Free();
-    fCerca.Free();
-    fConnect.Free();
+    // None is made while the others go, freed in this order.
+    auto freeAll = [](auto&... forms) {
+        (forms.MakeOnFirstUse(nullptr), ...);
+        (forms.Free(), ...);
+    };
+    freeAll(FInsBmp, finp, fframes, FParsNewText, fText_m, FNewLink, fKeyy, fYesNoPos, fCerca,
+            fConnect);
     Free(fStoDial);
     Free(fEditt);
     TfPrinc* main = fPrinc;

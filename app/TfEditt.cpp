@@ -86,7 +86,6 @@ QIcon DrawnIcon(const QString& text, QColor colour = Qt::black) {
     return QIcon(pixmap);
 }
 
-// Format records' size index (0-5) and the size buttons: Bsize6 is size 0, Bsize1 size 5.
 // The desktop theme's icon, or where it has none the one `drawn` paints: the choice
 // QIcon::fromTheme makes with a fallback, without painting a fallback not shown.
 template <class Drawn> QIcon ThemeIconOr(const char* name, Drawn drawn) {
@@ -95,6 +94,7 @@ template <class Drawn> QIcon ThemeIconOr(const char* name, Drawn drawn) {
     return themed;
 }
 
+// Format records' size index (0-5) and the size buttons: Bsize6 is size 0, Bsize1 size 5.
 int SizeButtonOf(int size) { return 5 - size; }
 
 void BringMainToFront() {

@@ -405,13 +405,17 @@ void BlinkTimerTick(EditorEngine& e) {
     ScreenOf(e).MarksChanged();
 }
 
-void ClearSelection(EditorEngine& e) {
-    HideCaretMarks(e);
+void CollapseSelection(EditorEngine& e) {
     e.CaretState.AnchorChar = e.CaretState.CaretChar;
     e.CaretState.AnchorLine = e.CaretState.CaretLine;
     e.HasSelection = false;
     e.Selecting = false;
     e.SavedCaretState = e.CaretState;
+}
+
+void ClearSelection(EditorEngine& e) {
+    HideCaretMarks(e);
+    CollapseSelection(e);
 }
 
 void FinishSelection(EditorEngine& e) {
@@ -665,13 +669,8 @@ void HandleKeyPress(EditorEngine& e, unsigned char character) {
     if (text.empty()) return;
     // The caret alone is left to the typing, which hides it unless the character goes
     // straight into its line.
-    if (e.HasSelection || e.Selecting || e.SelectionDrawn || e.DropMarkDrawn) {
-        ClearSelection(e);
-    } else {
-        e.CaretState.AnchorChar = e.CaretState.CaretChar;
-        e.CaretState.AnchorLine = e.CaretState.CaretLine;
-        e.SavedCaretState = e.CaretState;
-    }
+    if (e.HasSelection || e.Selecting || e.SelectionDrawn || e.DropMarkDrawn) ClearSelection(e);
+    else CollapseSelection(e);
     InsertTypedText(e, text);
 }
 

@@ -165,6 +165,8 @@ void HideCaretMarks(EditorEngine& editor);
 void ShowCaretMarks(EditorEngine& editor);
 void StopCaretBlink(EditorEngine& editor);
 void BlinkTimerTick(EditorEngine& editor);
+// The anchor joins the caret: no selection is left. ClearSelection also hides the marks.
+void CollapseSelection(EditorEngine& editor);
 void ClearSelection(EditorEngine& editor);
 void FinishSelection(EditorEngine& editor);
 void ScrollIntoView(EditorEngine& editor, int32_t top, int32_t bottom);

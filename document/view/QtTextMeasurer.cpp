@@ -77,7 +77,8 @@ void QtTextMeasurer::SetFont(const FontKey& key) {
         // Control characters take no room; the others are measured when first asked for.
         for (int c = 0; c < 256; ++c) e.advances[c] = c < 32 ? 0 : NotMeasured;
         e.ready = true;
-        ++fontsMade_;
+        e.key = plain;
+        ++unreckoned_;
     }
     current_ = &e;
 }
@@ -210,20 +211,16 @@ const QtTextMeasurer::PaintFont& QtTextMeasurer::PaintFontOf(const FontKey& key)
 }
 
 int QtTextMeasurer::MaxInkLeft() {
-    if (fontsReckoned_ == fontsMade_ || maxInkLeft_ < 0) return maxInkLeft_;
+    if (unreckoned_ == 0 || maxInkLeft_ < 0) return maxInkLeft_;
     // Underlining leaves the glyphs as they are, so the keys without it are enough.
-    for (uint8_t style = 0; style <= (StyleBold | StyleItalic); ++style)
-        for (const bool fixed : {false, true})
-            for (uint8_t size = 0; size < 7; ++size) {
-                const FontKey key{style, fixed, size};
-                const int slot = Slot(key);
-                if (!cache_[slot].ready || reckoned_[slot]) continue;
-                reckoned_[slot] = true;
-                ++fontsReckoned_;
-                const PaintFont& f = PaintFontOf(key);
-                if (f.glyphs.empty()) return maxInkLeft_ = -1;
-                maxInkLeft_ = std::max(maxInkLeft_, f.MaxInkLeft());
-            }
+    for (Entry& e : cache_) {
+        if (!e.ready || e.reckoned) continue;
+        e.reckoned = true;
+        --unreckoned_;
+        const PaintFont& f = PaintFontOf(e.key);
+        if (f.glyphs.empty()) return maxInkLeft_ = -1;
+        maxInkLeft_ = std::max(maxInkLeft_, f.MaxInkLeft());
+    }
     return maxInkLeft_;
 }
 

@@ -117,6 +117,8 @@ public:
 private:
     struct Entry {
         bool ready = false;
+        bool reckoned = false; // its font's reach counted in maxInkLeft_
+        FontKey key;           // without underlining
         FontMetrics metrics;
         std::array<int, 256> advances{};
         std::optional<QFontMetrics> measuring; // the font its characters are measured in
@@ -134,9 +136,7 @@ private:
     std::array<std::unique_ptr<PaintFont>, 8 * 2 * 7> paintFonts_;
     Entry* current_ = nullptr;
     int maxInkLeft_ = 0;
-    int fontsMade_ = 0;     // layout fonts made so far
-    int fontsReckoned_ = 0; // of those, how many MaxInkLeft has read
-    std::array<bool, 4 * 2 * 7> reckoned_{};
+    int unreckoned_ = 0; // layout fonts made whose reach maxInkLeft_ does not count yet
 };
 
 } // namespace tavo
