@@ -1,6 +1,7 @@
 // Typing, selecting, dragging and searching through the real main window and editor.
 #include "AppFixture.h"
 #include "MouseAtPlace.h"
+#include "ScreenPaint.h"
 #include "Screenshots.h"
 
 #include "app/ProgramMode.h"
@@ -29,6 +30,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 
 namespace tavo::test {
 namespace {
@@ -99,7 +101,12 @@ TEST_F(EditingTest, AWordTypedSelectedAndDraggedReachesTheClipboardAndIsStored) 
     ASSERT_GT(q, 0);
     QTest::mouseClick(PaintBox(), Qt::LeftButton, {}, PointOf(q));
     EXPECT_EQ(Engine().CaretState.CaretChar, q);
-    QTest::keyClicks(w.Edit1, "Zibibbo ");
+    // Typed through the main window, each key shows what a paint of the whole page gives.
+    for (const char k : std::string("Zibibbo ")) {
+        QTest::keyClick(w.Edit1, k);
+        QApplication::processEvents();
+        EXPECT_TRUE(test::ScreenShowsWholePaint(*fPrinc->PageView)) << "after typing " << k;
+    }
     ASSERT_EQ(IndexOf("Zibibbo Questo"), q);
     EXPECT_EQ(Engine().CaretState.CaretChar, q + 8);
 

@@ -16,6 +16,7 @@
 
 #include "MediaFiles.h"
 #include "MouseAtPlace.h"
+#include "ScreenPaint.h"
 #include "ScriptedMessageSink.h"
 #include "TempDir.h"
 
@@ -73,13 +74,7 @@ protected:
         QApplication::processEvents();
         return PaintOnce();
     }
-    QImage PaintOnce() {
-        QImage image(editor->PaintBox()->size(), QImage::Format_RGB32);
-        image.fill(Qt::magenta);
-        QPainter p(&image);
-        PaintPage(*editor, p, image.rect());
-        return image;
-    }
+    QImage PaintOnce() { return test::PaintOfWholePage(*editor); }
     // A picture file of one colour with a differently coloured bottom-left pixel.
     int32_t NewPicture(int w, int h, QRgb colour, QRgb corner, int32_t transparent = -2) {
         QImage image(w, h, QImage::Format_RGB32);
@@ -115,19 +110,7 @@ protected:
         return m;
     }
     const TCellBox& Box(int i) { return editor->Engine().BoxList[i]; }
-    // Whether the window shows on the paint box's visible part what a paint of the whole
-    // page gives there.
-    bool ScreenShowsWholePaint() {
-        QWidget* box = editor->PaintBox();
-        const QRect shown = box->visibleRegion().boundingRect();
-        const QPoint in = box->mapTo(box->window(), shown.topLeft());
-        const QImage screen =
-            box->screen()
-                ->grabWindow(box->window()->winId(), in.x(), in.y(), shown.width(), shown.height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        return screen == PaintOnce().copy(shown);
-    }
+    bool ScreenShowsWholePaint() { return test::ScreenShowsWholePaint(*editor); }
 
     test::TempDir dir;
     test::ScriptedMessageSink sink;
