@@ -52,6 +52,7 @@ void ResetDocument() {
         } catch (...) {
             failed = true;
         }
+        entry.records.clear();
         entry.count = 0;
     }
     ImageCache.clear();

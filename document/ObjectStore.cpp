@@ -105,12 +105,10 @@ bool TObjectStore::AllocateArrays() {
     if (hasArrays_) return true;
     try {
         if (AllocationFails(StoreAllocation::Arrays)) throw std::bad_alloc();
-        std::array<Entry, ObjectKindCount> fresh{};
-        for (int k = 0; k <= tohUltimo; ++k) {
-            if (k >= spazio0 && k <= spazio8) continue;
-            fresh[k].records = std::make_unique<std::unique_ptr<ObjectRecord>[]>(MaxRecords);
+        for (Entry& e : entries_) {
+            e.records.clear();
+            e.count = 0;
         }
-        entries_ = std::move(fresh);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -120,7 +118,7 @@ bool TObjectStore::AllocateArrays() {
 
 void TObjectStore::FreeArrays() {
     for (auto& e : entries_) {
-        e.records.reset();
+        std::vector<std::unique_ptr<ObjectRecord>>().swap(e.records);
         e.count = 0;
     }
     hasArrays_ = false;
@@ -190,7 +188,11 @@ int32_t TakeSlot(uint8_t kind, bool append) {
                 throw ECreazioneTab();
             }
         }
-        entry.records[candidate] = std::move(rec);
+        try {
+            entry.records.push_back(std::move(rec));
+        } catch (const std::bad_alloc&) {
+            throw ECreazioneTab();
+        }
         entry.count = static_cast<uint16_t>(candidate + 1);
     }
     return candidate;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tavo {
 
@@ -28,8 +29,8 @@ class TObjectStore {
 public:
     static constexpr int MaxRecords = 16321;
 
-    // Gives every kind with records (0-9, 19-25) its array of MaxRecords
-    // slots and a count of 0. False when the memory cannot be had.
+    // Gives every kind with records (0-9, 19-25) an empty list that can grow to
+    // MaxRecords slots, and a count of 0. False when the memory cannot be had.
     bool AllocateArrays();
     // Frees the records and the arrays.
     void FreeArrays();
@@ -70,8 +71,10 @@ private:
 
     template <class T> T& As(uint8_t kind, int32_t i) { return static_cast<T&>(Record(kind, i)); }
 
+    // The slots grow as records are added: a document uses a few hundred of the
+    // MaxRecords each kind may hold.
     struct Entry {
-        std::unique_ptr<std::unique_ptr<ObjectRecord>[]> records;
+        std::vector<std::unique_ptr<ObjectRecord>> records;
         uint16_t count = 0;
     };
     std::array<Entry, ObjectKindCount> entries_{};
