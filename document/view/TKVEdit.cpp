@@ -10,6 +10,7 @@
 #include "document/view/PagePainter.h"
 #include "document/view/ScreenObjectHost.h"
 #include "document/view/TClicc.h"
+#include "platform/BandedScrollBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +61,7 @@ TKVEdit::TKVEdit(const EditorApplication& application, QWidget* owner)
     scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scrollBox_->verticalScrollBar()->setSingleStep(20);
+    PaintInBands(scrollBox_->verticalScrollBar());
     scrollBox_->setWidgetResizable(false);
     QFont font(MapFaceName("Times New Roman"));
     font.setPointSize(10);
