@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,40 +110,58 @@ StartFixture& Start() {
     return fixture;
 }
 
-void StartTimes(benchmark::State& state, const std::vector<std::string>& args,
-                const fs::path& folder) {
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The two programs in turn, in alternating order, so that a change in the machine's
+// speed during the run weighs on both alike; each figure is the median of its runs.
+void Startup(benchmark::State& state) {
     StartFixture& f = Start();
-    if (f.Run(args, folder) == 0) { // the first start makes the settings and folders
-        state.SkipWithError("the program did not end by itself");
+    struct Program {
+        std::vector<std::string> args;
+        fs::path folder;
+        std::vector<double> seconds, peaks;
+    };
+    Program ours{{TAVO_EDITOR_PROGRAM, TAVO_SAMPLE_DOCUMENT}, f.home, {}, {}};
+    Program reference{{TAVO_REFERENCE_PROGRAM, f.page.string()}, f.page.parent_path(), {}, {}};
+    auto run = [&f](Program& p) {
+        const auto begin = std::chrono::steady_clock::now();
+        const size_t bytes = f.Run(p.args, p.folder);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+        p.seconds.push_back(took.count());
+        p.peaks.push_back(double(bytes));
+        return bytes != 0;
+    };
+    // The first starts make the settings and folders and fill the file cache.
+    if (!run(ours) || !run(reference)) {
+        state.SkipWithError("a program did not end by itself");
         return;
     }
-    double peak = 0;
+    for (Program* p : {&ours, &reference}) p->seconds.clear(), p->peaks.clear();
+    bool oursFirst = true;
     for (auto _ : state) {
-        const size_t bytes = f.Run(args, folder);
-        if (bytes == 0) state.SkipWithError("the program did not end by itself");
-        peak += double(bytes);
+        const bool ended = oursFirst ? run(ours) && run(reference) : run(reference) && run(ours);
+        if (!ended) state.SkipWithError("a program did not end by itself");
+        oursFirst = !oursFirst;
     }
-    state.counters["peak"] = peak / double(state.iterations());
+    state.counters["ours"] = Median(ours.seconds);
+    state.counters["reference"] = Median(reference.seconds);
+    state.counters["ours_peak"] = Median(ours.peaks);
+    state.counters["reference_peak"] = Median(reference.peaks);
 }
 
-void StartupOurs(benchmark::State& state) {
-    StartTimes(state, {TAVO_EDITOR_PROGRAM, TAVO_SAMPLE_DOCUMENT}, Start().home);
-}
-
-void StartupReference(benchmark::State& state) {
-    StartTimes(state, {TAVO_REFERENCE_PROGRAM, Start().page.string()}, Start().page.parent_path());
-}
-
-BENCHMARK(StartupOurs)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
-BENCHMARK(StartupReference)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+BENCHMARK(Startup)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
 
 int main(int argc, char** argv) {
     return tavo::bench::RunWithRatios(
         argc, argv,
-        {{"start-up to the first painted page / least Qt program", "StartupOurs",
-          "StartupReference", "within 1.3"},
-         {"peak memory of that start-up / least Qt program", "StartupOurs:peak",
-          "StartupReference:peak", "for comparison"}});
+        {{"start-up to the first painted page / least Qt program", "Startup:ours",
+          "Startup:reference", "within 1.3"},
+         {"peak memory of that start-up / least Qt program", "Startup:ours_peak",
+          "Startup:reference_peak", "for comparison"}});
 }
