@@ -424,7 +424,12 @@ void TfPrinc::FormShow() {
     // Instances that were killed leave their extracted files behind.
     RemoveStaleInstanceFolders(ProgramSettings.LavoroPath, InstanceHexId());
     RecreateCacheFolder();
-    StartNewDocument();
+    // A document opened now empties the store before its first page is shown, and shows
+    // the empty document itself when it cannot be read: the empty one is made only where
+    // no document is opened.
+    const bool opening = arguments_.isEmpty() ? IsEditorProgram && !DocumentPath().empty()
+                                              : arguments_.first() != QLatin1String("needhelp");
+    if (!opening) StartNewDocument();
 
     if (arguments_.isEmpty()) {
         if (!IsEditorProgram) {

@@ -16,6 +16,7 @@
 #include "app/Tfframes.h"
 #include "app/Tfinp.h"
 #include "document/ControlMetrics.h"
+#include "document/DocumentHeader.h"
 #include "document/view/TKVEdit.h"
 #include "net/forms/TfStoDial.h"
 #include "platform/ContextHelp.h"
@@ -111,6 +112,44 @@ TEST_F(AppTest, EditorProgramStartsInEditorModeWithOneEmptyPage) {
     EXPECT_FALSE(tip->toPlainText().at(0).isDigit());
     EXPECT_TRUE(endCodes.empty());
     EXPECT_TRUE(sink.shown.empty());
+}
+
+// Started on a document, the program shows its cover in editor mode; on one it cannot
+// read, it says so and shows an empty document. Either way Back has only the page shown:
+// nothing of the document the settings name from the last run, in turn here.
+TEST_F(AppTest, StartedOnADocumentShowsItsCoverOrAnEmptyDocumentWhenUnreadable) {
+    struct Case {
+        std::string path;
+        const char* title;
+        const char* message;
+        std::string history;
+    };
+    const std::string sample = CopySample();
+    const std::string missing = (dir / "missing.kvx").string();
+    const std::string cover = "tavo:" + sample + " 0";
+    const Case cases[] = {{sample, "TAVOedit-sample.kvx", "", cover},
+                          {sample, "TAVOedit-sample.kvx", "", cover},
+                          {missing, "TAVO-new", "Errore nella lettura file:", "tavo: 0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TfPrinc& w = Start("/usr/bin/tavoedit", {QString::fromStdString(c.path)});
+        EXPECT_EQ(ProgramMode, EditorMode);
+        EXPECT_EQ(w.windowTitle().toStdString(), c.title);
+        ASSERT_NE(w.PageView, nullptr);
+        EXPECT_TRUE(w.PageView->isVisible());
+        EXPECT_EQ(w.PageHistory, std::vector<std::string>{c.history});
+        if (*c.message) {
+            EXPECT_EQ(ObjectStore.Count(testoHtml), 1);
+            ASSERT_FALSE(sink.shown.empty());
+            EXPECT_EQ(sink.shown.front().text.rfind(c.message, 0), 0u) << sink.shown.front().text;
+        } else {
+            EXPECT_EQ(CurrentPage, DocHeader.CoverPage);
+            EXPECT_TRUE(sink.shown.empty()) << sink.lastText();
+        }
+        fPrinc->close();
+        DestroyStartupForms();
+        sink.shown.clear();
+    }
 }
 
 // A first start: no tavoedit.ini anywhere, the work folder in the user's data folder.
