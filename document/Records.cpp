@@ -4,8 +4,87 @@
 #include "document/Bytes.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 
 namespace tavo {
+
+namespace {
+
+// Under the address checker every record goes back to the allocator, which watches it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool KeepFreedRecords = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool KeepFreedRecords = false;
+#else
+constexpr bool KeepFreedRecords = true;
+#endif
+#else
+constexpr bool KeepFreedRecords = true;
+#endif
+
+// The memory of freed records, a list for each size; a kept block holds the next one's
+// address.
+class FreedRecords {
+public:
+    void* Take(size_t size) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        List* list = Find(size);
+        if (!list || !list->head) return nullptr;
+        void* block = list->head;
+        list->head = *static_cast<void**>(block);
+        return block;
+    }
+    // False when the size has no list and there is no room for one more.
+    bool Keep(void* block, size_t size) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        List* list = Find(size);
+        if (!list) {
+            if (used_ == lists_.size()) return false;
+            list = &lists_[used_++];
+            list->size = size;
+        }
+        *static_cast<void**>(block) = list->head;
+        list->head = block;
+        return true;
+    }
+
+private:
+    struct List {
+        size_t size = 0;
+        void* head = nullptr;
+    };
+    List* Find(size_t size) {
+        for (size_t i = 0; i < used_; ++i)
+            if (lists_[i].size == size) return &lists_[i];
+        return nullptr;
+    }
+    std::mutex mutex_;
+    std::array<List, 32> lists_{};
+    size_t used_ = 0;
+};
+
+// Never destroyed: records held by static objects go after it would have.
+FreedRecords& Freed() {
+    static auto* freed = new FreedRecords;
+    return *freed;
+}
+
+} // namespace
+
+void* ObjectRecord::operator new(size_t size) {
+    if constexpr (KeepFreedRecords)
+        if (void* block = Freed().Take(size)) return block;
+    return ::operator new(size);
+}
+
+void ObjectRecord::operator delete(void* memory, size_t size) noexcept {
+    if (!memory) return;
+    if constexpr (KeepFreedRecords)
+        if (size >= sizeof(void*) && Freed().Keep(memory, size)) return;
+    ::operator delete(memory, size);
+}
 
 const char* const DefaultObjectTitle = "-senza titolo o cancellato-";
 const char* const DefaultFormatName = "[nessun formato]";

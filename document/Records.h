@@ -32,6 +32,12 @@ extern const char* const DefaultPicturePath;
 class ObjectRecord {
 public:
     virtual ~ObjectRecord() = default;
+    // A document brings thousands of records, all let go when the next one is opened.
+    // Their memory is kept, a list for each record size, for the next records of that
+    // size: the general allocator spent a quarter of a large document's load sorting
+    // and splitting the blocks the last document freed before it found one for each.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size) noexcept;
     // Bytes of the record in the file.
     virtual size_t ByteSize() const = 0;
     virtual void Read(const uint8_t* p) = 0;  // ByteSize() bytes
