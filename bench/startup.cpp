@@ -1,7 +1,8 @@
 // Start-up to the first painted page: the program started on the sample document,
 // ending after its first paint, against the least Qt program that shows the same
-// cover page as HTML in a rich-text box; both offscreen, both whole processes, time
-// and peak resident memory.
+// cover page as HTML in a rich-text box; all offscreen, all whole processes, time
+// and peak resident memory. For comparison, that page amid bare widgets of the kinds
+// and numbers the program's two windows show at start.
 #include "convert/HtmlExport.h"
 #include "document/DocumentHeader.h"
 #include "document/KvxFile.h"
@@ -116,8 +117,8 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The two programs in turn, in alternating order, so that a change in the machine's
-// speed during the run weighs on both alike; each figure is the median of its runs.
+// The programs in turn, in rotating order, so that a change in the machine's speed
+// during the run weighs on all alike; each figure is the median of its runs.
 void Startup(benchmark::State& state) {
     StartFixture& f = Start();
     struct Program {
@@ -127,6 +128,7 @@ void Startup(benchmark::State& state) {
     };
     Program ours{{TAVO_EDITOR_PROGRAM, TAVO_SAMPLE_DOCUMENT}, f.home, {}, {}};
     Program reference{{TAVO_REFERENCE_PROGRAM, f.page.string()}, f.page.parent_path(), {}, {}};
+    Program floor{{TAVO_FLOOR_PROGRAM, f.page.string()}, f.page.parent_path(), {}, {}};
     auto run = [&f](Program& p) {
         const auto begin = std::chrono::steady_clock::now();
         const size_t bytes = f.Run(p.args, p.folder);
@@ -136,19 +138,21 @@ void Startup(benchmark::State& state) {
         return bytes != 0;
     };
     // The first starts make the settings and folders and fill the file cache.
-    if (!run(ours) || !run(reference)) {
-        state.SkipWithError("a program did not end by itself");
-        return;
-    }
-    for (Program* p : {&ours, &reference}) p->seconds.clear(), p->peaks.clear();
-    bool oursFirst = true;
+    std::vector<Program*> order = {&ours, &reference, &floor};
+    for (Program* p : order)
+        if (!run(*p)) {
+            state.SkipWithError("a program did not end by itself");
+            return;
+        }
+    for (Program* p : order) p->seconds.clear(), p->peaks.clear();
     for (auto _ : state) {
-        const bool ended = oursFirst ? run(ours) && run(reference) : run(reference) && run(ours);
-        if (!ended) state.SkipWithError("a program did not end by itself");
-        oursFirst = !oursFirst;
+        for (Program* p : order)
+            if (!run(*p)) state.SkipWithError("a program did not end by itself");
+        std::rotate(order.begin(), order.begin() + 1, order.end());
     }
     state.counters["ours"] = Median(ours.seconds);
     state.counters["reference"] = Median(reference.seconds);
+    state.counters["floor"] = Median(floor.seconds);
     state.counters["ours_peak"] = Median(ours.peaks);
     state.counters["reference_peak"] = Median(reference.peaks);
 }
@@ -163,5 +167,7 @@ int main(int argc, char** argv) {
         {{"start-up to the first painted page / least Qt program", "Startup:ours",
           "Startup:reference", "within 1.3"},
          {"peak memory of that start-up / least Qt program", "Startup:ours_peak",
-          "Startup:reference_peak", "for comparison"}});
+          "Startup:reference_peak", "for comparison"},
+         {"the same page amid bare widgets of both windows / least Qt program", "Startup:floor",
+          "Startup:reference", "for comparison"}});
 }
