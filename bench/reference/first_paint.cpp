@@ -1,20 +1,11 @@
 // The start-up benchmark's reference: the least a Qt program does to show the same
 // cover page, given as HTML, in a 620x550 rich-text box, ending after its first paint.
+#include "FirstPaint.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTextEdit>
 #include <QTimer>
-
-namespace {
-
-class FirstPaint : public QObject {
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -5,6 +5,8 @@
 // than any picture), a tip line and the hidden memos and fields of the main window; a
 // tool window of 36 buttons with drawn letters, 4 colour swatches, an editable list, a
 // field and a memo. It ends after the rich-text box's first paint, as the others do.
+#include "FirstPaint.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -26,13 +28,6 @@
 #include <vector>
 
 namespace {
-
-class FirstPaint : public QObject {
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        return false;
-    }
-};
 
 QIcon Square(QColor colour) {
     QPixmap pixmap(16, 16);
