@@ -164,8 +164,9 @@ QToolButton* TfEditt::NewButton(QWidget* parent, const char* name, const char* h
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(false);
     button->setIconSize(QSize(16, 16));
+    // Without a text to draw the caller gives the icon.
     if (icon) button->setIcon(ThemeIconOr(icon, [&] { return DrawnIcon(fallback); }));
-    else button->setIcon(DrawnIcon(fallback));
+    else if (!fallback.isEmpty()) button->setIcon(DrawnIcon(fallback));
     button->setGeometry(column * ButtonSize, row * ButtonSize, ButtonSize, ButtonSize);
     return button;
 }
@@ -189,12 +190,12 @@ void TfEditt::BuildButtons() {
     BFisso = toggle(format("BFisso", "Spaziatura fissa", nullptr, "TT", 2, 0, FormatTeletype));
     BPre = toggle(format("BPre", "Paragrafo preformattato", nullptr, "PRE", 3, 0, FormatPre));
     // Alignment: one of the three is always down.
-    Bsx = toggle(format("Bsx", "Allinea paragrafo a sinistra", "format-justify-left", "\u2261", 4,
-                        0, FormatAlignLeft));
-    Bcentro = toggle(format("Bcentro", "Centra paragrafo", "format-justify-center", "\u2261", 5, 0,
-                            FormatAlignCentre));
-    Bdx = toggle(format("Bdx", "Allinea paragrafo a destra", "format-justify-right", "\u2261", 6, 0,
-                        FormatAlignRight));
+    Bsx = toggle(
+        format("Bsx", "Allinea paragrafo a sinistra", nullptr, QString(), 4, 0, FormatAlignLeft));
+    Bcentro =
+        toggle(format("Bcentro", "Centra paragrafo", nullptr, QString(), 5, 0, FormatAlignCentre));
+    Bdx = toggle(
+        format("Bdx", "Allinea paragrafo a destra", nullptr, QString(), 6, 0, FormatAlignRight));
     for (auto [b, icon, align] : {std::tuple{Bsx, "format-justify-left", Qt::AlignLeft},
                                   std::tuple{Bcentro, "format-justify-center", Qt::AlignHCenter},
                                   std::tuple{Bdx, "format-justify-right", Qt::AlignRight}})

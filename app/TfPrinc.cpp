@@ -424,32 +424,32 @@ void TfPrinc::FormShow() {
     // Instances that were killed leave their extracted files behind.
     RemoveStaleInstanceFolders(ProgramSettings.LavoroPath, InstanceHexId());
     RecreateCacheFolder();
-    // A document opened now empties the store before its first page is shown, and shows
-    // the empty document itself when it cannot be read: the empty one is made only where
-    // no document is opened.
-    const bool opening = arguments_.isEmpty() ? IsEditorProgram && !DocumentPath().empty()
-                                              : arguments_.first() != QLatin1String("needhelp");
-    if (!opening) StartNewDocument();
-
+    // The document opened now: an argument's, or the last one for the editor started
+    // without any ("needhelp" opens none).
+    std::optional<std::string> opened;
     if (arguments_.isEmpty()) {
-        if (!IsEditorProgram) {
-            SetDocumentPath("");
-            EnterReaderView();
-        } else if (!DocumentPath().empty()) {
-            OpenDocument(DocumentPath(), 1);
-        } else {
-            EnterEditorMode();
-        }
-    } else {
+        if (IsEditorProgram && !DocumentPath().empty()) opened = DocumentPath();
+    } else if (arguments_.first() != QLatin1String("needhelp")) {
+        opened = PathFromQString(arguments_.first());
+    }
+    // An opened document empties the store before its first page is shown, and shows the
+    // empty document itself when it cannot be read: the empty one is made only where
+    // none is opened.
+    if (!opened) StartNewDocument();
+
+    if (!arguments_.isEmpty()) {
         move(x(), y() + 20);
         if (fEditt) fEditt->move(fEditt->x(), fEditt->y() + 20);
-        if (arguments_.first() == QLatin1String("needhelp")) {
-            SetDocumentPath("");
-            if (IsEditorProgram) ProgramMode = ReaderView;
-            EnterReaderView();
-        } else {
-            OpenDocument(PathFromQString(arguments_.first()), 1);
-        }
+    }
+    if (opened) {
+        OpenDocument(*opened, 1);
+    } else if (!arguments_.isEmpty() || !IsEditorProgram) {
+        // "needhelp", or the reader without a document.
+        SetDocumentPath("");
+        if (!arguments_.isEmpty() && IsEditorProgram) ProgramMode = ReaderView;
+        EnterReaderView();
+    } else {
+        EnterEditorMode();
     }
     ShowTipOfTheDay();
     FormResize();

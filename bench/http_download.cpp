@@ -5,6 +5,8 @@
 #include "document/Messages.h"
 #include "tests/support/LighttpdServer.h"
 
+#include "Median.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -23,16 +25,13 @@ extern char** environ;
 
 namespace {
 
+using tavo::bench::Median;
+
 constexpr std::size_t kFileSize = 200u * 1024 * 1024;
 
 tavo::test::LighttpdServer* g_server = nullptr;
 std::filesystem::path g_out;
 std::vector<double> g_ours, g_curl;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 std::string MakeContent() {
     std::string data(kFileSize, '\0');

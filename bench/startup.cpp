@@ -10,6 +10,7 @@
 #include "document/ObjectStore.h"
 #include "document/ProgramSettings.h"
 
+#include "Median.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -31,6 +32,7 @@
 extern char** environ;
 
 using namespace tavo;
+using tavo::bench::Median;
 
 namespace {
 
@@ -109,12 +111,6 @@ struct StartFixture {
 StartFixture& Start() {
     static StartFixture fixture;
     return fixture;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The programs in turn, in rotating order, so that a change in the machine's speed

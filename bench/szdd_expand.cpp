@@ -4,6 +4,8 @@
 #include "platform/core/LzExpand.h"
 #include "platform/core/Process.h"
 
+#include "Median.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -19,6 +21,8 @@
 
 namespace {
 
+using tavo::bench::Median;
+
 namespace fs = std::filesystem;
 
 constexpr std::size_t kCompressedSize = 50u * 1024 * 1024;
@@ -27,11 +31,6 @@ fs::path g_dir;
 fs::path g_compressed;
 std::uintmax_t g_expandedSize = 0;
 std::vector<double> g_ours, g_msexpand;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

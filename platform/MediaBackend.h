@@ -51,6 +51,5 @@ inline constexpr const char* MediaModuleFile = "tavo_media.so";
 // The name of the module's one function: it gives the backend, which lives as long as
 // the program.
 inline constexpr const char* MediaBackendEntry = "TavoMediaBackend";
-using MediaBackendEntryFunction = MediaBackend* (*)();
 
 } // namespace tavo

@@ -105,9 +105,7 @@ const FluidSynth* Fluid() {
 } // namespace
 
 MediaBackend* LoadMediaBackend(const std::filesystem::path& folder) {
-    auto entry = reinterpret_cast<MediaBackendEntryFunction>(
-        ModuleEntry(folder, MediaModuleFile, MediaBackendEntry));
-    return entry ? entry() : nullptr;
+    return ModuleObject<MediaBackend>(folder, MediaModuleFile, MediaBackendEntry);
 }
 
 MediaBackend* ProgramMediaBackend() {

@@ -14,4 +14,12 @@ std::filesystem::path ProgramFolder();
 // the module loaded for good; null when either cannot be found.
 void* ModuleEntry(const std::filesystem::path& folder, const char* file, const char* entry);
 
+// What the module's function `entry`, which takes nothing and gives a `T*`, gives; null
+// when the module or the function cannot be found.
+template <class T>
+T* ModuleObject(const std::filesystem::path& folder, const char* file, const char* entry) {
+    auto function = reinterpret_cast<T* (*)()>(ModuleEntry(folder, file, entry));
+    return function ? function() : nullptr;
+}
+
 } // namespace tavo

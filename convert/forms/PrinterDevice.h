@@ -33,6 +33,5 @@ public:
 // The module's file, looked for beside the program in any case of its letters.
 inline constexpr const char* PrintModuleFile = "tavo_print.so";
 inline constexpr const char* PrinterEntry = "TavoProgramPrinter";
-using PrinterEntryFunction = PrinterDevice* (*)();
 
 } // namespace tavo

@@ -8,11 +8,8 @@
 namespace tavo {
 
 PrinterDevice* ProgramPrinter() {
-    static PrinterDevice* const printer = [] {
-        auto entry = reinterpret_cast<PrinterEntryFunction>(
-            ModuleEntry(ProgramFolder(), PrintModuleFile, PrinterEntry));
-        return entry ? entry() : nullptr;
-    }();
+    static PrinterDevice* const printer =
+        ModuleObject<PrinterDevice>(ProgramFolder(), PrintModuleFile, PrinterEntry);
     return printer;
 }
 
